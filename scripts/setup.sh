@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# One-step set-up on Debian 12: install what is missing, build, then play or test.
+#   scripts/setup.sh play [game options...]   build (Release) and start the game
+#   scripts/setup.sh test                     build and run every test, then again
+#                                             under AddressSanitizer + UBSan
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode="${1:-play}"
+shift || true
+
+packages=(build-essential cmake pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libfribidi-dev fonts-dejavu-core
+  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+build() { # build <dir> [cmake args...]
+  local dir="$1"; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "$mode" in
+  play)
+    build build
+    exec ./build/tessalune "$@"
+    ;;
+  test)
+    build build
+    (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
+    build build-asan -DTESSALUNE_SANITIZE=ON -DTESSALUNE_BENCH=OFF
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --output-on-failure -j "$jobs" --timeout 900)
+    ;;
+  *)
+    echo "usage: scripts/setup.sh play|test [game options...]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,206 @@
+// Scene objects and their components: the tree the game is built from.
+//
+//  - SceneObject owns its children and its components; the World owns the top level.
+//  - Components are copied by Instantiate; a component that holds references to
+//    objects or components lists them in RemapRefs so copies point into the copy.
+//  - Hooks (OnCreate, OnStart, OnFrame, OnPause, OnGui, OnDestroy) are called by the World.
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/UiRect.h"
+
+namespace Platform {
+
+class World;
+class SceneObject;
+class SceneComponent;
+
+// Maps originals to copies during Instantiate.
+class CloneMap {
+public:
+    void Add(const SceneObject* from, SceneObject* to) { m_objects[from] = to; }
+    void Add(const SceneComponent* from, SceneComponent* to) { m_components[from] = to; }
+    SceneObject* Find(const SceneObject* from) const;
+    SceneComponent* Find(const SceneComponent* from) const;
+
+    // Rewrites a reference in place when it points into the copied subtree.
+    void Remap(SceneObject*& ref) const {
+        if (SceneObject* to = Find(ref)) ref = to;
+    }
+    template <class T>
+    void Remap(T*& ref) const {
+        if constexpr (std::is_base_of_v<SceneObject, T>) {
+            if (SceneObject* to = Find(static_cast<const SceneObject*>(ref))) ref = static_cast<T*>(to);
+        } else {
+            if (!ref) return;
+            const SceneComponent* base = dynamic_cast<const SceneComponent*>(ref);
+            if (SceneComponent* to = Find(base)) ref = dynamic_cast<T*>(to);
+        }
+    }
+    template <class T>
+    void Remap(std::vector<T*>& refs) const {
+        for (T*& r : refs) Remap(r);
+    }
+
+private:
+    std::unordered_map<const SceneObject*, SceneObject*> m_objects;
+    std::unordered_map<const SceneComponent*, SceneComponent*> m_components;
+};
+
+class SceneComponent {
+public:
+    SceneComponent() = default;
+    SceneComponent(const SceneComponent& other) : m_enabled(other.m_enabled) {}
+    SceneComponent& operator=(const SceneComponent&) = delete;
+    virtual ~SceneComponent() = default;
+
+    // After the builder (or Instantiate) set every field.
+    virtual void OnCreate() {}
+    // Once, before the first frame in which the object is active in hierarchy.
+    virtual void OnStart() {}
+    virtual void OnFrame(float /*dt*/) {}
+    virtual void OnPause(bool /*paused*/) {}
+    // Immediate-mode drawing, after the scene was rendered.
+    virtual void OnGui() {}
+    // When the object is freed: unregister from longer-lived services here.
+    virtual void OnDestroy() {}
+
+    virtual std::unique_ptr<SceneComponent> Clone() const = 0;
+    // Points references into the copied subtree at their copies.
+    virtual void RemapRefs(const CloneMap& /*map*/) {}
+
+    SceneObject* Object() const { return m_object; }
+    World& GetWorld() const;
+    UiRect& Rect() const;
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    bool Started() const { return m_started; }
+
+    template <class T> T* GetComponent() const;
+
+private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* m_object = nullptr;
+    bool m_enabled = true;
+    bool m_started = false;
+};
+
+// Base for concrete components: Clone() by copy constructor.
+template <class Derived, class Base = SceneComponent>
+class Component : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<SceneComponent> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+class SceneObject {
+public:
+    SceneObject(World* world, std::string name);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    const std::string& Name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    World& GetWorld() const { return *m_world; }
+    UiRect& Rect() { return m_rect; }
+    const UiRect& Rect() const { return m_rect; }
+
+    // Hierarchy.
+    SceneObject* Parent() const { return m_parent; }
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return m_children; }
+    size_t ChildCount() const { return m_children.size(); }
+    SceneObject* Child(size_t i) const { return i < m_children.size() ? m_children[i].get() : nullptr; }
+    SceneObject* FindChild(const std::string& name) const;      // direct children only
+    SceneObject* FindDescendant(const std::string& name) const;  // pre-order, self excluded
+    SceneObject* AddChild(std::string name);                     // new empty child, last sibling
+    // Moves this object under parent (nullptr: top level). keepWorld recomputes the
+    // local placement so nothing moves on screen.
+    void SetParent(SceneObject* parent, bool keepWorld = false);
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    bool IsDescendantOf(const SceneObject* ancestor) const;
+
+    // Activity.
+    bool ActiveSelf() const { return m_active; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active) { m_active = active; }
+    bool Destroyed() const { return m_destroyed; }
+
+    // Components.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    SceneComponent* Attach(std::unique_ptr<SceneComponent> c);
+    const std::vector<std::unique_ptr<SceneComponent>>& Components() const { return m_components; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : m_components)
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = true) const {
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& ch : m_children) {
+            if (!includeInactive && !ch->m_active) continue;
+            if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    // Self first, then children in order (pre-order), inactive included.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+        for (const auto& c : m_components)
+            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& ch : m_children)
+            if (includeInactive || ch->m_active) ch->GetComponentsInChildren(out, includeInactive);
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = true) const {
+        std::vector<T*> out;
+        GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->m_parent)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+private:
+    friend class World;
+    friend class UiRect;
+    std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
+
+    World* m_world = nullptr;
+    std::string m_name;
+    UiRect m_rect;
+    SceneObject* m_parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> m_children;
+    std::vector<std::unique_ptr<SceneComponent>> m_components;
+    bool m_active = true;
+    bool m_destroyed = false;
+    bool m_created = false;  // OnCreate ran
+};
+
+template <class T>
+T* SceneComponent::GetComponent() const {
+    return m_object ? m_object->GetComponent<T>() : nullptr;
+}
+
+}  // namespace Platform
