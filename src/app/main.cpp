@@ -1,0 +1,2 @@
+#include "platform/World.h"
+int main() { return 0; }

@@ -1,0 +1,101 @@
+// Drawable UI components, canvases and alpha groups.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+
+namespace Platform {
+
+// A picture in the asset store. Pixels stay in the store; renderers make textures.
+struct SpriteAsset;
+struct Sprite {
+    std::string name;
+    int width = 0;   // pixels
+    int height = 0;  // pixels
+    std::shared_ptr<const SpriteAsset> asset;  // null for a missing picture (drawn as a plain quad)
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// Common base of everything that draws and can catch the pointer.
+class UiGraphic : public SceneComponent {
+public:
+    Color color = Color::White();
+    bool catchesPointer = true;
+};
+
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+enum class ImageType { Simple, Filled };
+
+class UiImage : public Component<UiImage, UiGraphic> {
+public:
+    SpritePtr sprite;  // none: a solid quad
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1.0f;
+    int fillOrigin = 0;        // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    // Picture pixels as canvas units.
+    Vector2 NativeSize() const { return sprite ? Vector2{float(sprite->width), float(sprite->height)} : Vector2{}; }
+    void SetNativeSize() { if (sprite) Rect().SetSize(NativeSize()); }
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class UiText : public Component<UiText, UiGraphic> {
+public:
+    UiText() { catchesPointer = false; }
+    std::string text;  // UTF-8, already shaped and in visual order
+    float fontSize = 28.0f;  // canvas units
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = false;
+    Color outlineColor = Color::Clear();  // alpha 0: no outline
+};
+
+// Multiplies alpha down the tree; can stop its subtree from catching the pointer.
+class UiAlphaGroup : public Component<UiAlphaGroup> {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;   // false: triggers below receive no events
+    bool blocksPointer = true;  // false: graphics below are never hit
+};
+
+// Clips drawing and hits of the descendants to this object's rect.
+class UiMask : public Component<UiMask> {
+public:
+    bool showGraphic = true;  // whether this object's own graphic is drawn
+};
+
+// A top-level object that lays its children out in canvas units.
+class UiCanvas : public Component<UiCanvas> {
+public:
+    int sortOrder = 0;
+    float Scale() const { return Object() ? Object()->Rect().localScale.x : 1.0f; }
+};
+
+enum class ScaleMode { MatchWidthOrHeight, Expand, Shrink };
+
+// Sizes its canvas from the screen: scale s, canvas size = screen / s.
+class UiScaler : public Component<UiScaler> {
+public:
+    Vector2 referenceResolution{540.0f, 960.0f};
+    float matchWidthOrHeight = 1.0f;
+
+    ScaleMode Mode() const { return m_mode; }
+    void SetMode(ScaleMode mode);  // re-lays the canvas at once
+    void SetMatch(float m);
+    static float ScaleFor(Vector2 screen, Vector2 reference, ScaleMode mode, float match);
+    // Puts the canvas rect where the screen is: pivot centre, size screen / s, scale s.
+    void Apply();
+    void OnCreate() override { Apply(); }
+    void OnFrame(float) override { Apply(); }
+
+private:
+    ScaleMode m_mode = ScaleMode::MatchWidthOrHeight;
+};
+
+}  // namespace Platform

@@ -1,0 +1,118 @@
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace Platform {
+
+void KeepWorldPlacement(UiRect& rect, Vector2 worldPos, float worldRot, Vector2 lossy);
+
+SceneObject* CloneMap::Find(const SceneObject* from) const {
+    if (!from) return nullptr;
+    auto it = m_objects.find(from);
+    return it == m_objects.end() ? nullptr : it->second;
+}
+
+SceneComponent* CloneMap::Find(const SceneComponent* from) const {
+    if (!from) return nullptr;
+    auto it = m_components.find(from);
+    return it == m_components.end() ? nullptr : it->second;
+}
+
+World& SceneComponent::GetWorld() const { return m_object->GetWorld(); }
+UiRect& SceneComponent::Rect() const { return m_object->Rect(); }
+
+SceneObject::SceneObject(World* world, std::string name) : m_world(world), m_name(std::move(name)), m_rect(this) {}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::FindChild(const std::string& name) const {
+    for (const auto& c : m_children)
+        if (c->m_name == name) return c.get();
+    return nullptr;
+}
+
+SceneObject* SceneObject::FindDescendant(const std::string& name) const {
+    for (const auto& c : m_children) {
+        if (c->m_name == name) return c.get();
+        if (SceneObject* d = c->FindDescendant(name)) return d;
+    }
+    return nullptr;
+}
+
+SceneObject* SceneObject::AddChild(std::string name) { return m_world->CreateObject(name, this); }
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->m_parent)
+        if (!o->m_active) return false;
+    return true;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
+    for (const SceneObject* o = m_parent; o; o = o->m_parent)
+        if (o == ancestor) return true;
+    return false;
+}
+
+SceneComponent* SceneObject::Attach(std::unique_ptr<SceneComponent> c) {
+    c->m_object = this;
+    m_components.push_back(std::move(c));
+    return m_components.back().get();
+}
+
+std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
+    auto it = std::find_if(m_children.begin(), m_children.end(), [&](const auto& p) { return p.get() == child; });
+    if (it == m_children.end()) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    m_children.erase(it);
+    owned->m_parent = nullptr;
+    return owned;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+    if (parent == m_parent) return;
+    if (parent == this || (parent && parent->IsDescendantOf(this))) {
+        Log::Error("cannot parent " + m_name + " under its own subtree");
+        return;
+    }
+    const Vector2 worldPos = m_rect.WorldPosition();
+    const float worldRot = m_rect.WorldRotation();
+    const Vector2 lossy = m_rect.LossyScale();
+
+    std::unique_ptr<SceneObject> self = m_parent ? m_parent->DetachChild(this) : m_world->TakeRoot(this);
+    if (!self) return;
+    if (parent) {
+        self->m_parent = parent;
+        parent->m_children.push_back(std::move(self));
+    } else {
+        m_world->AddRoot(std::move(self));
+    }
+    if (keepWorld) KeepWorldPlacement(m_rect, worldPos, worldRot, lossy);
+}
+
+int SceneObject::SiblingIndex() const {
+    const auto& list = m_parent ? m_parent->m_children : m_world->RootList();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+    auto& list = m_parent ? m_parent->m_children : m_world->RootList();
+    const int from = SiblingIndex();
+    if (from < 0) return;
+    const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (from == to) return;
+    std::unique_ptr<SceneObject> self = std::move(list[static_cast<size_t>(from)]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, std::move(self));
+}
+
+void SceneObject::SetAsLastSibling() {
+    const auto& list = m_parent ? m_parent->m_children : m_world->RootList();
+    SetSiblingIndex(static_cast<int>(list.size()) - 1);
+}
+
+}  // namespace Platform

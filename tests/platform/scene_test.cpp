@@ -1,0 +1,151 @@
+// Scene objects: clone remapping, deferred destroy, scene loads and their order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Graphics.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+using namespace Platform;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+struct Recorder : Component<Recorder> {
+    std::string tag;
+    void OnCreate() override { Note(".create"); }
+    void OnStart() override { Note(".start"); }
+    void OnFrame(float) override { Note(".frame"); }
+    void OnDestroy() override { Note(".destroy"); }
+    void Note(const char* what) const {
+        if (g_events) g_events->push_back(tag + what);
+    }
+};
+
+struct Cell : Component<Cell> {
+    UiImage* image = nullptr;       // inside the cell
+    SceneObject* outside = nullptr; // outside the cell
+    void RemapRefs(const CloneMap& map) override {
+        map.Remap(image);
+        map.Remap(outside);
+    }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events = &events; }
+    void TearDown() override { g_events = nullptr; }
+    std::vector<std::string> events;
+    World world;
+};
+
+TEST_F(SceneTest, CloneRemapsReferencesInsideTheCopyOnly) {
+    SceneObject* board = world.CreateObject("board");
+    SceneObject* cellObj = world.CreateObject("cell", board);
+    SceneObject* pic = world.CreateObject("pic", cellObj);
+    UiImage* img = pic->AddComponent<UiImage>();
+    Cell* cell = cellObj->AddComponent<Cell>();
+    cell->image = img;
+    cell->outside = board;
+    cellObj->Rect().anchoredPosition = {12, 34};
+
+    SceneObject* copy = world.Instantiate(*cellObj, board);
+    Cell* cc = copy->GetComponent<Cell>();
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(copy->Name(), "cell");
+    EXPECT_EQ(copy->Parent(), board);
+    EXPECT_EQ(copy->SiblingIndex(), 1);
+    EXPECT_EQ(cc->image, copy->FindChild("pic")->GetComponent<UiImage>());
+    EXPECT_NE(cc->image, img);
+    EXPECT_EQ(cc->outside, board);
+    EXPECT_EQ(copy->Rect().anchoredPosition, (Vector2{12, 34}));
+    // The original keeps its own references.
+    EXPECT_EQ(cell->image, img);
+}
+
+TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    SceneObject* a = world.CreateObject("a");
+    a->AddComponent<Recorder>()->tag = "a";
+    world.Frame(1 / 60.0f);
+    events.clear();
+    world.Destroy(a);
+    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_EQ(world.FindRoot("a"), nullptr);
+    EXPECT_TRUE(events.empty());
+    world.Frame(1 / 60.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.destroy"}));
+    EXPECT_TRUE(world.Roots().empty());
+}
+
+TEST_F(SceneTest, SceneLoadNotifiesBeforeNewScenesStartAndKeepsMarkedRoots) {
+    world.RegisterScene("One", [](World& w) {
+        SceneObject* keep = w.CreateObject("keep");
+        keep->AddComponent<Recorder>()->tag = "keep";
+        w.DontDestroyOnLoad(keep);
+        w.CreateObject("one")->AddComponent<Recorder>()->tag = "one";
+    });
+    world.RegisterScene("Two", [](World& w) { w.CreateObject("two")->AddComponent<Recorder>()->tag = "two"; });
+    world.AddSceneLoadedListener([&](int i) { events.push_back("loaded" + std::to_string(i)); });
+
+    ASSERT_TRUE(world.LoadSceneNow("One"));
+    world.Frame(0.1f);
+    EXPECT_EQ(events, (std::vector<std::string>{"keep.create", "one.create", "loaded0", "keep.start", "one.start",
+                                                "keep.frame", "one.frame"}));
+    events.clear();
+    ASSERT_TRUE(world.LoadScene("Two"));
+    EXPECT_EQ(world.ActiveSceneIndex(), 0);  // not before the end of the frame
+    world.Frame(0.1f);
+    EXPECT_EQ(world.ActiveSceneIndex(), 1);
+    world.Frame(0.1f);
+    EXPECT_EQ(events, (std::vector<std::string>{"keep.frame", "one.frame", "one.destroy", "two.create", "loaded1",
+                                                "two.start", "keep.frame", "two.frame"}));
+    EXPECT_NE(world.FindRoot("keep"), nullptr);
+    EXPECT_EQ(world.FindRoot("one"), nullptr);
+}
+
+TEST_F(SceneTest, UnknownSceneIsLoggedAndChangesNothing) {
+    std::vector<std::string> errors;
+    auto old = Log::SetSink([&](LogLevel l, std::string_view s) {
+        if (l == LogLevel::Error) errors.emplace_back(s);
+    });
+    world.RegisterScene("One", [](World& w) { w.CreateObject("one"); });
+    world.LoadSceneNow("One");
+    EXPECT_FALSE(world.LoadScene("Nope"));
+    world.Frame(0.1f);
+    Log::SetSink(old);
+    EXPECT_EQ(world.ActiveSceneName(), "One");
+    EXPECT_NE(world.FindRoot("one"), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Nope"), std::string::npos);
+}
+
+TEST_F(SceneTest, StartsReachOnlyActiveObjectsAndRoutinesStopWithTheirOwner) {
+    SceneObject* a = world.CreateObject("a");
+    a->AddComponent<Recorder>()->tag = "a";
+    a->SetActive(false);
+    world.Frame(0.1f);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.create"}));
+    a->SetActive(true);
+    world.Frame(0.1f);
+    EXPECT_EQ(events.back(), "a.frame");
+
+    int ticks = 0;
+    bool fired = false;
+    world.StartRoutine(a, [&](float) { return ++ticks < 100; });
+    world.Wait(a, 0.25f, [&] { fired = true; });
+    world.Frame(0.1f);
+    world.Frame(0.1f);
+    EXPECT_FALSE(fired);
+    world.Frame(0.1f);
+    EXPECT_TRUE(fired);
+    a->SetActive(false);
+    world.Frame(0.1f);
+    a->SetActive(true);
+    world.Frame(0.1f);
+    EXPECT_EQ(ticks, 3);
+}
+
+}  // namespace
