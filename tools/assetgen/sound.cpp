@@ -1,0 +1,4 @@
+#include "sound.h"
+namespace Sound {
+void MakeSounds(const std::string&, Art::Output&) {}
+}

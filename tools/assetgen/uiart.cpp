@@ -1,0 +1,4 @@
+#include "art.h"
+namespace Art {
+void MakeUiArt(const UiStyle&, Output&) {}
+}
