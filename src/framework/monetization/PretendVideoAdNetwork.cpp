@@ -1,0 +1,148 @@
+#include "framework/monetization/PretendVideoAdNetwork.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace Quillon::Pretend {
+
+using Monetization::IVideoAdNetworkListener;
+using Monetization::ShowResult;
+using Platform::Color;
+using Platform::SceneObject;
+using Platform::UiImage;
+using Platform::UiText;
+using Platform::Vector2;
+
+namespace {
+
+constexpr const char* kCloseKey = "pretend-ad-close";
+
+SceneObject* AddPanelChild(SceneObject& parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 size,
+                           Vector2 pos) {
+    SceneObject* o = parent.AddChild(name);
+    o->Rect().SetAnchors(anchorMin, anchorMax);
+    o->Rect().sizeDelta = size;
+    o->Rect().anchoredPosition = pos;
+    return o;
+}
+
+UiText* AddLabel(SceneObject& obj, const char* text, float fontSize, bool bold) {
+    UiText* t = obj.AddComponent<UiText>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->bold = bold;
+    t->color = Color::White();
+    t->wrap = true;
+    return t;
+}
+
+}  // namespace
+
+void PretendVideoAdNetwork::BuildPanel(SceneObject& canvas) {
+    SceneObject* panel = canvas.AddChild("PretendAdPanel");
+    panel->Rect().Stretch();
+    UiImage* backdrop = panel->AddComponent<UiImage>();
+    backdrop->color = Color::Rgb(0x101820, 0.94f);  // catches every press under it
+
+    SceneObject* title = AddPanelChild(*panel, "Title", {0, 0.5f}, {1, 0.5f}, {-60, 80}, {0, 160});
+    AddLabel(*title, "Pretend rewarded video", 40, true);
+
+    SceneObject* note = AddPanelChild(*panel, "Note", {0, 0.5f}, {1, 0.5f}, {-80, 90}, {0, 70});
+    AddLabel(*note, "No real ad is shown. Watch to the end to earn the reward.", 24, false)->color =
+        Color::Rgb(0xB8C4D0);
+
+    SceneObject* countdown = AddPanelChild(*panel, "Countdown", {0, 0.5f}, {1, 0.5f}, {-60, 70}, {0, -40});
+    m_countdownLabel = AddLabel(*countdown, "", 34, true);
+
+    SceneObject* close = AddPanelChild(*panel, "Close", {1, 1}, {1, 1}, {84, 84}, {-60, -60});
+    close->AddComponent<UiImage>()->color = Color::Rgb(0x3A4654);
+    SceneObject* cross = AddPanelChild(*close, "Label", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    AddLabel(*cross, "X", 36, true);
+    m_closeButton = close->AddComponent<Platform::UiEventTrigger>();
+
+    m_panel = panel;
+    OnCreate();
+}
+
+void PretendVideoAdNetwork::OnCreate() {
+    if (m_panel) m_panel->SetActive(m_timer.has_value());
+    if (m_closeButton)
+        m_closeButton->On(Platform::PointerEventType::Click, kCloseKey, [this](const Platform::PointerEvent&) { Close(); });
+}
+
+void PretendVideoAdNetwork::RemapRefs(const Platform::CloneMap& map) {
+    map.Remap(m_panel);
+    map.Remap(m_countdownLabel);
+    map.Remap(m_closeButton);
+}
+
+void PretendVideoAdNetwork::Initialize(const std::string& gameId) {
+    m_gameId = gameId;
+    m_initialized = true;
+}
+
+void PretendVideoAdNetwork::AddListener(IVideoAdNetworkListener* listener) {
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void PretendVideoAdNetwork::RemoveListener(IVideoAdNetworkListener* listener) { std::erase(m_listeners, listener); }
+
+bool PretendVideoAdNetwork::IsReady(const std::string& /*placementId*/) const {
+    return m_initialized && m_hasFill && !m_timer && m_panel;
+}
+
+void PretendVideoAdNetwork::Show(const std::string& placementId) {
+    if (!IsReady(placementId)) {
+        const auto listeners = m_listeners;
+        for (IVideoAdNetworkListener* l : listeners) l->OnVideoAdError("pretend ad network : no ad ready");
+        return;
+    }
+    m_placement = placementId;
+    m_timer.emplace(std::max(m_duration, 0.0f));
+    m_shownSeconds = -1;
+    m_panel->SetActive(true);
+    m_panel->SetAsLastSibling();
+    RenderCountdown();
+    Platform::Log::Info("pretend ad network : showing " + placementId);
+    const auto listeners = m_listeners;
+    for (IVideoAdNetworkListener* l : listeners) l->OnVideoAdStarted(placementId);
+}
+
+float PretendVideoAdNetwork::TimeLeft() const { return m_timer ? std::max(m_timer->GetDeltaTime(), 0.0f) : 0.0f; }
+
+void PretendVideoAdNetwork::Close() {
+    if (m_timer) End(ShowResult::Skipped);
+}
+
+void PretendVideoAdNetwork::OnFrame(float dt) {
+    if (!m_timer) return;
+    if (m_timer->UpdateTimer(dt)) {
+        RenderCountdown();
+        return;
+    }
+    End(ShowResult::Finished);
+}
+
+void PretendVideoAdNetwork::RenderCountdown() {
+    if (!m_countdownLabel) return;
+    const int seconds = static_cast<int>(std::ceil(TimeLeft()));
+    if (seconds == m_shownSeconds) return;
+    m_shownSeconds = seconds;
+    m_countdownLabel->text = "Reward in " + std::to_string(seconds) + " s";
+}
+
+void PretendVideoAdNetwork::End(ShowResult result) {
+    m_timer.reset();
+    if (m_panel) m_panel->SetActive(false);
+    const std::string placement = m_placement;
+    m_placement.clear();
+    Platform::Log::Info(std::string("pretend ad network : ") + placement +
+                        (result == ShowResult::Finished ? " finished" : " closed early"));
+    const auto listeners = m_listeners;
+    for (IVideoAdNetworkListener* l : listeners) l->OnVideoAdFinished(placement, result);
+}
+
+}  // namespace Quillon::Pretend
