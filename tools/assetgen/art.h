@@ -52,6 +52,7 @@ UiStyle LoadUiStyle(const std::string& path);
 
 void MakeLookArt(const Look& look, Output& out);
 void MakeUiArt(const UiStyle& ui, Output& out);
+void MakeLobbyArt(const UiStyle& ui, const std::vector<Look>& looks, Output& out);
 void MakeFxArt(const UiStyle& ui, const std::vector<Look>& looks, Output& out);
 // Screens put together from the written sprites, for judging the art as a player.
 void MakeMockups(const UiStyle& ui, const std::vector<Look>& looks, const std::string& outDir, const std::string& dir);
@@ -74,6 +75,9 @@ Shape SymbolShape(const std::string& symbol, V2 c, float size);
 Shape CellBody(CellShape shape, float inset);
 Shape TriangleDown(float x0, float y0, float x1, float y1, float round);
 void DrawRotateIcon(Image& img, V2 c, float r, Rgba col);
+// Button glyphs: home, restart, play, rotate, sound_on, sound_off, music_on, music_off,
+// settings, close, video, mail, more_games, rate, check, crown. s is the half size.
+Shape IconShape(const std::string& name, V2 c, float s);
 // A filled cell picture of one colour (index into the colour list) in a look.
 Image FilledCell(const Look& look, int color);
 Image EmptyCell(const Look& look);

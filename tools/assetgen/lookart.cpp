@@ -154,8 +154,6 @@ Image CellState(const Look& l, const std::string& state) {
     return img;
 }
 
-Rgba Px(Rgba c) { return c; }
-
 // Wooden grain for the flower board: a few soft stripes bent by noise.
 Shader WoodShader(Rgba base, Rgba line, float top, float bottom) {
     return [=](V2 p, float) {
@@ -218,20 +216,7 @@ Image EmptyCell(const Look& l) {
     return img;
 }
 
-void DrawRotateIcon(Image& img, V2 c, float r, Rgba col) {
-    const float t = std::max(2.0f, r * 0.24f);
-    for (int k = 0; k < 2; ++k) {
-        const float a0 = -kPi * 0.95f + static_cast<float>(k) * kPi;
-        const float a1 = a0 + kPi * 0.62f;
-        FillColor(img, Arc(c, r, a0, a1, t), col);
-        // Arrow head at the end of the arc, pointing along the turn.
-        const V2 tip = c + Polar(r, a1);
-        const V2 along = Polar(1.0f, a1 + kPi / 2);
-        const V2 out = Polar(1.0f, a1);
-        const float hs = t * 1.6f;
-        FillColor(img, Polygon({tip + along * (hs * 1.1f), tip + out * hs - along * (hs * 0.3f), tip - out * hs - along * (hs * 0.3f)}, 0.8f), col);
-    }
-}
+void DrawRotateIcon(Image& img, V2 c, float r, Rgba col) { FillColor(img, IconShape("rotate", c, r * 1.25f), col); }
 
 Image BoardImage(const Look& l) {
     if (l.shape == CellShape::Square) {
@@ -581,7 +566,6 @@ void MakeLookArt(const Look& l, Output& out) {
                        PetalParticle(l.colors[static_cast<size_t>(order[i])]));
         }
     }
-    (void)Px;
 }
 
 }  // namespace Art

@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
                 looks.push_back(Art::LoadLook(o.src + "/looks/" + name + ".txt"));
             for (const Art::Look& l : looks) Art::MakeLookArt(l, out);
             Art::MakeUiArt(ui, out);
+            Art::MakeLobbyArt(ui, looks, out);
             Art::MakeFxArt(ui, looks, out);
             if (!o.mockups.empty()) {
                 fs::create_directories(o.mockups);
