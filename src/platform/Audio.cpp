@@ -1,0 +1,263 @@
+#include "platform/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+
+#include "platform/AssetRoot.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace Platform {
+
+float ClampVolume(float volume) {
+    if (!(volume > 0.0f)) return 0.0f;  // also NaN
+    return volume < 1.0f ? volume : 1.0f;
+}
+
+namespace {
+
+int MixerVolume(float volume) { return static_cast<int>(std::lround(ClampVolume(volume) * MIX_MAX_VOLUME)); }
+
+struct VoiceSlot {
+    const SoundClip* clip = nullptr;
+    float elapsed = 0.0f;
+    float volume = 1.0f;
+    bool loop = false;
+    bool active = false;
+    uint32_t generation = 0;
+    int channel = -1;  // mixer channel, -1 when unheard
+};
+
+constexpr uint32_t kSlotBits = 8;
+constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1u;
+
+}  // namespace
+
+struct AudioOutput::Impl {
+    std::vector<std::unique_ptr<SoundClip>> clips;
+    std::vector<Mix_Chunk*> chunks;  // by clip id; null when silent
+    std::unordered_map<std::string, const SoundClip*> byPath;
+    std::array<VoiceSlot, kMaxVoices> voices{};
+    std::array<int, kMaxVoices> channelOwner{};  // mixer channel -> voice slot, -1 free
+    uint32_t nextGeneration = 1;
+    bool device = false;
+    bool paused = false;
+
+    Impl() { channelOwner.fill(-1); }
+
+    VoiceSlot* Find(Voice voice) {
+        const uint32_t slot = (voice & kSlotMask);
+        if (slot == 0 || slot > static_cast<uint32_t>(kMaxVoices)) return nullptr;
+        VoiceSlot& v = voices[slot - 1];
+        return (v.active && v.generation == (voice >> kSlotBits)) ? &v : nullptr;
+    }
+    const VoiceSlot* Find(Voice voice) const { return const_cast<Impl*>(this)->Find(voice); }
+
+    void Silence(VoiceSlot& v) {
+        const int slot = static_cast<int>(&v - voices.data());
+        if (device && v.channel >= 0 && channelOwner[v.channel] == slot) {
+            Mix_HaltChannel(v.channel);
+            channelOwner[v.channel] = -1;
+        }
+        v.channel = -1;
+    }
+    void End(VoiceSlot& v) {
+        Silence(v);
+        v.active = false;
+        v.clip = nullptr;
+    }
+
+    Mix_Chunk* LoadChunk(const SoundClip& clip) {
+        Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
+        if (!chunk) Log::Warning("sound " + clip.path + " not loaded for playback: " + Mix_GetError());
+        return chunk;
+    }
+};
+
+AudioOutput::AudioOutput() : m_impl(std::make_unique<Impl>()) {}
+
+AudioOutput::~AudioOutput() {
+    if (!m_impl->device) return;
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk* chunk : m_impl->chunks)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioOutput::OpenDevice() {
+    if (m_impl->device) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("no sound device, sound is off: ") + SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("no sound device, sound is off: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kMaxVoices);
+    m_impl->device = true;
+    // Clips loaded while silent get their sound now.
+    for (const auto& clip : m_impl->clips) m_impl->chunks[clip->id] = m_impl->LoadChunk(*clip);
+    return true;
+}
+
+bool AudioOutput::HasDevice() const { return m_impl->device; }
+
+const SoundClip* AudioOutput::LoadClip(const std::string& path) {
+    if (auto it = m_impl->byPath.find(path); it != m_impl->byPath.end()) return it->second;
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
+        Log::Warning("sound " + path + " not loaded: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_FreeWAV(buffer);
+    const double frameBytes = double(spec.channels) * double(SDL_AUDIO_BITSIZE(spec.format) / 8);
+    if (spec.freq <= 0 || frameBytes <= 0.0) {
+        Log::Warning("sound " + path + " not loaded: no sample format");
+        return nullptr;
+    }
+    auto clip = std::make_unique<SoundClip>();
+    clip->name = std::filesystem::path(path).stem().string();
+    clip->path = path;
+    clip->length = static_cast<float>(double(bytes) / frameBytes / double(spec.freq));
+    clip->id = static_cast<int>(m_impl->clips.size());
+    m_impl->chunks.push_back(m_impl->device ? m_impl->LoadChunk(*clip) : nullptr);
+    const SoundClip* raw = clip.get();
+    m_impl->clips.push_back(std::move(clip));
+    m_impl->byPath[path] = raw;
+    return raw;
+}
+
+std::vector<const SoundClip*> AudioOutput::LoadFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(folder).is_absolute() ? fs::path(folder) : fs::path(AssetPath(folder));
+    std::vector<const SoundClip*> out;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        Log::Warning("no sound folder " + dir.string());
+        return out;
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".wav") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files)
+        if (const SoundClip* clip = LoadClip(file)) out.push_back(clip);
+    return out;
+}
+
+AudioOutput::Voice AudioOutput::Play(const SoundClip* clip, float volume, bool loop) {
+    if (!clip) return 0;
+    Impl& m = *m_impl;
+    for (int slot = 0; slot < kMaxVoices; ++slot) {
+        VoiceSlot& v = m.voices[slot];
+        if (v.active) continue;
+        v = VoiceSlot{};
+        v.clip = clip;
+        v.volume = ClampVolume(volume);
+        v.loop = loop;
+        v.active = true;
+        v.generation = m.nextGeneration++ & ((1u << (32 - kSlotBits)) - 1u);
+        if (m.device && clip->id >= 0 && m.chunks[clip->id]) {
+            const int channel = Mix_PlayChannel(-1, m.chunks[clip->id], loop ? -1 : 0);
+            if (channel >= 0 && channel < kMaxVoices) {
+                // The mixer may hand back a channel that an older voice still counts as its own.
+                if (const int old = m.channelOwner[channel]; old >= 0 && old != slot) m.voices[old].channel = -1;
+                m.channelOwner[channel] = slot;
+                v.channel = channel;
+                Mix_Volume(channel, MixerVolume(v.volume));
+                if (m.paused) Mix_Pause(channel);
+            }
+        }
+        return (v.generation << kSlotBits) | static_cast<uint32_t>(slot + 1);
+    }
+    Log::Warning("no free voice for sound " + clip->name);
+    return 0;
+}
+
+void AudioOutput::Stop(Voice voice) {
+    if (VoiceSlot* v = m_impl->Find(voice)) m_impl->End(*v);
+}
+
+bool AudioOutput::IsPlaying(Voice voice) const { return m_impl->Find(voice) != nullptr; }
+
+void AudioOutput::SetVolume(Voice voice, float volume) {
+    VoiceSlot* v = m_impl->Find(voice);
+    if (!v) return;
+    v->volume = ClampVolume(volume);
+    if (m_impl->device && v->channel >= 0) Mix_Volume(v->channel, MixerVolume(v->volume));
+}
+
+int AudioOutput::PlayingCount() const {
+    int n = 0;
+    for (const VoiceSlot& v : m_impl->voices) n += v.active ? 1 : 0;
+    return n;
+}
+
+void AudioOutput::Update(float dt) {
+    if (m_impl->paused || !(dt > 0.0f)) return;
+    for (VoiceSlot& v : m_impl->voices) {
+        if (!v.active) continue;
+        v.elapsed += dt;
+        if (v.elapsed < v.clip->length) continue;
+        if (v.loop && v.clip->length > 0.0f) {
+            v.elapsed = std::fmod(v.elapsed, v.clip->length);
+        } else {
+            m_impl->End(v);
+        }
+    }
+}
+
+void AudioOutput::SetPaused(bool paused) {
+    if (m_impl->paused == paused) return;
+    m_impl->paused = paused;
+    if (!m_impl->device) return;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
+// --- SoundSource ---
+
+AudioOutput* SoundSource::Output() const {
+    if (output) return output;
+    return Object() ? GetWorld().GetServices().audio : nullptr;
+}
+
+void SoundSource::SetVolume(float volume) {
+    m_volume = ClampVolume(volume);
+    if (AudioOutput* out = Output(); out && m_voice) out->SetVolume(m_voice, m_volume);
+}
+
+void SoundSource::Play() {
+    AudioOutput* out = Output();
+    if (!out) return;
+    if (m_voice) out->Stop(m_voice);
+    m_voice = out->Play(clip, m_volume, loop);
+}
+
+void SoundSource::Stop() {
+    if (AudioOutput* out = Output(); out && m_voice) out->Stop(m_voice);
+    m_voice = 0;
+}
+
+bool SoundSource::IsPlaying() const {
+    const AudioOutput* out = Output();
+    return out && m_voice && out->IsPlaying(m_voice);
+}
+
+}  // namespace Platform

@@ -1,0 +1,57 @@
+// The persistent data folder and whole-file access.
+//
+//  - Writes are atomic: a temporary file in the same folder is written, flushed and
+//    synced, then renamed over the old file. A crash or a failed write leaves the old
+//    file whole; the failure is logged and reported to the caller.
+//  - Reads tell a missing file apart from one that exists but cannot be read.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+struct FileRead {
+    ReadStatus status = ReadStatus::Failed;
+    std::string bytes;  // the whole file when Ok
+    std::string error;  // why, when not Ok
+    explicit operator bool() const { return status == ReadStatus::Ok; }
+};
+
+class Files {
+public:
+    // The user's data folder for the app: $XDG_DATA_HOME/tessalune, else
+    // ~/.local/share/tessalune, else ./tessalune-data.
+    Files();
+    explicit Files(std::string dataFolder);
+
+    static std::string DefaultDataFolder();
+
+    const std::string& DataFolder() const { return m_dataFolder; }
+    void SetDataFolder(std::string folder) { m_dataFolder = std::move(folder); }
+
+    // The data folder joined with a plain file name; empty (and logged) when the
+    // name is empty, ".", "..", or holds a path separator or a NUL.
+    std::string PathOf(std::string_view name) const;
+    static bool IsPlainName(std::string_view name);
+    static std::string Join(std::string_view folder, std::string_view name);
+
+    // Whole-file operations on full paths.
+    static FileRead Read(const std::string& path);
+    // Atomic replace; creates the folder when missing. False (logged) on failure,
+    // and then the old file is untouched.
+    static bool Write(const std::string& path, std::string_view bytes);
+    static bool Exists(const std::string& path);
+    // True when the file is gone afterwards (a missing file is not an error).
+    static bool Delete(const std::string& path);
+    // Creates the folder and its parents; true when it exists afterwards.
+    static bool MakeFolder(const std::string& path);
+    // Renames over any file at `to` (same file system). False (logged) on failure.
+    static bool Move(const std::string& from, const std::string& to);
+
+private:
+    std::string m_dataFolder;
+};
+
+}  // namespace Platform

@@ -1,0 +1,42 @@
+// The wall clock: real, or simulated and moved only by frame time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+#include "platform/Clock.h"
+
+using Platform::Clock;
+
+TEST(Clock, SimulatedStartsAtTheFixedDateAndMovesWithFrames) {
+    Clock clock = Clock::Simulated();
+    EXPECT_TRUE(clock.IsSimulated());
+    EXPECT_EQ(clock.NowSeconds(), Clock::kSimulatedStart);
+    for (int i = 0; i < 59; ++i) clock.Advance(1.0 / 60.0);
+    EXPECT_EQ(clock.NowSeconds(), Clock::kSimulatedStart);  // not yet a whole second
+    clock.Advance(1.0 / 60.0 + 1e-9);
+    EXPECT_EQ(clock.NowSeconds(), Clock::kSimulatedStart + 1);
+    EXPECT_NEAR(clock.Now(), double(Clock::kSimulatedStart) + 1.0, 1e-6);
+
+    // Broken frame times never move the date back.
+    clock.Advance(-5.0);
+    clock.Advance(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(clock.NowSeconds(), Clock::kSimulatedStart + 1);
+}
+
+TEST(Clock, SimulatedHoldsDatesPast2038) {
+    Clock clock = Clock::Simulated(int64_t{4102444800});  // 2100-01-01
+    clock.Advance(86400.0);
+    EXPECT_EQ(clock.NowSeconds(), int64_t{4102444800} + 86400);
+}
+
+TEST(Clock, RealFollowsTheSystemAndIgnoresAdvance) {
+    Clock clock;
+    EXPECT_FALSE(clock.IsSimulated());
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    clock.Advance(3600.0);
+    const int64_t now = clock.NowSeconds();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, static_cast<int64_t>(std::time(nullptr)));
+}
