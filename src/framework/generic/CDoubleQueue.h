@@ -1,5 +1,6 @@
 // Two queues that hand items back and forth; nothing is ever dropped.
 #pragma once
+#include <cstddef>
 #include <deque>
 #include <initializer_list>
 #include <vector>

@@ -1,5 +1,6 @@
 // Matches input step by step against an expected sequence; a wrong step starts over.
 #pragma once
+#include <cstddef>
 #include <deque>
 #include <vector>
 

@@ -5,7 +5,6 @@
 // so a seeded run replays exactly.
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
