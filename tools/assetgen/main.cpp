@@ -24,6 +24,7 @@ struct Options {
     std::string mockups;
     std::string manifest;
     std::string only;
+    bool timings = false;
 };
 
 int Usage(const char* msg) {
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
         else if (a == "--mockups") ok = value(o.mockups);
         else if (a == "--manifest") ok = value(o.manifest);
         else if (a == "--only") ok = value(o.only);
+        else if (a == "--timings") o.timings = true;
         else return Usage(("unknown option " + a).c_str());
         if (!ok) return Usage(("option " + a + " needs a value").c_str());
     }
@@ -128,6 +130,12 @@ int main(int argc, char** argv) {
         if (o.only != "art") Sound::MakeSounds(o.src, out);
         if (!o.contactSheet.empty()) WriteContactSheet(out, o.contactSheet);
         if (!o.manifest.empty()) WriteManifest(out, o.manifest);
+        if (o.timings) {
+            std::vector<Art::Produced> slow = out.Files();
+            std::sort(slow.begin(), slow.end(), [](const auto& a, const auto& b) { return a.buildMs > b.buildMs; });
+            for (size_t i = 0; i < std::min<size_t>(15, slow.size()); ++i)
+                std::printf("%8.1f ms  %s\n", slow[i].buildMs, slow[i].file.c_str());
+        }
         uintmax_t bytes = 0;
         for (const Art::Produced& p : out.Files()) bytes += fs::file_size(fs::path(o.out) / p.file);
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

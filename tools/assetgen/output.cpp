@@ -44,11 +44,18 @@ constexpr Glyph kGlyphs[] = {
 
 }  // namespace
 
+double Output::Lap() {
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - m_last).count();
+    m_last = now;
+    return ms;
+}
+
 void Output::Sprite(const std::string& name, const std::string& group, const std::string& what, const Image& img) {
     const std::string rel = "sprites/" + name + ".png";
     const std::string err = SavePng(img, m_root + "/" + rel);
     if (!err.empty()) throw std::runtime_error(err);
-    m_files.push_back({rel, group, what, img.w, img.h, 0.0f});
+    m_files.push_back({rel, group, what, img.w, img.h, 0.0f, Lap()});
     if (m_keepThumbs) {
         const int t = 120;
         Image thumb(t, t);
@@ -87,7 +94,7 @@ void Output::Sound(const std::string& folder, const std::string& name, const std
     const size_t written = std::fwrite(b.data(), 1, b.size(), f);
     const int closed = std::fclose(f);
     if (written != b.size() || closed != 0) throw std::runtime_error("cannot write " + path);
-    m_files.push_back({rel, folder, what, 0, 0, static_cast<float>(samples.size()) / static_cast<float>(rate)});
+    m_files.push_back({rel, folder, what, 0, 0, static_cast<float>(samples.size()) / static_cast<float>(rate), Lap()});
 }
 
 void DrawLabel(Image& img, int x, int y, const std::string& text, Rgba c, int scale) {

@@ -1,6 +1,7 @@
 // Where generated files go, and a record of each for the manifest and the contact sheet.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct Produced {
     int w = 0;
     int h = 0;
     float seconds = 0.0f;  // sounds only
+    double buildMs = 0.0;  // time spent making it
 };
 
 class Output {
@@ -34,6 +36,8 @@ public:
 private:
     std::string m_root;
     bool m_keepThumbs = false;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+    double Lap();
     std::vector<Produced> m_files;
     std::vector<Image> m_thumbs;  // one per sprite, in order
 };

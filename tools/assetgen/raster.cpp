@@ -46,6 +46,31 @@ PixelRange Clip(const Image& img, Box b) {
     return r;
 }
 
+// Visits pixels whose distance may lie in [lo, hi], testing 8x8 blocks by their
+// centre first (distances change by at most the distance moved). Pixels of blocks
+// that lie wholly below approxBelow get the centre distance instead of their own.
+template <class Fn>
+void ForPixels(const Image& img, const Shape& s, float lo, float hi, float approxBelow, Fn fn) {
+    const PixelRange r = Clip(img, s.box);
+    constexpr int B = 8;
+    constexpr float R = B * 0.7072f * 2.5f + 1.0f;
+    for (int by = r.y0; by < r.y1; by += B)
+        for (int bx = r.x0; bx < r.x1; bx += B) {
+            const int x1 = std::min(bx + B, r.x1);
+            const int y1 = std::min(by + B, r.y1);
+            const float dc = s.dist({(static_cast<float>(bx + x1)) * 0.5f, (static_cast<float>(by + y1)) * 0.5f});
+            if (dc - R > hi || dc + R < lo) continue;
+            const bool deep = dc + R < approxBelow;
+            for (int y = by; y < y1; ++y)
+                for (int x = bx; x < x1; ++x) {
+                    const V2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                    const float d = deep ? dc : s.dist(p);
+                    if (d < lo || d > hi) continue;
+                    fn(x, y, p, d);
+                }
+        }
+}
+
 float PolygonDistance(const std::vector<V2>& v, V2 p) {
     const size_t n = v.size();
     float d = Dot(p - v[0], p - v[0]);
@@ -177,11 +202,12 @@ void ShadowLike(Image& img, const Shape& s, V2 offset, float blur, Rgba c) {
     const int h = static_cast<int>(std::ceil(b.y1)) - y0;
     if (w <= 0 || h <= 0) return;
     std::vector<float> plane(static_cast<size_t>(w) * static_cast<size_t>(h), 0.0f);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float d = s.dist({static_cast<float>(x0 + x) + 0.5f, static_cast<float>(y0 + y) + 0.5f});
-            plane[static_cast<size_t>(y) * w + x] = Clamp01(0.5f - d);
-        }
+    const Shape local = Translate(s, {static_cast<float>(-x0), static_cast<float>(-y0)});
+    Image frame;
+    frame.w = w;
+    frame.h = h;
+    ForPixels(frame, local, -1e9f, 0.5f, -0.5f,
+              [&](int x, int y, V2, float d) { plane[static_cast<size_t>(y) * w + x] = Clamp01(0.5f - d); });
     if (blur > 0.5f) BlurPlane(plane, w, h, blur);
     const int ox = static_cast<int>(std::lround(offset.x));
     const int oy = static_cast<int>(std::lround(offset.y));
@@ -381,8 +407,28 @@ Shape Drop(V2 c, float size) {
     return Unite(Circle(centre, r), cone);
 }
 
+namespace {
+// Distance from p to a box, 0 inside: a lower bound of any shape's distance within it.
+float BoxDistance(const Box& b, V2 p) {
+    const float dx = std::max({b.x0 - p.x, 0.0f, p.x - b.x1});
+    const float dy = std::max({b.y0 - p.y, 0.0f, p.y - b.y1});
+    return std::sqrt(dx * dx + dy * dy);
+}
+}  // namespace
+
 Shape Unite(const Shape& a, const Shape& b) {
-    return {[da = a.dist, db = b.dist](V2 p) { return std::min(da(p), db(p)); }, Union(a.box, b.box)};
+    // Skip the farther shape when its box alone proves it cannot be nearer.
+    return {[da = a.dist, db = b.dist, ba = a.box, bb = b.box](V2 p) {
+                const float la = BoxDistance(ba, p);
+                const float lb = BoxDistance(bb, p);
+                if (la <= lb) {
+                    const float d = da(p);
+                    return lb >= d ? d : std::min(d, db(p));
+                }
+                const float d = db(p);
+                return la >= d ? d : std::min(d, da(p));
+            },
+            Union(a.box, b.box)};
 }
 Shape Intersect(const Shape& a, const Shape& b) {
     return {[da = a.dist, db = b.dist](V2 p) { return std::max(da(p), db(p)); }, a.box};
@@ -440,15 +486,10 @@ Rgba Image::Sample(float x, float y) const {
 }
 
 void Fill(Image& img, const Shape& s, const Shader& sh, float opacity) {
-    const PixelRange r = Clip(img, s.box);
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) {
-            const V2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float d = s.dist(p);
-            const float cov = Clamp01(0.5f - d);
-            if (cov <= 0.0f) continue;
-            Over(img.At(x, y), sh(p, d), cov * opacity);
-        }
+    ForPixels(img, s, -1e9f, 0.5f, -0.5f, [&](int x, int y, V2 p, float d) {
+        const float cov = Clamp01(0.5f - d);
+        if (cov > 0.0f) Over(img.At(x, y), sh(p, d), cov * opacity);
+    });
 }
 
 void FillColor(Image& img, const Shape& s, Rgba c, float opacity) { Fill(img, s, Solid(c), opacity); }
@@ -460,39 +501,25 @@ void Stroke(Image& img, const Shape& s, float width, const Shader& sh, float opa
 
 void InnerGlow(Image& img, const Shape& s, float width, Rgba c, V2 dir, float opacity) {
     const bool directed = dir.x != 0.0f || dir.y != 0.0f;
-    if (directed) {
-        const float l = Length(dir);
-        dir = dir * (1.0f / l);
-    }
-    const PixelRange r = Clip(img, s.box);
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) {
-            const V2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float d = s.dist(p);
-            const float cov = Clamp01(0.5f - d);
-            if (cov <= 0.0f || -d > width) continue;
-            float wgt = 1.0f - Smooth(-d / width);
-            if (directed) wgt *= Clamp01(Dot(Gradient(s, p), dir));
-            if (wgt <= 0.0f) continue;
-            Over(img.At(x, y), c, cov * wgt * opacity);
-        }
+    if (directed) dir = dir * (1.0f / Length(dir));
+    ForPixels(img, s, -width, 0.5f, -1e9f, [&](int x, int y, V2 p, float d) {
+        const float cov = Clamp01(0.5f - d);
+        float wgt = 1.0f - Smooth(-d / width);
+        if (directed) wgt *= Clamp01(Dot(Gradient(s, p), dir));
+        if (cov > 0.0f && wgt > 0.0f) Over(img.At(x, y), c, cov * wgt * opacity);
+    });
 }
 
 void Bevel(Image& img, const Shape& s, float width, V2 light, Rgba hi, Rgba lo) {
-    const float l = Length(light);
-    light = light * (1.0f / l);
-    const PixelRange r = Clip(img, s.box);
-    for (int y = r.y0; y < r.y1; ++y)
-        for (int x = r.x0; x < r.x1; ++x) {
-            const V2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float d = s.dist(p);
-            const float cov = Clamp01(0.5f - d);
-            if (cov <= 0.0f || -d > width + 1.0f) continue;
-            const float band = 1.0f - Smooth((-d - width + 1.0f) / 1.5f);
-            const float facing = Dot(Gradient(s, p), light);
-            if (facing > 0) Over(img.At(x, y), hi, cov * band * facing);
-            else Over(img.At(x, y), lo, cov * band * -facing);
-        }
+    light = light * (1.0f / Length(light));
+    ForPixels(img, s, -(width + 1.0f), 0.5f, -1e9f, [&](int x, int y, V2 p, float d) {
+        const float cov = Clamp01(0.5f - d);
+        const float band = 1.0f - Smooth((-d - width + 1.0f) / 1.5f);
+        const float facing = Dot(Gradient(s, p), light);
+        if (cov <= 0.0f) return;
+        if (facing > 0) Over(img.At(x, y), hi, cov * band * facing);
+        else Over(img.At(x, y), lo, cov * band * -facing);
+    });
 }
 
 void DropShadow(Image& img, const Shape& s, V2 offset, float blur, Rgba c) { ShadowLike(img, s, offset, blur, c); }
