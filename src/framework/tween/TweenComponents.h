@@ -1,0 +1,177 @@
+// Tween components: tweens set up on scene objects and played by their owners (a
+// chainer, the view manager, a controller). Each is a thin holder of the matching
+// code-built tween, which Setup builds on the target object; none has a frame hook.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/tween/CTweens.h"
+#include "platform/Graphics.h"
+#include "platform/SceneObject.h"
+
+namespace Quillon::Tween {
+
+struct TweenCommonData {
+    std::string m_id;
+    Platform::SceneObject* m_otherTarget = nullptr;  // animated instead of the own object when set
+
+    Platform::SceneObject* GetTweenObject(Platform::SceneObject* own) const { return m_otherTarget ? m_otherTarget : own; }
+};
+
+// The shared part of the tween components: the ITween operations forward to the tween
+// that Setup built (nothing happens before the first Setup). Derived supplies
+// Build(target) returning a std::unique_ptr<TweenT>.
+template <class Derived, class TweenT>
+class TweenComponent : public Platform::Component<Derived>, public ITween {
+public:
+    TweenCommonData m_tweenData;
+
+    TweenComponent() = default;
+    // A copy takes the set-up only; it builds its own tween on Setup.
+    TweenComponent(const TweenComponent& other)
+        : Platform::Component<Derived>(other), ITween(other), m_tweenData(other.m_tweenData) {}
+
+    const std::string& TweenId() const override { return m_tweenData.m_id; }
+    bool IsPlaying() const override { return m_tween && m_tween->IsPlaying(); }
+    void Setup() override { m_tween = static_cast<Derived*>(this)->Build(m_tweenData.GetTweenObject(this->Object())); }
+    void Play() override {
+        if (m_tween) m_tween->Play();
+    }
+    void Stop() override {
+        if (m_tween) m_tween->Stop();
+    }
+    void FastForward() override {
+        if (m_tween) m_tween->FastForward();
+    }
+    bool UpdateTween(float dt) override { return m_tween && m_tween->UpdateTween(dt); }
+
+    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_tweenData.m_otherTarget); }
+
+    // The tween built by the last Setup, or none.
+    TweenT* Tween() const { return m_tween.get(); }
+
+protected:
+    std::unique_ptr<TweenT> m_tween;
+};
+
+class TweenMove : public TweenComponent<TweenMove, CTweenMove> {
+public:
+    TargetType m_type = TargetType::Image;
+    std::vector<MoveData> m_moveData;
+    LoopData m_loopData;
+
+    std::unique_ptr<CTweenMove> Build(Platform::SceneObject* target) const {
+        return std::make_unique<CTweenMove>(m_tweenData.m_id, m_type, target, m_moveData, m_loopData);
+    }
+};
+
+class TweenFade : public TweenComponent<TweenFade, CTweenFade> {
+public:
+    TargetType m_type = TargetType::Image;
+    std::vector<FadeData> m_fadeData;
+    LoopData m_loopData;
+    bool m_shouldFlipOnStart = false;
+
+    std::unique_ptr<CTweenFade> Build(Platform::SceneObject* target) const {
+        return std::make_unique<CTweenFade>(m_tweenData.m_id, m_type, target, m_fadeData, m_loopData,
+                                            m_shouldFlipOnStart);
+    }
+};
+
+class TweenScale : public TweenComponent<TweenScale, CTweenScale> {
+public:
+    TargetType m_type = TargetType::Image;
+    std::vector<ScaleData> m_scaleData;
+    LoopData m_loopData;
+
+    std::unique_ptr<CTweenScale> Build(Platform::SceneObject* target) const {
+        return std::make_unique<CTweenScale>(m_tweenData.m_id, m_type, target, m_scaleData, m_loopData);
+    }
+};
+
+class TweenRotation : public TweenComponent<TweenRotation, CTweenRotation> {
+public:
+    TargetType m_type = TargetType::Image;
+    std::vector<RotationData> m_rotationData;
+    LoopData m_loopData;
+
+    std::unique_ptr<CTweenRotation> Build(Platform::SceneObject* target) const {
+        return std::make_unique<CTweenRotation>(m_tweenData.m_id, m_type, target, m_rotationData, m_loopData);
+    }
+};
+
+class TweenColor : public TweenComponent<TweenColor, CTweenColor> {
+public:
+    TargetType m_type = TargetType::Image;
+    std::vector<ColorData> m_colorData;
+    LoopData m_loopData;
+
+    std::unique_ptr<CTweenColor> Build(Platform::SceneObject* target) const {
+        return std::make_unique<CTweenColor>(m_tweenData.m_id, m_type, target, m_colorData, m_loopData);
+    }
+};
+
+class TweenNumber : public TweenComponent<TweenNumber, CTweenNumber> {
+public:
+    TargetType m_type = TargetType::Text;
+    NumberData m_numData;
+    LoopData m_loopData;
+
+    std::unique_ptr<CTweenNumber> Build(Platform::SceneObject* target) const {
+        return std::make_unique<CTweenNumber>(m_tweenData.m_id, m_type, target, m_numData, m_loopData);
+    }
+};
+
+struct SpriteAnimData {
+    Platform::SpritePtr m_sprite;
+    float m_duration = 0.0f;  // seconds the picture is shown
+    float m_maxSize = 0.0f;   // above 0: the picture is fitted into a square of that size
+};
+
+// A flipbook: one segment per clip, each shown for its own duration, at its own
+// position when one is given (later clips keep the last position).
+class TweenSpriteAnim : public Platform::Component<TweenSpriteAnim>,
+                        public ITween,
+                        public ITweenTarget<TweenAnimData> {
+public:
+    TweenCommonData m_tweenData;
+    std::vector<SpriteAnimData> m_clips;
+    std::vector<Vector2> m_clipPositions;
+    LoopData m_loopData;
+
+    TweenSpriteAnim() = default;
+    TweenSpriteAnim(const TweenSpriteAnim& other);
+
+    const std::string& TweenId() const override { return m_tweenData.m_id; }
+    bool IsPlaying() const override { return m_tween && m_tween->IsPlaying(); }
+    void Setup() override;
+    void Play() override;
+    void Stop() override {
+        if (m_tween) m_tween->Stop();
+    }
+    void FastForward() override {
+        if (m_tween) m_tween->FastForward();
+    }
+    bool UpdateTween(float dt) override { return m_tween && m_tween->UpdateTween(dt); }
+    void Replay() {
+        Stop();
+        Play();
+    }
+
+    // The element is not read: the record gets a single 0.
+    TweenAnimData& GetTargetData(TweenAnimData& data) override;
+    // Shows clip CurIdx.
+    void SetTargetData(const TweenAnimData& data) override;
+
+    void RemapRefs(const Platform::CloneMap& map) override;
+
+    CTween<TweenAnimData>* Tween() const { return m_tween.get(); }
+    Platform::UiImage* Image() const { return m_image; }
+
+private:
+    std::unique_ptr<CTween<TweenAnimData>> m_tween;
+    Platform::UiImage* m_image = nullptr;
+};
+
+}  // namespace Quillon::Tween
