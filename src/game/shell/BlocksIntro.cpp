@@ -1,0 +1,61 @@
+#include "game/shell/BlocksIntro.h"
+
+#include "platform/World.h"
+
+namespace Fernwick::Blocks {
+
+using Quillon::Tween::CTweenChainer;
+using Quillon::Tween::TweenerType;
+
+void BlocksIntro::StartSceneController(Quillon::Core::ISceneStarter& /*sceneStarter*/) {
+    m_chainer = std::make_unique<CTweenChainer>(TweenerType::Simultaneous);
+    for (Platform::SceneObject* o : {m_top, m_logo, m_lady, m_mainGroup})
+        if (o) m_chainer->Add(o, true);
+    m_chainer->PlayExistingTween("tw_intro", [this] { m_toDestroy = true; });
+    for (BlocksParticleController* p : {m_ladyParticle, m_dustOpeningParticle}) {
+        if (!p) continue;
+        p->InitParticleController();
+        p->StartParticle();
+    }
+}
+
+void BlocksIntro::UpdateSceneController(float dt) {
+    if (m_done) return;
+    if (m_chainer) m_chainer->Update(dt);
+    if (m_ladyParticle) m_ladyParticle->UpdateParticleController(dt);
+    if (m_dustOpeningParticle) m_dustOpeningParticle->UpdateParticleController(dt);
+    if (m_toDestroy) Clean();
+}
+
+void BlocksIntro::Clean() {
+    m_done = true;
+    for (BlocksParticleController** p : {&m_ladyParticle, &m_dustOpeningParticle}) {
+        if (!*p) continue;
+        (*p)->StopParticle();
+        GetWorld().Destroy((*p)->Object());
+        *p = nullptr;
+    }
+    if (m_mainGroup) m_mainGroup->SetActive(false);
+}
+
+void BlocksIntro::RemapRefs(const Platform::CloneMap& map) {
+    map.Remap(m_mainGroup);
+    map.Remap(m_top);
+    map.Remap(m_logo);
+    map.Remap(m_lady);
+    map.Remap(m_ladyParticle);
+    map.Remap(m_dustOpeningParticle);
+}
+
+void BlocksLobbyAnimationController::InitLobbyAnimationController() {
+    m_tweener = std::make_unique<CTweenChainer>(TweenerType::Simultaneous);
+    for (Platform::SceneObject* o : m_objects)
+        if (o) m_tweener->Add(o, true);
+    m_tweener->PlayExistingTween("tw_show", [] {});
+}
+
+void BlocksLobbyAnimationController::UpdateLobbyAnimationController(float dt) {
+    if (m_tweener) m_tweener->Update(dt);
+}
+
+}  // namespace Fernwick::Blocks
