@@ -1,0 +1,148 @@
+// One block game on plain data: board, tray, dealer, rotation gauge and score,
+// wired in the order the scene runs them. The simulator plays on it; a scene
+// can take its parts or follow the same order.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "game/blocks/rules/Board.h"
+#include "game/blocks/rules/Dealer.h"
+#include "game/blocks/rules/RotationGauge.h"
+#include "game/blocks/rules/Tray.h"
+
+namespace Fernwick::Blocks {
+
+template <class Board>
+class BlocksGameModel {
+public:
+    using Placement = typename Board::Placement;
+    using DropResult = typename Board::DropResult;
+    using FitResult = typename Board::FitResult;
+    using Mask = typename Board::Mask;
+
+    static constexpr float kFrameStep = 1.0f / 60.0f;
+
+    // A fresh game: empty board, first deal. Every generator is seeded from `seed`.
+    void Start(const BlocksItemData& items, bool haveRotateFeature, uint64_t seed) {
+        m_haveRotateFeature = haveRotateFeature;
+        m_score = 0;
+        m_isGameOver = false;
+        board.Reset();
+        if (m_shapes.source != &items) m_shapes.Build(items);
+        m_cache.assign(items.GetItems().size() * TrayModel::m_maxClonedPerItem + 1, Cached{});
+        ++m_stamp;
+        gauge.InitRotator();
+        dealer.InitBlockSelectRandom(TrayModel::kPiecesPerDeal, Quillon::Random::Mix(seed, 1));
+        tray.InitSelect(items, dealer, Quillon::Random::Mix(seed, 2));
+        tray.StartDealing();
+    }
+
+    bool CanRotate() const { return gauge.CanRotate(); }
+    // The board's fit test of a tray piece, hint included.
+    FitResult CanPlaceOnGrid(int piece) const {
+        return board.CanPlaceOnGrid(ShapesOf(piece), tray.RotationIndex(piece), CanRotate());
+    }
+    // Compiled orientations of a tray piece.
+    std::span<const typename Board::Shape> ShapesOf(int piece) const { return m_shapes.Of(tray.PieceAt(piece).shape); }
+
+    // Anchors where orientation k of the piece fits now. The current orientation's
+    // answer is kept from the fit test after the last drop until the board or the
+    // piece changes.
+    Mask AnchorsOf(int piece, int k) {
+        const bool current = k == tray.RotationIndex(piece);
+        Cached& c = m_cache[size_t(piece)];
+        if (current && c.stamp == m_stamp && c.rotation == k) return c.anchors;
+        const Mask anchors = board.FitAnchors(ShapesOf(piece)[size_t(k)]);
+        if (current) c = Cached{m_stamp, k, anchors};
+        return anchors;
+    }
+
+    // Where the dealt piece's current orientation would land with its first cell on `anchor`.
+    Placement Collide(int piece, int anchor) {
+        if (tray.IsBomb(piece)) return board.Collide(tray.CurrentGridData(piece), anchor, false);
+        const int k = tray.RotationIndex(piece);
+        if (anchor < 0 || anchor >= Board::kCells || !Bits::Has(AnchorsOf(piece, k), anchor)) return Placement{};
+        const auto& shape = ShapesOf(piece)[size_t(k)];
+        return Placement{true, false, anchor, Board::CellsAt(shape, anchor), shape.count};
+    }
+
+    // Drops a piece at a position from Collide. Scores, feeds the gauge, then the
+    // tray takes the piece back, deals when empty and tests every dealt piece.
+    DropResult Drop(int piece, const Placement& p, GridColor color = GridColor::Blue) {
+        DropResult d = board.Drop(p, color);
+        if (!p.ok) return d;
+        ++m_stamp;
+        m_score += d.Points();
+        if (m_haveRotateFeature) gauge.AddGauge(d.gaugeIncrement);
+        if (tray.OnPlaced(piece, [this](int id) { return FitsNow(id); })) m_isGameOver = true;
+        return d;
+    }
+
+    // A tap on the gauge: spends a rotation to turn rotation mode on.
+    bool SpendRotation() {
+        if (!gauge.CanRotate() || !tray.OnRotate()) return false;
+        gauge.UpdateCount(-1);
+        return true;
+    }
+
+    // Turns a rotatable piece to orientation k by taps; false when it cannot.
+    bool RotateTo(int piece, int k) {
+        const int n = int(tray.Shape(piece).Selects.size());
+        if (k < 0 || k >= n) return false;
+        for (int taps = 0; tray.RotationIndex(piece) != k; ++taps)
+            if (taps >= n || !tray.Rotate(piece)) return false;
+        return true;
+    }
+
+    // One frame of the gauge; returns rotations earned.
+    int Update(float dt) { return gauge.UpdateRotator(dt); }
+    // Frames pass until the gauge is still, as while a player thinks.
+    int SettleGauge() { return gauge.Settle(kFrameStep); }
+
+    // The one continue after game over: empty board, new deal; score, window and rotations stay.
+    void Continue() {
+        board.Reset();
+        ++m_stamp;
+        tray.Reset();
+        m_isGameOver = false;
+    }
+
+    int Score() const { return m_score; }
+    bool IsGameOver() const { return m_isGameOver; }
+    bool HaveRotateFeature() const { return m_haveRotateFeature; }
+
+    Board board;
+    TrayModel tray;
+    Dealer dealer;
+    RotationGauge gauge;
+
+private:
+    struct Cached {
+        uint32_t stamp = 0;
+        int rotation = -1;
+        Mask anchors = 0;
+    };
+
+    // The fit test's answer (orientation order only matters for the hint, which
+    // the tray does not need): the current orientation first, then the others
+    // while a rotation is held.
+    bool FitsNow(int piece) {
+        const int cur = tray.RotationIndex(piece);
+        if (AnchorsOf(piece, cur)) return true;
+        if (!CanRotate()) return false;
+        const auto shapes = ShapesOf(piece);
+        for (int k = 0; k < int(shapes.size()); ++k)
+            if (k != cur && board.FitAnchors(shapes[size_t(k)])) return true;
+        return false;
+    }
+
+    typename Board::ShapeTable m_shapes;
+    std::vector<Cached> m_cache;
+    uint32_t m_stamp = 0;
+    int m_score = 0;
+    bool m_isGameOver = false;
+    bool m_haveRotateFeature = false;
+};
+
+}  // namespace Fernwick::Blocks

@@ -1,0 +1,337 @@
+#include "game/blocks/rules/Simulation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "framework/generic/Random.h"
+#include "game/blocks/rules/GameModel.h"
+
+namespace Fernwick::Blocks {
+
+std::optional<BotKind> BotFromName(std::string_view name) {
+    for (size_t i = 0; i < kBotNames.size(); ++i)
+        if (kBotNames[i] == name) return BotKind(i);
+    return std::nullopt;
+}
+
+uint64_t GameSeed(uint64_t seed, int gameIndex, int64_t game) {
+    return Quillon::Random::Mix(seed, uint64_t(gameIndex), uint64_t(game));
+}
+
+bool ModeStats::SameResults(const ModeStats& o) const {
+    return mode == o.mode && bot == o.bot && games == o.games && placements == o.placements &&
+           scoreMean == o.scoreMean && scoreP10 == o.scoreP10 && scoreP50 == o.scoreP50 && scoreP90 == o.scoreP90 &&
+           scoreMax == o.scoreMax && movesMean == o.movesMean && rotationsEarned == o.rotationsEarned &&
+           rotationsSpent == o.rotationsSpent && linesByCount == o.linesByCount && capped == o.capped &&
+           stalls == o.stalls;
+}
+
+namespace {
+
+template <class Board>
+class Bot {
+public:
+    using Game = BlocksGameModel<Board>;
+    using Mask = typename Board::Mask;
+
+    struct Move {
+        int piece = -1;
+        int orientation = 0;
+        int anchor = -1;
+    };
+
+    Bot(BotKind kind, uint64_t seed) { Reset(kind, seed); }
+    void Reset(BotKind kind, uint64_t seed) {
+        m_kind = kind;
+        m_rand.Seed(seed);
+    }
+
+    // The next move; spends a rotation only when nothing fits as the pieces stand.
+    std::optional<Move> Choose(Game& g, int64_t& rotationsSpent) {
+        if (Collect(g) == 0) {
+            if (g.tray.IsRotateMode() || !g.SpendRotation()) return std::nullopt;
+            ++rotationsSpent;
+            if (Collect(g) == 0) return std::nullopt;
+        }
+        return m_kind == BotKind::Random ? PickRandom() : PickGreedy(g);
+    }
+
+private:
+    struct Option {
+        int piece = -1;
+        int orientation = 0;
+        Mask anchors = 0;
+        int count = 0;
+    };
+
+    // Every (piece, orientation) with the anchors where it fits; all orientations in rotation mode.
+    int Collect(Game& g) {
+        m_count = 0;
+        m_total = 0;
+        const bool all = g.tray.IsRotateMode();
+        for (int piece : g.tray.Actives()) {
+            const int orientations = int(g.ShapesOf(piece).size());
+            const int cur = g.tray.RotationIndex(piece);
+            for (int k = 0; k < orientations; ++k) {
+                if (!all && k != cur) continue;
+                const Mask anchors = g.AnchorsOf(piece, k);
+                if (!anchors || m_count == int(m_options.size())) continue;
+                const int count = Bits::Popcount(anchors);
+                m_options[m_count++] = Option{piece, k, anchors, count};
+                m_total += count;
+            }
+        }
+        return m_total;
+    }
+
+    // Uniform over every legal placement.
+    Move PickRandom() {
+        int n = m_rand.Range(0, m_total);
+        for (int i = 0; i < m_count; ++i) {
+            const int here = m_options[i].count;
+            if (n < here) return Move{m_options[i].piece, m_options[i].orientation, Bits::Nth(m_options[i].anchors, n)};
+            n -= here;
+        }
+        return Move{};
+    }
+
+    // One ply: points, room left, holes, ragged edges, and whether the rest of the tray still fits.
+    Move PickGreedy(Game& g) {
+        Move best;
+        double bestValue = -1e300;
+        for (int i = 0; i < m_count; ++i) {
+            const Option& opt = m_options[i];
+            const GridSelectData& o = g.tray.Shape(opt.piece).Selects[size_t(opt.orientation)];
+            Bits::ForEach(opt.anchors, [&](int anchor) {
+                Board after = g.board;
+                const auto d = after.Drop(after.Collide(o, anchor, true), GridColor::Blue);
+                int stuck = 0;
+                for (int other : g.tray.Actives()) {
+                    if (other == opt.piece) continue;
+                    if (!after.CanPlaceOnGrid(g.ShapesOf(other), g.tray.RotationIndex(other), g.CanRotate()).fits)
+                        ++stuck;
+                }
+                const double value = Evaluate(after, d.Points(), stuck);
+                if (value > bestValue) {
+                    bestValue = value;
+                    best = Move{opt.piece, opt.orientation, anchor};
+                }
+            });
+        }
+        return best;
+    }
+
+    static double Evaluate(const Board& b, int points, int stuck) {
+        constexpr const auto& t = Board::kT;
+        const Mask filled = b.Filled();
+        const Mask empty = b.Free();
+        int ragged = 0;
+        Mask hasEmptyNeighbour = 0;
+        for (const auto& e : t.edges) {
+            ragged += Bits::Popcount(Mask(filled ^ (filled >> e.shift)) & e.mask);
+            hasEmptyNeighbour |= Mask(empty >> e.shift) & e.mask;
+            hasEmptyNeighbour |= Mask((empty & e.mask) << e.shift);
+        }
+        const int holes = Bits::Popcount(Mask(empty & ~hasEmptyNeighbour));
+        const int room = Bits::Popcount(empty);
+        return 1.0 * points + 0.6 * room - 3.0 * holes - 0.7 * ragged - 60.0 * stuck;
+    }
+
+    BotKind m_kind = BotKind::Random;
+    Quillon::Random m_rand;
+    std::array<Option, 64> m_options{};
+    int m_count = 0;
+    int m_total = 0;
+};
+
+// A game model and a bot, reused from game to game so a run allocates once per thread.
+template <class Board>
+struct Player {
+    BlocksGameModel<Board> g;
+    Bot<Board> bot{BotKind::Random, 0};
+
+    GameResult Play(const BlockModeRules& mode, const BlocksItemData& catalogue, uint64_t seed, BotKind kind,
+                    bool allowContinue, int64_t maxMoves) {
+        GameResult r;
+        g.Start(catalogue, mode.haveRotateFeature, seed);
+        bot.Reset(kind, Quillon::Random::Mix(seed, 3));
+        for (;;) {
+            if (g.IsGameOver()) {
+                if (allowContinue && !r.continued) {
+                    r.continued = true;
+                    g.Continue();
+                    continue;
+                }
+                break;
+            }
+            if (r.moves >= maxMoves) {
+                r.capped = true;
+                break;
+            }
+            const auto move = bot.Choose(g, r.rotationsSpent);
+            if (!move || !g.RotateTo(move->piece, move->orientation)) {
+                r.stalled = true;
+                break;
+            }
+            const auto p = g.Collide(move->piece, move->anchor);
+            if (!p.ok) {
+                r.stalled = true;
+                break;
+            }
+            const auto d = g.Drop(move->piece, p);
+            ++r.moves;
+            if (d.cleared.lines > 0) ++r.linesByCount[std::min(d.cleared.lines, kMaxLinesAtOnce)];
+            r.rotationsEarned += g.SettleGauge();
+        }
+        r.score = g.Score();
+        return r;
+    }
+};
+
+// Both boards' players of one worker.
+struct Players {
+    Player<SquareBoard> square;
+    Player<HexBoard> hex;
+
+    GameResult Play(const BlockModeRules& mode, const BlocksItemData& catalogue, uint64_t seed, BotKind bot,
+                    bool allowContinue, int64_t maxMoves) {
+        if (mode.board == BoardKind::Hexagon) return hex.Play(mode, catalogue, seed, bot, allowContinue, maxMoves);
+        return square.Play(mode, catalogue, seed, bot, allowContinue, maxMoves);
+    }
+};
+
+// Nearest rank: the smallest value with at least p percent of the games at or below it.
+int64_t Percentile(const std::vector<int64_t>& sorted, int p) {
+    if (sorted.empty()) return 0;
+    int64_t rank = (int64_t(p) * int64_t(sorted.size()) + 99) / 100;
+    rank = std::clamp<int64_t>(rank, 1, int64_t(sorted.size()));
+    return sorted[size_t(rank - 1)];
+}
+
+}  // namespace
+
+GameResult PlayGame(const BlockModeRules& mode, const BlocksItemData& catalogue, uint64_t seed, BotKind bot,
+                    bool allowContinue, int64_t maxMoves) {
+    auto players = std::make_unique<Players>();
+    return players->Play(mode, catalogue, seed, bot, allowContinue, maxMoves);
+}
+
+ModeStats SimulateMode(const BlockModeRules& mode, const SimOptions& options) {
+    ModeStats s;
+    s.mode = std::string(mode.name);
+    s.bot = std::string(kBotNames[size_t(options.bot)]);
+    s.games = std::max<int64_t>(options.games, 0);
+    s.threads = int(std::clamp<int64_t>(options.threads, 1, std::max<int64_t>(s.games, 1)));
+
+    std::unique_ptr<BlocksItemData> catalogue = MakeCatalogue(mode.board);
+    catalogue->Rng.Seed(Quillon::Random::Mix(options.seed, uint64_t(mode.gameIndex)));
+    catalogue->InitData();
+
+    struct Totals {
+        int64_t placements = 0, earned = 0, spent = 0, capped = 0, stalls = 0;
+        std::array<int64_t, kMaxLinesAtOnce + 1> lines{};
+    };
+    std::vector<int64_t> scores(size_t(s.games), 0);
+    std::vector<Totals> totals(size_t(s.threads));
+    std::atomic<int64_t> next{0};
+
+    auto worker = [&](Totals& t) {
+        auto players = std::make_unique<Players>();
+        for (int64_t game = next.fetch_add(1); game < s.games; game = next.fetch_add(1)) {
+            const GameResult r = players->Play(mode, *catalogue, GameSeed(options.seed, mode.gameIndex, game), options.bot,
+                                          options.allowContinue, options.maxMoves);
+            scores[size_t(game)] = r.score;
+            t.placements += r.moves;
+            t.earned += r.rotationsEarned;
+            t.spent += r.rotationsSpent;
+            t.capped += r.capped ? 1 : 0;
+            t.stalls += r.stalled ? 1 : 0;
+            for (size_t i = 0; i < t.lines.size(); ++i) t.lines[i] += r.linesByCount[i];
+        }
+    };
+
+    const auto start = std::chrono::steady_clock::now();
+    if (s.threads == 1) {
+        worker(totals[0]);
+    } else {
+        std::vector<std::thread> pool;
+        pool.reserve(size_t(s.threads));
+        for (int i = 0; i < s.threads; ++i) pool.emplace_back(worker, std::ref(totals[size_t(i)]));
+        for (std::thread& th : pool) th.join();
+    }
+    s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    // Integer sums and a sorted score list: the same whatever game ran on which thread.
+    Totals all;
+    for (const Totals& t : totals) {
+        all.placements += t.placements;
+        all.earned += t.earned;
+        all.spent += t.spent;
+        all.capped += t.capped;
+        all.stalls += t.stalls;
+        for (size_t i = 0; i < all.lines.size(); ++i) all.lines[i] += t.lines[i];
+    }
+    s.placements = all.placements;
+    s.rotationsEarned = all.earned;
+    s.rotationsSpent = all.spent;
+    s.capped = all.capped;
+    s.stalls = all.stalls;
+    for (size_t i = 1; i < all.lines.size(); ++i)
+        if (all.lines[i] > 0) s.linesByCount[int(i)] = all.lines[i];
+    if (s.games > 0) {
+        int64_t sum = 0;
+        for (int64_t v : scores) sum += v;
+        s.scoreMean = double(sum) / double(s.games);
+        s.movesMean = double(s.placements) / double(s.games);
+        std::sort(scores.begin(), scores.end());
+        s.scoreP10 = Percentile(scores, 10);
+        s.scoreP50 = Percentile(scores, 50);
+        s.scoreP90 = Percentile(scores, 90);
+        s.scoreMax = scores.back();
+    }
+    return s;
+}
+
+std::string FormatStats(const ModeStats& s) {
+    char buf[512];
+    std::string out;
+    std::snprintf(buf, sizeof buf, "%s (%s bot): %lld games, %lld placements in %.3f s on %d thread%s\n",
+                  s.mode.c_str(), s.bot.c_str(), (long long)s.games, (long long)s.placements, s.seconds, s.threads,
+                  s.threads == 1 ? "" : "s");
+    out += buf;
+    std::snprintf(buf, sizeof buf, "  speed:     %.1f games/s, %.0f placements/s (%.0f per thread)\n",
+                  s.GamesPerSecond(), s.PlacementsPerSecond(), s.PlacementsPerSecond() / s.threads);
+    out += buf;
+    std::snprintf(buf, sizeof buf, "  score:     mean %.2f  p10 %lld  p50 %lld  p90 %lld  max %lld\n", s.scoreMean,
+                  (long long)s.scoreP10, (long long)s.scoreP50, (long long)s.scoreP90, (long long)s.scoreMax);
+    out += buf;
+    std::snprintf(buf, sizeof buf, "  moves:     %.2f per game\n", s.movesMean);
+    out += buf;
+    std::snprintf(buf, sizeof buf, "  rotations: %lld earned, %lld spent\n", (long long)s.rotationsEarned,
+                  (long long)s.rotationsSpent);
+    out += buf;
+    out += "  lines:     ";
+    if (s.linesByCount.empty()) out += "none";
+    bool first = true;
+    for (const auto& [lines, times] : s.linesByCount) {
+        std::snprintf(buf, sizeof buf, "%s%d at once x%lld", first ? "" : ", ", lines, (long long)times);
+        out += buf;
+        first = false;
+    }
+    out += "\n";
+    std::snprintf(buf, sizeof buf, "  capped:    %lld games\n", (long long)s.capped);
+    out += buf;
+    if (s.stalls > 0) {
+        std::snprintf(buf, sizeof buf, "  stalls:    %lld games ended with no move while not over\n",
+                      (long long)s.stalls);
+        out += buf;
+    }
+    return out;
+}
+
+}  // namespace Fernwick::Blocks
