@@ -25,8 +25,9 @@ Shape Lens(V2 base, float angle, float length, float width) {
 }
 }  // namespace
 
-FlowerSpec FlowerFromMotif(const std::vector<std::string>& motif, Rgba base, Rgba light, const std::string& where) {
+FlowerSpec FlowerFromMotif(const std::vector<std::string>& motif, Rgba base, Rgba light, const std::string& whereIn) {
     FlowerSpec f;
+    const std::string where = whereIn.empty() ? std::string("motif") : whereIn;
     if (motif.size() != 2) throw RecipeError(where + ": expected '<petal count> <round|pointed|heart|thin>'");
     int n = 0;
     const std::string& w = motif[0];

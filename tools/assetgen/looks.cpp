@@ -40,7 +40,11 @@ Look LoadLook(const std::string& path) {
         // Check the motif now so a typo names its line.
         const auto& m = l.motifs[static_cast<size_t>(i)];
         if (l.motif == MotifKind::Flower) {
-            FlowerFromMotif(m, {}, {}, r.Name() + ": motif." + c);
+            try {
+                FlowerFromMotif(m, {}, {}, "");
+            } catch (const RecipeError& e) {
+                r.Fail("motif." + c, std::string(e.what()).substr(7));  // drop the "motif: " prefix
+            }
         } else {
             if (m.size() != 1) r.Fail("motif." + c, "expected one word");
             const std::vector<std::string> cuts = l.motif == MotifKind::Jewel

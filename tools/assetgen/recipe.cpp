@@ -148,6 +148,13 @@ std::string Recipe::Choice(const std::string& key, const std::vector<std::string
     Fail(key, "'" + v + "' is not one of: " + list);
 }
 
+std::vector<std::string> Recipe::KeysWithPrefix(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& [key, e] : m_entries)
+        if (key.rfind(prefix, 0) == 0) out.push_back(key);
+    return out;
+}
+
 void Recipe::Finish() const {
     for (const auto& [key, e] : m_entries)
         if (!e.used) throw RecipeError(m_name + ":" + std::to_string(e.line) + ": unknown key '" + key + "'");

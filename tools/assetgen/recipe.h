@@ -33,6 +33,8 @@ public:
     std::vector<std::string> Words(const std::string& key);
     // One of the allowed words.
     std::string Choice(const std::string& key, const std::vector<std::string>& allowed);
+    // Keys that begin with prefix, in sorted order.
+    std::vector<std::string> KeysWithPrefix(const std::string& prefix) const;
     // Throws for any key nobody read.
     void Finish() const;
 
