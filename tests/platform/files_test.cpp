@@ -1,8 +1,6 @@
 // The data folder: atomic writes, failures that keep the old file, safe names.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "platform/Files.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -20,29 +19,7 @@ using TestSupport::ReadText;
 using TestSupport::TempFolder;
 using TestSupport::WriteText;
 
-namespace {
-
-// Makes every write past `bytes` fail with EFBIG, as a full disk would mid-write.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        ::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    sighandler_t m_oldHandler = SIG_DFL;
-};
-
-}  // namespace
+using TestSupport::FileSizeLimit;
 
 TEST(Files, WriteReplacesWholeFileAndLeavesNoTemporaryFile) {
     TempFolder tmp;

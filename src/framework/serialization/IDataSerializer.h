@@ -1,0 +1,58 @@
+// How persisters store their records in files.
+//
+// Records are plain structs with a Visit(v) field list (platform/JsonRecord.h).
+// Save replaces the file atomically; a failed write is logged, returns false and
+// leaves the old file as it was. Load gives the record, or none when the file does
+// not exist. A file that exists but does not hold a readable record (not JSON, not
+// an object, a known key of the wrong type or out of range) is moved aside to
+// "<path>.bad", logged, and then treated like a missing file, so the caller's
+// missing-file path makes a fresh one while the old bytes can still be rescued.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/JsonRecord.h"
+
+namespace Quillon::Serialization {
+
+enum class DocumentStatus { Loaded, Missing, Unreadable };
+
+struct LoadedDocument {
+    DocumentStatus status = DocumentStatus::Missing;
+    Platform::Json doc;
+    std::string error;  // why it is unreadable
+};
+
+class IDataSerializer {
+public:
+    virtual ~IDataSerializer() = default;
+
+    template <class T>
+    bool Save(const T& data, const std::string& path) {
+        return SaveDocument(Platform::JsonRecord::ToJson(data), path);
+    }
+
+    template <class T>
+    std::optional<T> Load(const std::string& path) {
+        LoadedDocument loaded = LoadDocument(path);
+        if (loaded.status == DocumentStatus::Missing) return std::nullopt;
+        std::string error = loaded.error;
+        if (loaded.status == DocumentStatus::Loaded) {
+            if (std::optional<T> record = Platform::JsonRecord::FromJson<T>(loaded.doc, error)) return record;
+        }
+        SetAside(path, error);
+        return std::nullopt;
+    }
+
+    virtual bool Exists(const std::string& path) = 0;
+    // Deletes the file if it exists; nothing happens otherwise.
+    virtual void Delete(const std::string& path) = 0;
+
+protected:
+    virtual bool SaveDocument(const Platform::Json& doc, const std::string& path) = 0;
+    virtual LoadedDocument LoadDocument(const std::string& path) = 0;
+    // Keeps an unreadable file beside its place as "<path>.bad".
+    virtual void SetAside(const std::string& path, const std::string& reason) = 0;
+};
+
+}  // namespace Quillon::Serialization

@@ -1,0 +1,56 @@
+// The game's save file: best score and tutorial flag per mode, the sound switches.
+//
+// The record lives in memory for the whole run; the setters change it there and
+// the file follows at the next GamePersisters::SaveAll(). Reads and writes by game
+// index are bounds-checked: the lists always hold at least one entry per mode.
+#pragma once
+#include <string>
+
+#include "framework/serialization/GamePersisters.h"
+#include "framework/serialization/IPersister.h"
+#include "game/blocks/GameData.h"
+#include "platform/SceneObject.h"
+
+namespace Fernwick::Blocks {
+
+class BlocksPersister : public Platform::Component<BlocksPersister>,
+                        public Quillon::Serialization::IPersisterOf<GameData> {
+public:
+    using IDataSerializer = Quillon::Serialization::IDataSerializer;
+
+    // The data folder joined with the save file name; empty without a data folder.
+    std::string GetPath() const;
+
+    bool Save(IDataSerializer& serializer) override;
+    // A fresh record with one entry per mode, written at once.
+    void Reset(IDataSerializer& serializer) override;
+    void Init(IDataSerializer& serializer) override;
+    void StartPersister(Quillon::Serialization::GamePersisters&) override {}
+    // Extends both lists to one entry per mode (and to each other's length), then saves.
+    void CheckGameModeData(IDataSerializer& serializer);
+
+    // The mode being played or chosen last; not saved, 0 after Init.
+    int GameIndex() const { return m_gameIndex; }
+    void SetGameIndex(int index) { m_gameIndex = index; }
+
+    // Of the current game index; 0 and true for an index that has no entry.
+    int HighScore() const;
+    void SetHighScore(int score);
+    bool NeedTutorial() const;
+    void SetNeedTutorial(bool need);
+
+    bool SfxOn() const { return m_data.sfx; }
+    void SetSfxOn(bool on) { m_data.sfx = on; }
+    bool BgmOn() const { return m_data.bgm; }
+    void SetBgmOn(bool on) { m_data.bgm = on; }
+
+    const GameData& Data() const { return m_data; }
+
+private:
+    bool HasEntry(int index) const;
+
+    GameData m_data;
+    int m_gameIndex = 0;
+};
+
+}  // namespace Fernwick::Blocks

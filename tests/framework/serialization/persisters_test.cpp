@@ -1,0 +1,159 @@
+// The persister registry and the JSON file serializer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/serialization/GamePersisters.h"
+#include "platform/World.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+using namespace Quillon::Serialization;
+using Platform::Component;
+using Platform::SceneObject;
+using Platform::World;
+using TestSupport::ListFolder;
+using TestSupport::LogCapture;
+using TestSupport::ReadText;
+using TestSupport::TempFolder;
+using TestSupport::WriteText;
+
+namespace {
+
+struct Note {
+    std::string text;
+    int count = 0;
+    template <class V> void Visit(V& v) {
+        v("text", text);
+        v("count", count);
+    }
+};
+
+std::vector<std::string>* g_calls = nullptr;
+
+template <class Self>
+struct Recording : Component<Self>, IPersister {
+    std::string tag;
+    bool saveResult = true;
+    GamePersisters* started = nullptr;
+    bool Save(IDataSerializer&) override {
+        g_calls->push_back(tag + ".save");
+        return saveResult;
+    }
+    void Reset(IDataSerializer&) override { g_calls->push_back(tag + ".reset"); }
+    void Init(IDataSerializer&) override { g_calls->push_back(tag + ".init"); }
+    void StartPersister(GamePersisters& p) override {
+        g_calls->push_back(tag + ".start");
+        started = &p;
+    }
+};
+struct PersisterA : Recording<PersisterA> {};
+struct PersisterB : Recording<PersisterB> {};
+struct NotAPersister : Component<NotAPersister> {};
+
+class PersistersTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls = &calls; }
+    void TearDown() override { g_calls = nullptr; }
+    std::vector<std::string> calls;
+    World world;
+};
+
+}  // namespace
+
+TEST_F(PersistersTest, GathersInHierarchyOrderInactiveIncludedThenInitsThenStarts) {
+    SceneObject* root = world.CreateObject("persistence");
+    GamePersisters* sys = root->AddComponent<GamePersisters>();
+    SceneObject* first = root->AddChild("first");
+    SceneObject* hidden = first->AddChild("hidden");
+    hidden->SetActive(false);
+    SceneObject* second = root->AddChild("second");
+    second->AddComponent<NotAPersister>();
+    auto* b = hidden->AddComponent<PersisterB>();
+    b->tag = "hidden";
+    auto* a = first->AddComponent<PersisterA>();
+    a->tag = "first";
+    auto* c = second->AddComponent<PersisterA>();
+    c->tag = "second";
+
+    sys->InitSystem();
+    const std::vector<std::string> want = {"first.init", "hidden.init", "second.init",
+                                           "first.start", "hidden.start", "second.start"};
+    EXPECT_EQ(calls, want);
+    EXPECT_EQ(a->started, sys);
+
+    EXPECT_EQ(sys->GetPersister<PersisterA>(), a);  // the first of two
+    EXPECT_EQ(sys->GetPersister<PersisterB>(), b);
+    EXPECT_EQ(sys->GetPersister<NotAPersister>(), nullptr);
+
+    calls.clear();
+    b->saveResult = false;
+    EXPECT_FALSE(sys->SaveAll());  // one failure does not stop the others
+    sys->ResetPersisters();
+    const std::vector<std::string> after = {"first.save", "hidden.save", "second.save",
+                                            "first.reset", "hidden.reset", "second.reset"};
+    EXPECT_EQ(calls, after);
+}
+
+TEST_F(PersistersTest, NoPersistersIsFine) {
+    GamePersisters* sys = world.CreateObject("persistence")->AddComponent<GamePersisters>();
+    sys->InitSystem();
+    EXPECT_TRUE(sys->SaveAll());
+    EXPECT_EQ(sys->GetPersister<PersisterA>(), nullptr);
+}
+
+TEST(JsonDataSerializer, SavesCompactTextAndLoadsItBack) {
+    TempFolder tmp;
+    JsonDataSerializer s;
+    const std::string path = tmp / "note.txt";
+    EXPECT_FALSE(s.Exists(path));
+    EXPECT_FALSE(s.Load<Note>(path));  // missing: none, and nothing set aside
+
+    ASSERT_TRUE(s.Save(Note{"hi", 3}, path));
+    EXPECT_EQ(ReadText(path), R"({"text":"hi","count":3})");
+    const auto back = s.Load<Note>(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text, "hi");
+    EXPECT_EQ(back->count, 3);
+
+    s.Delete(path);
+    s.Delete(path);  // twice is no error
+    EXPECT_FALSE(s.Exists(path));
+    EXPECT_EQ(ListFolder(tmp.Path()), "");
+}
+
+TEST(JsonDataSerializer, UnreadableFilesAreKeptAsideAndCountAsMissing) {
+    const std::string cases[] = {"", "{\"text\":", "[1,2]", R"({"count":"many"})", R"({"count":1e12})", "\xFF\xFE"};
+    for (const std::string& bytes : cases) {
+        TempFolder tmp;
+        JsonDataSerializer s;
+        const std::string path = tmp / "note.txt";
+        WriteText(path, bytes);
+        LogCapture log;
+        EXPECT_FALSE(s.Load<Note>(path)) << bytes;
+        EXPECT_EQ(log.Errors(), 1) << bytes;
+        EXPECT_TRUE(log.HasPart("kept as " + path + ".bad")) << bytes;
+        EXPECT_EQ(ReadText(path + ".bad"), bytes);
+        EXPECT_EQ(ListFolder(tmp.Path()), "note.txt.bad");
+    }
+}
+
+TEST(JsonDataSerializer, AFolderInTheFilesPlaceIsSetAsideToo) {
+    TempFolder tmp;
+    JsonDataSerializer s;
+    std::filesystem::create_directories(tmp / "note.txt");
+    LogCapture log;
+    EXPECT_FALSE(s.Load<Note>(tmp / "note.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp / "note.txt.bad"));
+    EXPECT_TRUE(s.Save(Note{}, tmp / "note.txt"));
+}
+
+TEST(JsonDataSerializer, NoPathNeverTouchesTheDisk) {
+    JsonDataSerializer s;
+    LogCapture log;
+    EXPECT_FALSE(s.Save(Note{}, ""));
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_FALSE(s.Load<Note>(""));
+    EXPECT_FALSE(s.Exists(""));
+}
