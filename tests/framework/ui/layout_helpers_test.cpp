@@ -6,8 +6,9 @@
 
 #include "framework/ui/Arrangers.h"
 #include "framework/ui/Extensions.h"
-#include "platform/Log.h"
 #include "framework/ui/UiTestWorld.h"
+#include "platform/Log.h"
+#include "support/LogCapture.h"
 
 using namespace Quillon;
 using Platform::Color;
@@ -17,17 +18,6 @@ using Platform::Vector2;
 namespace R = Quillon::UiRectExtensions;
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> errors;
-    Platform::Log::Sink old;
-    LogCapture() {
-        old = Platform::Log::SetSink([this](Platform::LogLevel level, std::string_view line) {
-            if (level == Platform::LogLevel::Error) errors.emplace_back(line);
-        });
-    }
-    ~LogCapture() { Platform::Log::SetSink(old); }
-};
 
 TEST(UiRectExtensions, SetSizeKeepsThePivotPointWhateverTheAnchors) {
     struct Case {
@@ -222,10 +212,10 @@ TEST(ColorExt, HexTextsTable) {
 
 TEST(ColorExt, MalformedHexIsLoggedAndGivesWhite) {
     for (const char* bad : {"", "#FF80", "GG8000", "#12 456"}) {
-        LogCapture log;
+        TestSupport::LogCapture log;
         EXPECT_EQ(ColorExt::HexToColor(bad), Color::White()) << bad;
-        ASSERT_EQ(log.errors.size(), 1u) << bad;
-        EXPECT_NE(log.errors[0].find("hex colour"), std::string::npos);
+        ASSERT_EQ(log.Count(Platform::LogLevel::Error), 1) << bad;
+        EXPECT_NE(log.lines[0].text.find("hex colour"), std::string::npos);
     }
 }
 

@@ -1,0 +1,268 @@
+// The game's particle effects, built from ordinary UI images.
+//
+// An emitter owns a fixed set of particle images (its children), made once and reused
+// for every run. Its owner drives it:
+//
+//   emitter->InitParticleController();        // once: clones the template m_total times
+//   emitter->StartParticle();                 // a run
+//   ... each frame: emitter->UpdateParticleController(dt);
+//   if (emitter->IsDone()) { emitter->SetDone(false); ... }
+//
+// Positions are anchored positions relative to the emitter, speeds are canvas units
+// per second, rotation speeds degrees per second. Random draws are whole numbers in
+// [min, max). Nothing allocates while a run plays.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "framework/generic/Random.h"
+#include "framework/generic/Timer.h"
+#include "framework/tween/CTweens.h"
+#include "platform/Graphics.h"
+#include "platform/SceneObject.h"
+
+namespace Fernwick::Blocks {
+
+using Platform::Vector2;
+
+enum class ParticleType : int32_t { Confetti = 0, Dust = 1, Splash = 2, Spread = 3, Twinkle = 4, Petal = 5 };
+
+// A whole-number range [min, max); (0, 0) in the scene means "the kind's default".
+struct ParticleRangeCustomization {
+    int32_t min = 0;
+    int32_t max = 0;
+    bool IsUnset() const { return min == 0 && max == 0; }
+};
+
+class BlocksParticleController;
+
+class IParticle {
+public:
+    virtual ~IParticle() = default;
+    virtual void InitParticle(BlocksParticleController* controller, Platform::UiRect* area) = 0;
+    virtual void UpdateParticle(float dt) = 0;
+    virtual void ResetParticle() = 0;
+    virtual void OnInitTimerShow() = 0;
+    virtual void OnShow() = 0;
+    virtual void OnHide() = 0;
+};
+
+// One particle: waits (show delay), shows (fades in), moves, hides (fades out), then
+// waits again when the emitter loops, else ends.
+class BlocksParticle : public Platform::SceneComponent, public IParticle {
+public:
+    BlocksParticle() = default;
+    // A copy draws its own random numbers.
+    BlocksParticle(const BlocksParticle& other);
+
+    void InitParticle(BlocksParticleController* controller, Platform::UiRect* area) override;
+    void UpdateParticle(float dt) override;
+    virtual void UpdateMove(float dt);
+    virtual void UpdateShow(float dt);
+    virtual void UpdateHide(float dt);
+    virtual void UpdateTimer(float dt);
+    void OnHide() override;
+    void OnInitTimerShow() override;
+    void OnShow() override;
+    virtual void OnDone();
+    void ResetParticle() override {}
+
+    void RemapRefs(const Platform::CloneMap& map) override;
+
+    // Shifts the show-delay range in use (hundredths of a second) until the particle ends.
+    void AddShowDelay(int32_t delay);
+
+    bool IsPlaying() const { return m_isPlaying; }
+    bool IsShowing() const { return m_isShowing; }
+    bool IsHiding() const { return m_isHiding; }
+    bool IsWaiting() const { return m_timer.has_value() && !m_isPlaying; }
+    ParticleRangeCustomization ShowDelay() const { return m_showDelay; }
+    ParticleRangeCustomization SpeedXRange() const { return m_speedXRange; }
+    ParticleRangeCustomization SpeedYRange() const { return m_speedYRange; }
+    float Alpha() const { return m_image ? m_image->color.a : 0.0f; }
+    Vector2 Speed() const { return {m_speedX, m_speedY}; }
+    Platform::UiImage* Image() const { return m_image; }
+
+protected:
+    // The emitter's range unless it is (0, 0).
+    void SetShowDelay(ParticleRangeCustomization def);
+    void SetSpeed(ParticleRangeCustomization defX, ParticleRangeCustomization defY);
+
+    int Rand(int min, int max) { return m_rand.Range(min, max); }
+    int Rand(ParticleRangeCustomization r) { return m_rand.Range(r.min, r.max); }
+    // Negated on an even chance.
+    float RandomSign(float v) { return m_rand.Range(1, 3) == 1 ? -v : v; }
+    float AreaWidth() const;
+    float AreaHeight() const;
+    void SetAlpha(float a) {
+        if (m_image) m_image->color.a = a;
+    }
+    float Rotation() const;
+    void SetRotation(float degrees);
+    void SetScale(float s) { m_rect->localScale = {s, s}; }
+
+    Platform::UiRect* m_area = nullptr;
+    Platform::UiRect* m_rect = nullptr;
+    Platform::UiImage* m_image = nullptr;
+    Quillon::Random m_rand;
+    std::optional<Quillon::Chrono::Timer> m_timer;  // show delay while waiting, lifetime while visible
+    BlocksParticleController* m_controller = nullptr;
+    bool m_isPlaying = false;
+    bool m_isShowing = false;
+    bool m_isHiding = false;
+    float m_speedX = 0.0f;
+    float m_speedY = 0.0f;
+    float m_speedR = 0.0f;
+    float m_alphaInc = 0.0f;  // alpha per second when fading
+    ParticleRangeCustomization m_originalShowDelay;
+    ParticleRangeCustomization m_showDelay;
+    ParticleRangeCustomization m_speedXRange;
+    ParticleRangeCustomization m_speedYRange;
+};
+
+// Falls from above the area, drifting sideways and spinning.
+class BlocksParticleConfetti : public Platform::Component<BlocksParticleConfetti, BlocksParticle> {
+public:
+    void InitParticle(BlocksParticleController* controller, Platform::UiRect* area) override;
+    void UpdateMove(float dt) override;
+    void OnShow() override;
+    void ResetParticle() override;
+
+private:
+    void PickTarget();
+    float m_targetX = 0.0f;
+};
+
+// A puff scattered over the area, sinking and then rising.
+class BlocksParticleDust : public Platform::Component<BlocksParticleDust, BlocksParticle> {
+public:
+    void InitParticle(BlocksParticleController* controller, Platform::UiRect* area) override;
+    void UpdateMove(float dt) override;
+    void OnShow() override;
+    void ResetParticle() override;
+
+private:
+    float m_speedDistance = 0.0f;  // added to the vertical speed each update
+};
+
+// Thrown up from the emitter and falling back.
+class BlocksParticleSplash : public Platform::Component<BlocksParticleSplash, BlocksParticle> {
+public:
+    void InitParticle(BlocksParticleController* controller, Platform::UiRect* area) override;
+    void UpdateMove(float dt) override;
+    void OnShow() override;
+    void ResetParticle() override;
+
+protected:
+    void ResetSplash();
+    void MoveSplash(float dt);
+    float m_gravity = 0.0f;  // taken from the vertical speed each update
+};
+
+// A splash that spins and shrinks away.
+class BlocksParticlePetal : public Platform::Component<BlocksParticlePetal, BlocksParticleSplash> {
+public:
+    void UpdateMove(float dt) override;
+    void OnShow() override;
+    void ResetParticle() override;
+
+private:
+    Quillon::Chrono::Timer m_timerScale{0.0f};  // time before shrinking
+};
+
+// Flies straight out to beyond the area's edge on a move tween.
+class BlocksParticleSpread : public Platform::Component<BlocksParticleSpread, BlocksParticle> {
+public:
+    BlocksParticleSpread() = default;
+    // A copy builds its own tween when initialised.
+    BlocksParticleSpread(const BlocksParticleSpread& other) : Component(other) {}
+
+    void InitParticle(BlocksParticleController* controller, Platform::UiRect* area) override;
+    void UpdateMove(float dt) override;
+    void OnDone() override;
+    void ResetParticle() override;
+
+    Vector2 Target() const { return {m_targetX, m_targetY}; }
+    const std::vector<Quillon::Tween::ITween*>& Tweens() const { return m_tweens; }
+
+private:
+    // One move tween per particle, restarted towards each new target.
+    std::unique_ptr<Quillon::Tween::CTweenMove> m_tweenMove;
+    float m_targetX = 0.0f;
+    float m_targetY = 0.0f;
+    std::vector<Quillon::Tween::ITween*> m_tweens;
+};
+
+// Blinks in place.
+class BlocksParticleTwinkle : public Platform::Component<BlocksParticleTwinkle, BlocksParticle> {
+public:
+    void InitParticle(BlocksParticleController* controller, Platform::UiRect* area) override;
+    void UpdateMove(float dt) override;
+    void ResetParticle() override;
+
+private:
+    float m_posX = 0.0f;
+    float m_posY = 0.0f;
+    float m_speed = 0.0f;  // alpha change per update
+};
+
+class BlocksParticleController : public Platform::Component<BlocksParticleController> {
+public:
+    // Scene set-up.
+    ParticleType m_type = ParticleType::Confetti;
+    std::vector<Platform::SpritePtr> m_sprites;     // each particle takes one at random
+    Platform::SceneObject* m_template = nullptr;    // the first particle; the others copy it
+    Platform::UiRect* m_area = nullptr;             // the emitter's own rect when not set
+    bool m_isLoop = false;
+    int32_t m_total = 0;
+    float m_nativeSizeRatio = 0.0f;                 // above 0: native size times this
+    ParticleRangeCustomization m_showDelay;         // hundredths of a second
+    ParticleRangeCustomization m_speedXRange;
+    ParticleRangeCustomization m_speedYRange;
+
+    BlocksParticleController() = default;
+    // A copy of an initialised emitter is an initialised emitter of the copied particles,
+    // with a generator of its own.
+    BlocksParticleController(const BlocksParticleController& other);
+
+    void RemapRefs(const Platform::CloneMap& map) override;
+
+    // Once: the template becomes particle 0 and m_total - 1 copies are made.
+    void InitParticleController();
+    void SetImage(Platform::UiImage& image, int min, int max);
+    // Nothing while a run is under way.
+    void StartParticle();
+    // Particles end after their current cycle.
+    void StopParticle() { m_isLoop = false; }
+    void UpdateParticleController(float dt);
+    void AddShowDelay(int32_t delay);
+    // Every particle takes the picture; with both ratios above 0 its size is then
+    // multiplied by r / 10, r in [minRatio, maxRatio).
+    void ForceChangeImage(const Platform::SpritePtr& picture, int minRatio, int maxRatio);
+    void SetPos(Vector2 pos) { Rect().anchoredPosition = pos; }
+    const std::vector<BlocksParticle*>& GetParticles() const { return m_particles; }
+    bool IsDone() const { return m_isDone; }
+    void SetDone(bool flag) { m_isDone = flag; }
+    // One particle has ended; the run ends with the last one.
+    void OnParticleStop();
+    void ParticlesDone() { m_isDone = true; }
+
+    bool IsLoop() const { return m_isLoop; }
+    bool IsAnimated() const { return m_isAnimated; }
+    int32_t TotalDone() const { return m_totalDone; }
+    Platform::UiRect* Area() const { return m_area; }
+
+private:
+    void AddBehaviour(Platform::SceneObject& obj) const;
+
+    int32_t m_totalDone = 0;
+    std::vector<BlocksParticle*> m_particles;
+    Platform::UiRect* m_rect = nullptr;
+    Quillon::Random m_rand;
+    bool m_isAnimated = false;
+    bool m_isDone = false;
+};
+
+}  // namespace Fernwick::Blocks
