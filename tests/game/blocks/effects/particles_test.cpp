@@ -313,7 +313,7 @@ TEST(BlocksParticleController, ConfettiFallsFromAboveAndSpinsUntilBelowTheArea) 
         ASSERT_TRUE(p->IsPlaying());
         EXPECT_FLOAT_EQ(p->Alpha(), 1.0f);  // confetti shows at once
         const Vector2 pos = p->Rect().anchoredPosition;
-        EXPECT_GE(pos.y, 30 + 150);
+        EXPECT_GE(pos.y, 30 + 150 - 400 * 0.02f);  // less one step of its fall
         EXPECT_LT(pos.y, 300 + 150);
         EXPECT_LE(std::fabs(pos.x), 200);
     }
