@@ -142,7 +142,7 @@ TEST_F(Components, SpriteAnimationShowsEachClipForItsOwnDurationAtItsPosition) {
         if (runs.empty() || runs.back().first != name) runs.push_back({name, 0});
         ++runs.back().second;
         // c has no position of its own and keeps b's; its picture is fitted, aspect kept.
-        EXPECT_EQ(holder->Rect().anchoredPosition, name == "a" ? Vector2{1, 1} : Vector2{2, 2}) << name;
+        EXPECT_EQ(holder->Rect().anchoredPosition, (name == "a" ? Vector2{1, 1} : Vector2{2, 2})) << name;
         if (name == "c") {
             EXPECT_EQ(holder->Rect().Size(), (Vector2{50, 25}));
         }
