@@ -31,7 +31,6 @@ public:
         board.Reset();
         if (m_shapes.source != &items) m_shapes.Build(items);
         m_cache.assign(items.GetItems().size() * TrayModel::m_maxClonedPerItem + 1, Cached{});
-        ++m_stamp;
         gauge.InitRotator();
         dealer.InitBlockSelectRandom(TrayModel::kPiecesPerDeal, Quillon::Random::Mix(seed, 1));
         tray.InitSelect(items, dealer, Quillon::Random::Mix(seed, 2));
@@ -47,14 +46,14 @@ public:
     std::span<const typename Board::Shape> ShapesOf(int piece) const { return m_shapes.Of(tray.PieceAt(piece).shape); }
 
     // Anchors where orientation k of the piece fits now. The current orientation's
-    // answer is kept from the fit test after the last drop until the board or the
-    // piece changes.
+    // answer is kept from the fit test after the last drop for as long as the
+    // board's cells and the piece's orientation stay the same.
     Mask AnchorsOf(int piece, int k) {
         const bool current = k == tray.RotationIndex(piece);
         Cached& c = m_cache[size_t(piece)];
-        if (current && c.stamp == m_stamp && c.rotation == k) return c.anchors;
+        if (current && c.valid && c.rotation == k && c.filled == board.Filled()) return c.anchors;
         const Mask anchors = board.FitAnchors(ShapesOf(piece)[size_t(k)]);
-        if (current) c = Cached{m_stamp, k, anchors};
+        if (current) c = Cached{true, k, board.Filled(), anchors};
         return anchors;
     }
 
@@ -72,7 +71,6 @@ public:
     DropResult Drop(int piece, const Placement& p, GridColor color = GridColor::Blue) {
         DropResult d = board.Drop(p, color);
         if (!p.ok) return d;
-        ++m_stamp;
         m_score += d.Points();
         if (m_haveRotateFeature) gauge.AddGauge(d.gaugeIncrement);
         if (tray.OnPlaced(piece, [this](int id) { return FitsNow(id); })) m_isGameOver = true;
@@ -103,7 +101,6 @@ public:
     // The one continue after game over: empty board, new deal; score, window and rotations stay.
     void Continue() {
         board.Reset();
-        ++m_stamp;
         tray.Reset();
         m_isGameOver = false;
     }
@@ -119,8 +116,9 @@ public:
 
 private:
     struct Cached {
-        uint32_t stamp = 0;
+        bool valid = false;
         int rotation = -1;
+        Mask filled = 0;
         Mask anchors = 0;
     };
 
@@ -139,7 +137,6 @@ private:
 
     typename Board::ShapeTable m_shapes;
     std::vector<Cached> m_cache;
-    uint32_t m_stamp = 0;
     int m_score = 0;
     bool m_isGameOver = false;
     bool m_haveRotateFeature = false;
