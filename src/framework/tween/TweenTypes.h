@@ -167,8 +167,10 @@ public:
         calls->push_back(std::move(f));
         m_calls = std::move(calls);
     }
-    OnCompleteCallback& operator+=(std::function<void()> f) {
-        Add(std::move(f));
+    template <class F>
+        requires(std::is_invocable_r_v<void, F&> && !std::is_same_v<std::decay_t<F>, OnCompleteCallback>)
+    OnCompleteCallback& operator+=(F&& f) {
+        Add(std::function<void()>(std::forward<F>(f)));
         return *this;
     }
     OnCompleteCallback& operator+=(const OnCompleteCallback& other) {
