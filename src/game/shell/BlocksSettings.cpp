@@ -1,0 +1,66 @@
+#include "game/shell/BlocksSettings.h"
+
+#include "framework/audio/AudioSystem.h"
+#include "framework/audio/BgmManager.h"
+#include "framework/audio/SfxManager.h"
+#include "framework/core/QuillonEngine.h"
+#include "framework/serialization/GamePersisters.h"
+#include "game/blocks/BlocksPersister.h"
+#include "game/blocks/Constants.h"
+#include "game/shell/BlocksSystem.h"
+#include "game/shell/Links.h"
+#include "platform/Log.h"
+
+namespace Fernwick::Blocks {
+
+void BlocksSettings::StartSceneController(Quillon::Core::ISceneStarter& sceneStarter) {
+    Quillon::Core::QuillonEngine* engine = sceneStarter.Engine();
+    if (!engine) return;
+    m_system = engine->GetSystem<BlocksSystem>();
+    if (auto* persisters = engine->GetSystem<Quillon::Serialization::GamePersisters>())
+        m_persister = persisters->GetPersister<BlocksPersister>();
+    if (auto* audio = engine->GetSystem<Quillon::Audio::AudioSystem>()) {
+        m_sfxManager = audio->GetManager<Quillon::Audio::SfxManager>();
+        m_bgmManager = audio->GetManager<Quillon::Audio::BgmManager>();
+    }
+    if (m_persister && m_sfxManager) m_sfxManager->SetVolume(m_persister->SfxOn() ? 1.0f : 0.0f);
+    if (m_persister && m_bgmManager) m_bgmManager->SetVolume(m_persister->BgmOn() ? 1.0f : 0.0f);
+    RenderSoundButtons();
+}
+
+void BlocksSettings::ToggleSfx() {
+    if (!m_persister) return;
+    m_persister->SetSfxOn(!m_persister->SfxOn());
+    const float volume = m_persister->SfxOn() ? 1.0f : 0.0f;
+    if (m_sfxManager) m_sfxManager->SetVolume(volume);
+    Platform::Log::Info(volume >= 1.0f ? "1" : "0");
+    RenderSoundButtons();
+}
+
+void BlocksSettings::ToggleBgm() {
+    if (!m_persister) return;
+    m_persister->SetBgmOn(!m_persister->BgmOn());
+    if (m_bgmManager) m_bgmManager->SetVolume(m_persister->BgmOn() ? 1.0f : 0.0f);
+    RenderSoundButtons();
+}
+
+void BlocksSettings::RenderSoundButtons() {
+    if (m_imgBgmOff && m_bgmManager) m_imgBgmOff->SetActive(m_bgmManager->Volume() < 1.0f);
+    if (m_imgSfxOff && m_sfxManager) m_imgSfxOff->SetActive(m_sfxManager->Volume() < 1.0f);
+}
+
+void BlocksSettings::OnMoreGames() {
+    if (m_system) m_system->MoreGamesLink();
+}
+
+void BlocksSettings::SendMail() {
+    if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxButton, 1, 0.0f, false);
+    if (!m_system) return;
+    if (m_system->EmailTo().empty()) {
+        Platform::Log::Warning("settings : no support mail address configured");
+        return;
+    }
+    OpenLink(GetWorld(), MailLink(m_system->EmailTo(), kGameTitle));
+}
+
+}  // namespace Fernwick::Blocks

@@ -1,0 +1,55 @@
+// The settings panel's controller: the two sound switches, the more-games link and
+// the support mail. The switches change the volumes at once; the flags reach the
+// save file with the next GamePersisters::SaveAll().
+#pragma once
+#include "framework/core/ISceneController.h"
+#include "platform/SceneObject.h"
+
+namespace Quillon::Audio {
+class SfxManager;
+class BgmManager;
+}  // namespace Quillon::Audio
+
+namespace Fernwick::Blocks {
+
+class BlocksSystem;
+class BlocksPersister;
+
+class BlocksSettings final : public Platform::Component<BlocksSettings>, public Quillon::Core::ISceneController {
+public:
+    // The mail's subject.
+    static constexpr const char* kGameTitle = "Tessalune";
+
+    // Scene set-up: the "off" look of the two sound buttons.
+    Platform::SceneObject* m_imgSfxOff = nullptr;
+    Platform::SceneObject* m_imgBgmOff = nullptr;
+
+    BlocksSettings() = default;
+    BlocksSettings(const BlocksSettings& o)
+        : Component(o), ISceneController(o), m_imgSfxOff(o.m_imgSfxOff), m_imgBgmOff(o.m_imgBgmOff) {}
+
+    void InitSceneController(Quillon::Core::ISceneStarter&) override {}
+    void StartSceneController(Quillon::Core::ISceneStarter& sceneStarter) override;
+    void UpdateSceneController(float) override {}
+
+    // The panel's buttons.
+    void ToggleSfx();
+    void ToggleBgm();
+    void OnMoreGames();
+    void SendMail();
+    // Each "off" image shows exactly when its manager's volume is below 1.
+    void RenderSoundButtons();
+
+    void RemapRefs(const Platform::CloneMap& map) override {
+        map.Remap(m_imgSfxOff);
+        map.Remap(m_imgBgmOff);
+    }
+
+private:
+    BlocksSystem* m_system = nullptr;
+    BlocksPersister* m_persister = nullptr;
+    Quillon::Audio::BgmManager* m_bgmManager = nullptr;
+    Quillon::Audio::SfxManager* m_sfxManager = nullptr;
+};
+
+}  // namespace Fernwick::Blocks
