@@ -54,6 +54,9 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = false;
     Color outlineColor = Color::Clear();  // alpha 0: no outline
+    float outlineWidth = 2.0f;            // canvas units
+    Color shadowColor = Color::Clear();   // alpha 0: no shadow
+    Vector2 shadowOffset{2.0f, -3.0f};    // canvas units, y up
 };
 
 // Multiplies alpha down the tree; can stop its subtree from catching the pointer.

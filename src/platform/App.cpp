@@ -1,0 +1,104 @@
+#include "platform/App.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "platform/AssetRoot.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+
+namespace Platform {
+
+Image::Pixel Image::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {};
+    const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Image::Pixel Image::AtScreen(Vector2 p) const {
+    const int x = static_cast<int>(std::floor(p.x));
+    const int yUp = static_cast<int>(std::floor(p.y));
+    return At(x, height - 1 - yUp);
+}
+
+bool Image::SavePng(const std::string& path) const {
+    if (width <= 0 || height <= 0) {
+        Log::Error("nothing to save in " + path);
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Error("could not write " + path + ": " + IMG_GetError());
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+bool ReadPixels(SDL_Renderer* sdl, int width, int height, Image& out) {
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(static_cast<size_t>(width) * height * 4);
+    if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width * 4) != 0) {
+        Log::Error(std::string("could not read the frame back: ") + SDL_GetError());
+        out = {};
+        return false;
+    }
+    return true;
+}
+
+AppCore::AppCore(const AppConfig& config)
+    : m_files(config.dataFolder.empty() ? Files::DefaultDataFolder() : config.dataFolder),
+      m_clock(config.simulatedClock ? Clock::Simulated() : Clock()),
+      m_assets(config.assetRoot.empty() ? AssetRoot() : config.assetRoot),
+      m_world(std::make_unique<World>(config.screenSize)) {
+    if (config.sound) m_audio.OpenDevice();
+    Services& s = m_world->GetServices();
+    s.files = &m_files;
+    s.clock = &m_clock;
+    s.assets = &m_assets;
+    s.audio = &m_audio;
+    s.urls = &m_systemUrls;
+    s.platform = config.platform;
+}
+
+AppCore::~AppCore() { m_world.reset(); }
+
+void AppCore::SetUrlOpener(UrlOpener* opener) { m_world->GetServices().urls = opener ? opener : &m_systemUrls; }
+
+void AppCore::Pointer(const PointerSample& sample) {
+    if (hooks.onPointer) hooks.onPointer(m_world->FrameCount(), sample);
+    m_world->GetInput().Push(sample);
+}
+
+Vector2 AppCore::FromWindow(Vector2 w) const { return {w.x, m_world->ScreenSize().y - w.y}; }
+
+Vector2 AppCore::ToWindow(Vector2 s) const { return {s.x, m_world->ScreenSize().y - s.y}; }
+
+void AppCore::RunFrame(float dt, Renderer* renderer) {
+    const uint64_t frame = m_world->FrameCount();
+    if (hooks.beforeFrame) hooks.beforeFrame(frame);
+    if (hooks.frameTime) dt = hooks.frameTime(frame, dt);
+    m_clock.Advance(dt);
+    m_world->Frame(dt);
+    m_audio.Update(dt);
+    if (renderer) renderer->DrawScene(*m_world);
+    m_world->Gui();
+    if (renderer) renderer->DrawGuiLabels(*m_world);
+    if (hooks.afterFrame) hooks.afterFrame(frame, dt);
+}
+
+void AppCore::Redraw(Renderer& renderer) {
+    renderer.DrawScene(*m_world);
+    renderer.DrawGuiLabels(*m_world);
+}
+
+void AppCore::SetPaused(bool paused) {
+    if (paused == m_paused) return;
+    m_paused = paused;
+    m_audio.SetPaused(paused);
+    m_world->SetPaused(paused);
+}
+
+}  // namespace Platform

@@ -1,0 +1,112 @@
+// What a running app is made of, window or not: the services, the World, and the one
+// frame function both apps share.
+//
+// A frame: advance the clock -> World::Frame(dt) -> audio -> draw the scene ->
+// World::Gui() -> draw its labels. The window app then presents; the headless app
+// draws only when asked for pixels.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AssetStore.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
+#include "platform/UrlOpener.h"
+#include "platform/World.h"
+
+struct SDL_Renderer;
+
+namespace Platform {
+
+class Renderer;
+
+struct AppConfig {
+    Vector2 screenSize{540, 960};  // pixels
+    std::string dataFolder;        // empty: Files::DefaultDataFolder()
+    std::string assetRoot;         // empty: AssetRoot()
+    bool simulatedClock = false;   // seeded runs: the date starts fixed and moves with dt
+    bool sound = false;            // open the sound device (silent when that fails)
+    RunningPlatform platform = RunningPlatform::Android;
+};
+
+// Points where record, replay and autoplay join the loop.
+struct FrameHooks {
+    // Before the frame polls its input: feed pointer samples through AppCore::Pointer.
+    std::function<void(uint64_t frame)> beforeFrame;
+    // Every sample given to AppCore::Pointer, with the frame that will see it.
+    std::function<void(uint64_t frame, const PointerSample& sample)> onPointer;
+    // The dt this frame runs with, from the one the app measured (or its fixed step).
+    std::function<float(uint64_t frame, float dt)> frameTime;
+    // After the frame (and its drawing, when there was any).
+    std::function<void(uint64_t frame, float dt)> afterFrame;
+};
+
+// Pixels read back from a drawn frame, top row first, RGBA.
+struct Image {
+    struct Pixel {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+        bool operator==(const Pixel&) const = default;
+    };
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    // Window pixels, origin top-left; outside: a zero pixel.
+    Pixel At(int x, int y) const;
+    // The pixel under a screen point in world units (y up, origin bottom-left).
+    Pixel AtScreen(Vector2 p) const;
+    bool SavePng(const std::string& path) const;  // logged on failure
+};
+
+// Reads the renderer's current target into an image.
+bool ReadPixels(SDL_Renderer* sdl, int width, int height, Image& out);
+
+class AppCore {
+public:
+    explicit AppCore(const AppConfig& config);
+    AppCore(const AppCore&) = delete;
+    AppCore& operator=(const AppCore&) = delete;
+    ~AppCore();
+
+    World& GetWorld() { return *m_world; }
+    const World& GetWorld() const { return *m_world; }
+    Files& GetFiles() { return m_files; }
+    Clock& GetClock() { return m_clock; }
+    AssetStore& Assets() { return m_assets; }
+    AudioOutput& Audio() { return m_audio; }
+    // Replaces the link opener (tests); null puts the system one back.
+    void SetUrlOpener(UrlOpener* opener);
+
+    FrameHooks hooks;
+
+    // A pointer sample for the next frame (screen pixels, y up).
+    void Pointer(const PointerSample& sample);
+    // Window pixels (origin top-left) to screen pixels (y up).
+    Vector2 FromWindow(Vector2 windowPixels) const;
+    Vector2 ToWindow(Vector2 screen) const;
+
+    // One frame; draws when a renderer is given.
+    void RunFrame(float dt, Renderer* renderer);
+    // Draws the current state again without running a frame (screenshots, expose).
+    void Redraw(Renderer& renderer);
+
+    void SetPaused(bool paused);
+    bool Paused() const { return m_paused; }
+
+private:
+    // The World goes first on destruction: its components still reach the services.
+    Files m_files;
+    Clock m_clock;
+    AssetStore m_assets;
+    AudioOutput m_audio;
+    UrlOpener m_systemUrls;
+    std::unique_ptr<World> m_world;
+    bool m_paused = false;
+};
+
+}  // namespace Platform

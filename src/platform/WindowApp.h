@@ -1,0 +1,77 @@
+// The app in a desktop window (SDL2): resizable, frames timed by the real clock, the
+// mouse and touch turned into the pointer stream, pause and resume when the window is
+// minimised or loses focus, a clean quit when it is closed.
+//
+//     Platform::AppConfig config;
+//     config.sound = true;
+//     Platform::WindowApp app(config);
+//     if (!app.Open()) return 1;
+//     RegisterScenes(app.GetWorld());
+//     app.GetWorld().LoadSceneNow("Lobby");
+//     app.Run(0);  // until the window is closed
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/App.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace Platform {
+
+class WindowApp {
+public:
+    // Longest frame time handed to the game (after a stall or a drag of the window).
+    static constexpr float kMaxDt = 0.25f;
+    static constexpr float kTargetFrame = 1.0f / 60.0f;
+
+    explicit WindowApp(const AppConfig& config, std::string title = "Tessalune");
+    WindowApp(const WindowApp&) = delete;
+    WindowApp& operator=(const WindowApp&) = delete;
+    ~WindowApp();
+
+    // Creates the window and its renderer; false (logged) when there is no display.
+    bool Open();
+    AppCore& Core() { return m_core; }
+    World& GetWorld() { return m_core.GetWorld(); }
+
+    // Runs frames until the window closes, RequestQuit(), or maxFrames frames have run
+    // (0: no limit). Returns the number of frames run.
+    uint64_t Run(uint64_t maxFrames);
+    void RequestQuit() { m_quit = true; }
+    // Draws the current state again and reads it back (before it is shown).
+    bool Capture(Image& out);
+    bool Screenshot(const std::string& path);
+
+    // Seconds from Open() to the first presented frame; negative before it.
+    double FirstFrameSeconds() const { return m_firstFrameSeconds; }
+
+private:
+    void HandleEvent(const SDL_Event& e);
+    void SyncScreenSize();
+    void UpdatePause();
+    Vector2 MouseToScreen(int x, int y) const;
+    int FingerSlot(int64_t finger, bool create);
+
+    AppCore m_core;
+    std::string m_title;
+    Vector2 m_requestedSize;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_sdl = nullptr;
+    std::unique_ptr<Renderer> m_renderer;
+    bool m_sdlStarted = false;
+    bool m_quit = false;
+    bool m_minimised = false;
+    bool m_focusLost = false;
+    bool m_mouseDown = false;
+    static constexpr int kFingers = 10;
+    int64_t m_fingers[kFingers] = {};
+    bool m_fingerUsed[kFingers] = {};
+    uint64_t m_openCounter = 0;
+    double m_firstFrameSeconds = -1.0;
+};
+
+}  // namespace Platform

@@ -1,0 +1,122 @@
+// The asset store: pictures from the sprites folder, decoded bytes, text assets.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/AssetStore.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+using namespace Platform;
+
+namespace {
+
+// Writes a w x h PNG whose pixel (x, y) is (x * 10, y * 10, 77, 255).
+void WritePng(const std::string& path, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            p[0] = static_cast<uint8_t>(x * 10);
+            p[1] = static_cast<uint8_t>(y * 10);
+            p[2] = 77;
+            p[3] = 255;
+        }
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+const uint8_t* PixelOf(const Sprite& sprite, int x, int y) {
+    const SDL_Surface* s = sprite.asset->surface;
+    return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+}
+
+TEST(AssetStore, LoadsPicturesByNameAsRgbaPixelsOnceEach) {
+    TestSupport::TempFolder root;
+    std::filesystem::create_directories(root / "sprites");
+    WritePng(root / "sprites/cell.png", 6, 4);
+    AssetStore store(root.Path());
+    SpritePtr cell = store.GetSprite("cell");
+    ASSERT_TRUE(cell && cell->asset);
+    EXPECT_EQ(cell->name, "cell");
+    EXPECT_EQ(cell->width, 6);
+    EXPECT_EQ(cell->height, 4);
+    const uint8_t* p = PixelOf(*cell, 5, 3);
+    EXPECT_EQ(p[0], 50);
+    EXPECT_EQ(p[1], 30);
+    EXPECT_EQ(p[2], 77);
+    EXPECT_EQ(p[3], 255);
+    EXPECT_EQ(store.GetSprite("cell"), cell);  // shared, not decoded again
+}
+
+TEST(AssetStore, BadPicturesBecomeSpritesWithoutPixelsAndAreReportedOnce) {
+    TestSupport::TempFolder root;
+    std::filesystem::create_directories(root / "sprites");
+    TestSupport::WriteText(root / "sprites/broken.png", "not a png");
+    AssetStore store(root.Path());
+    TestSupport::LogCapture log;
+    for (const char* name : {"broken", "absent", "../escape"}) {
+        SCOPED_TRACE(name);
+        SpritePtr s = store.GetSprite(name);
+        ASSERT_TRUE(s);
+        EXPECT_FALSE(s->asset);
+        EXPECT_EQ(s->width, 0);
+        store.GetSprite(name);
+    }
+    EXPECT_EQ(log.Errors(), 3);
+}
+
+TEST(AssetStore, DecodesDownloadedBytesAndRefusesGarbage) {
+    TestSupport::TempFolder tmp;
+    WritePng(tmp / "promo.png", 3, 2);
+    const std::string bytes = TestSupport::ReadText(tmp / "promo.png");
+    AssetStore store(tmp.Path());
+    SpritePtr promo = store.SpriteFromBytes("promo", bytes);
+    ASSERT_TRUE(promo && promo->asset);
+    EXPECT_EQ(promo->width, 3);
+    EXPECT_EQ(PixelOf(*promo, 2, 1)[0], 20);
+    TestSupport::LogCapture log;
+    EXPECT_FALSE(store.SpriteFromBytes("junk", "<html>404</html>"));
+    EXPECT_FALSE(store.SpriteFromBytes("empty", ""));
+    EXPECT_EQ(log.Errors(), 2);
+    // Every picture has its own id, so textures never mix up.
+    EXPECT_NE(store.SpriteFromBytes("promo", bytes)->asset->id, promo->asset->id);
+}
+
+TEST(AssetStore, TextAssetsByNameWithOrWithoutExtension) {
+    TestSupport::TempFolder root;
+    std::filesystem::create_directories(root / "locale");
+    TestSupport::WriteText(root / "locale/locale_en.json", R"({"play":"Play"})");
+    TestSupport::WriteText(root / "notes.txt", "hello");
+    TestSupport::WriteText(root / "exact", "as is");
+    TestSupport::TempFolder outside;
+    TestSupport::WriteText(outside / "secret.txt", "no");
+    AssetStore store(root.Path());
+    EXPECT_EQ(store.LoadText("locale/locale_en").value_or(""), R"({"play":"Play"})");
+    EXPECT_EQ(store.LoadText("notes").value_or(""), "hello");
+    EXPECT_EQ(store.LoadText("exact").value_or(""), "as is");
+    EXPECT_FALSE(store.LoadText("locale/locale_xx"));
+    EXPECT_FALSE(store.LoadText("locale"));  // a folder is not a text
+    EXPECT_FALSE(store.LoadText("../" + std::filesystem::path(outside.Path()).filename().string() + "/secret"));
+    EXPECT_FALSE(store.LoadText(outside / "secret"));
+}
+
+TEST(AssetStore, FontsOpenPerSizeAndMeasureText) {
+    AssetStore store("/nonexistent");
+    TTF_Font* regular = store.Font(20, false);
+    ASSERT_NE(regular, nullptr) << "DejaVu Sans is expected in " << AssetStore::kDefaultFontFolder;
+    EXPECT_NE(store.Font(20, true), regular);
+    EXPECT_EQ(store.Font(20, false), regular);
+    const Vector2 small = store.MeasureText("Tessalune", 20, false);
+    const Vector2 big = store.MeasureText("Tessalune", 40, false);
+    EXPECT_GT(small.x, 50);
+    EXPECT_NEAR(big.x / small.x, 2.0f, 0.1f);
+    // More sizes than stay open: the oldest close, lookups keep working.
+    for (int px = 1; px <= 40; ++px) EXPECT_NE(store.Font(px, false), nullptr);
+}
+
+}  // namespace
