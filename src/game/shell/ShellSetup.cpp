@@ -3,6 +3,7 @@
 #include "framework/monetization/Monetization.h"
 #include "framework/monetization/PretendVideoAdNetwork.h"
 #include "framework/tween/TweenComponents.h"
+#include "game/shell/BlocksSystem.h"
 #include "platform/Graphics.h"
 #include "scenetransition/SceneTransitionManager.h"
 
@@ -31,6 +32,13 @@ SceneObject* AdSystemTemplate(World& world, SceneObject* parent, float pretendVi
     pretend->m_duration = pretendVideoSeconds;
     pretend->m_hasFill = pretendHasFill;
     pretend->BuildPanel(*SystemCanvas(world, net, "PretendAdCanvas", kAdSortOrder));
+    return tpl;
+}
+
+SceneObject* BlocksSystemTemplate(World& world, SceneObject* parent) {
+    SceneObject* tpl = world.CreateObject("BlocksSystem", parent);
+    tpl->SetActive(false);
+    tpl->AddComponent<BlocksSystem>();
     return tpl;
 }
 

@@ -8,7 +8,11 @@
 //   engine->m_systemTemplates = {persisters, audio,
 //                                ShellSetup::AdSystemTemplate(world, holder),
 //                                ShellSetup::SceneTransitionTemplate(world, holder),
-//                                ShellSetup::BlocksSystemTemplate(world, holder, config)};
+//                                ShellSetup::BlocksSystemTemplate(world, holder)};
+//
+// The persistence template (GamePersisters with a BlocksPersister child) and the
+// audio template (AudioSystem with an SfxManager and its CSound pool, a BgmManager
+// and its music CSound, each CSound beside a SoundSource) are the scene builder's.
 #pragma once
 #include "platform/World.h"
 
@@ -26,6 +30,12 @@ Platform::SceneObject* SystemCanvas(Platform::World& world, Platform::SceneObjec
 // canvas of its own). BlocksSystem registers the rewarded placements at start.
 Platform::SceneObject* AdSystemTemplate(Platform::World& world, Platform::SceneObject* parent,
                                         float pretendVideoSeconds = 5.0f, bool pretendHasFill = true);
+
+// BlocksSystem with no links and no placements; the builder sets its fields
+// (GetComponent<BlocksSystem>()): m_moreGames*, m_rateGameUrl*, m_emailTo,
+// m_rewardVideo (m_shouldLoad true uses the pretend network), m_rewardAdmob (leave
+// m_shouldLoad false: no mobile SDK here).
+Platform::SceneObject* BlocksSystemTemplate(Platform::World& world, Platform::SceneObject* parent);
 
 // SceneTransitionManager with a full-screen cover that fades in ("tw_show") and out
 // ("tw_hide") in the given time, and swallows presses while it is up.

@@ -67,10 +67,8 @@ struct ShellWorld {
         music->AddComponent<Platform::SoundSource>();
         bgm->m_sourceSound = music->AddComponent<Quillon::Audio::CSound>();
 
-        SceneObject* system = w.CreateObject("BlocksSystem", holder);
-        system->SetActive(false);
-        auto* blocks = system->AddComponent<Fernwick::Blocks::BlocksSystem>();
-        if (configure) configure(*blocks);
+        SceneObject* system = Fernwick::Blocks::ShellSetup::BlocksSystemTemplate(w, holder);
+        if (configure) configure(*system->GetComponent<Fernwick::Blocks::BlocksSystem>());
 
         auto* engine = w.CreateObject("Engine")->AddComponent<Quillon::Core::QuillonEngine>();
         engine->m_systemTemplates = {persist, audioTpl, Fernwick::Blocks::ShellSetup::AdSystemTemplate(w, holder, 2.0f),
