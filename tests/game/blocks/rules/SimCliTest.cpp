@@ -1,0 +1,120 @@
+// The simulator's command line, run as a process.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string SimPath() {
+    const char* bin = std::getenv("TESSALUNE_BIN");
+    if (!bin) return {};
+    const std::filesystem::path p = std::filesystem::path(bin) / "tessalune-sim";
+    return std::filesystem::exists(p) ? p.string() : std::string();
+}
+
+struct SimRun {
+    int code = -1;
+    std::string out;
+};
+
+// Arguments are fixed strings of this test, never outside input.
+SimRun RunSim(const std::string& args) {
+    SimRun r;
+    std::string cmd = "'";
+    cmd.append(SimPath()).append("' ").append(args).append(" 2>&1");
+    FILE* f = popen(cmd.c_str(), "r");
+    if (!f) return r;
+    char buf[4096];
+    size_t n = 0;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.out.append(buf, n);
+    const int status = pclose(f);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::vector<nlohmann::ordered_json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::ordered_json> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(nlohmann::ordered_json::parse(line));
+    return out;
+}
+
+class SimCli : public testing::Test {
+protected:
+    void SetUp() override {
+        if (SimPath().empty()) GTEST_SKIP() << "tessalune-sim is not built next to the tests";
+    }
+};
+
+}  // namespace
+
+TEST_F(SimCli, JsonHasTheListedKeysInOrder) {
+    const SimRun r = RunSim("--games 40 --json --seed 3");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 4u);
+    const std::vector<std::string> keys = {"mode",        "games",          "placements",      "games_per_s",
+                                           "placements_per_s", "score_mean", "score_p10",      "score_p50",
+                                           "score_p90",   "score_max",      "moves_mean",      "rotations_earned",
+                                           "rotations_spent", "lines_by_count", "capped"};
+    const std::vector<std::string> modes = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::vector<std::string> got;
+        for (const auto& item : lines[i].items()) got.push_back(item.key());
+        EXPECT_EQ(got, keys);
+        EXPECT_EQ(lines[i]["mode"], modes[i]);
+        EXPECT_EQ(lines[i]["games"], 40);
+        EXPECT_TRUE(lines[i]["lines_by_count"].is_object());
+    }
+}
+
+TEST_F(SimCli, ThreadCountDoesNotChangeResults) {
+    const SimRun one = RunSim("--mode Hexa --games 200 --json --threads 1 --continue");
+    const SimRun four = RunSim("--mode Hexa --games 200 --json --threads 4 --continue");
+    ASSERT_EQ(one.code, 0);
+    ASSERT_EQ(four.code, 0);
+    auto a = JsonLines(one.out).at(0), b = JsonLines(four.out).at(0);
+    for (const char* timing : {"games_per_s", "placements_per_s"}) {
+        a.erase(timing);
+        b.erase(timing);
+    }
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(SimCli, BadOptionsExplainAndExitTwo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--mode BricksFall", "not a block mode"},
+        {"--mode Tetris", "unknown mode"},
+        {"--bot clever", "unknown bot"},
+        {"--games 0", "--games"},
+        {"--threads 0", "--threads"},
+        {"--max-moves -1", "--max-moves"},
+        {"--games many", "games"},
+        {"--frobnicate", "frobnicate"},
+    };
+    for (auto [args, message] : cases) {
+        const SimRun r = RunSim(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_NE(r.out.find(message), std::string::npos) << args << ": " << r.out;
+        EXPECT_NE(r.out.find("Usage"), std::string::npos) << args;
+    }
+    const SimRun help = RunSim("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--max-moves"), std::string::npos);
+}
+
+TEST_F(SimCli, TextReportNamesEveryFigure) {
+    const SimRun r = RunSim("--mode FlowerBlocks --games 30 --bot greedy --max-moves 40");
+    ASSERT_EQ(r.code, 0);
+    for (const char* word : {"FlowerBlocks", "games/s", "placements/s", "mean", "p10", "p50", "p90", "max",
+                             "per game", "earned", "spent", "lines", "capped"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
