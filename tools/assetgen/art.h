@@ -52,6 +52,7 @@ UiStyle LoadUiStyle(const std::string& path);
 
 void MakeLookArt(const Look& look, Output& out);
 void MakeUiArt(const UiStyle& ui, Output& out);
+void MakeBricksArt(const std::string& recipePath, Output& out);
 void MakeLobbyArt(const UiStyle& ui, const std::vector<Look>& looks, Output& out);
 void MakeFxArt(const UiStyle& ui, const std::vector<Look>& looks, Output& out);
 // Screens put together from the written sprites, for judging the art as a player.
@@ -83,7 +84,7 @@ Image FilledCell(const Look& look, int color);
 Image EmptyCell(const Look& look);
 Image BoardImage(const Look& look);
 // Mini board of a look with a few pieces on it, size px square.
-Image PreviewImage(const Look& look, int px);
+Image PreviewImage(const Look& look, int px, const Image& board, const std::vector<Image>& cells, const Image& empty);
 float Luma(Rgba c);
 
 }  // namespace Art

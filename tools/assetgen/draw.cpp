@@ -57,23 +57,25 @@ void DrawFlower(Image& img, V2 c, float radius, const FlowerSpec& f) {
     float W = std::min(L * 0.95f, step * L * 0.66f);
     if (f.style == PetalStyle::Pointed) W = std::min(L * 0.62f, step * L * 0.55f);
     if (f.style == PetalStyle::Thin) W = std::min(L * 0.34f, step * L * 0.62f);
-    Shape all;
-    bool first = true;
-    for (int i = 0; i < n; ++i) {
-        const float a = f.rotation - kPi / 2 + step * static_cast<float>(i);
-        const V2 base = c + Polar(L * 0.06f, a);
-        Shape petal;
-        switch (f.style) {
-            case PetalStyle::Pointed: petal = Lens(base, a, L * 0.94f, W); break;
-            case PetalStyle::Thin: petal = Petal(base, a, L * 0.94f, W); break;
-            case PetalStyle::Round: petal = Petal(base, a, L * 0.94f, W); break;
-            case PetalStyle::Heart:
-                petal = Subtract(Petal(base, a, L * 0.94f, W), Circle(c + Polar(L * 1.0f, a), W * 0.2f));
-                break;
-        }
-        all = first ? petal : Unite(all, petal);
-        first = false;
+    // One petal, repeated around the centre: a point only needs its two nearest petals.
+    const float a0 = f.rotation - kPi / 2;
+    const V2 base0 = c + Polar(L * 0.06f, a0);
+    Shape proto;
+    switch (f.style) {
+        case PetalStyle::Pointed: proto = Lens(base0, a0, L * 0.94f, W); break;
+        case PetalStyle::Thin:
+        case PetalStyle::Round: proto = Petal(base0, a0, L * 0.94f, W); break;
+        case PetalStyle::Heart: proto = Subtract(Petal(base0, a0, L * 0.94f, W), Circle(c + Polar(L * 1.0f, a0), W * 0.2f)); break;
     }
+    const Shape all{[d = proto.dist, c, a0, step](V2 p) {
+                        const V2 q = p - c;
+                        const float a = std::atan2(q.y, q.x) - a0;
+                        const float k = std::floor(a / step);
+                        float best = 1e30f;
+                        for (float j : {k, k + 1.0f}) best = std::min(best, d(c + Rotate(q, -j * step)));
+                        return best;
+                    },
+                    {c.x - L * 1.1f - 2, c.y - L * 1.1f - 2, c.x + L * 1.1f + 2, c.y + L * 1.1f + 2}};
     if (f.shadow) DropShadow(img, all, {0, radius * 0.07f}, std::max(1.0f, radius * 0.08f), f.shadowColor);
     Fill(img, all, Radial(c, L, f.petalInner, f.petalOuter));
     // Soft crease between petals and a light rim on their tips.
@@ -105,8 +107,8 @@ Shape GemCut(const std::string& cut, V2 c, float s) {
     if (cut == "square") return RoundRect(c, {s * 0.84f, s * 0.84f}, s * 0.14f);
     if (cut == "octagon") return RegularPolygon(c, 8, s * 1.02f, kPi / 8, s * 0.06f);
     if (cut == "hexagon") return RegularPolygon(c, 6, s * 1.05f, 0.0f, s * 0.06f);
-    if (cut == "heart") return Heart(c + V2{0, s * 0.05f}, s * 1.05f);
-    if (cut == "drop") return Drop(c + V2{0, s * 0.05f}, s * 1.0f);
+    if (cut == "heart") return Heart(c + V2{0, s * 0.08f}, s * 1.3f);
+    if (cut == "drop") return Drop(c + V2{0, s * 0.0f}, s * 1.25f);
     if (cut == "triangle") return RegularPolygon(c + V2{0, s * 0.22f}, 3, s * 1.2f, 0.0f, s * 0.1f);
     if (cut == "diamond") return Polygon({c + V2{0, -s * 1.12f}, c + V2{s * 0.8f, 0}, c + V2{0, s * 1.12f}, c + V2{-s * 0.8f, 0}}, s * 0.06f);
     return Star(c, 5, s * 1.18f, s * 0.52f, 0.0f, s * 0.06f);  // star

@@ -150,28 +150,30 @@ Image GoldCrown(const UiStyle& u) {
 }
 
 Image Hand(const UiStyle& u) {
-    // Drawn upright, then tilted so the finger points up and to the left.
+    // A white glove pointing up, drawn upright and then tilted to the left.
     Image up(220, 240);
-    const Shape finger = Capsule({84, 34}, {86, 128}, 19);
-    const Shape palm = RoundRect({116, 156}, {50, 52}, 32);
-    const Shape k1 = Capsule({118, 110}, {120, 132}, 17);
-    const Shape k2 = Capsule({148, 116}, {150, 136}, 16);
-    const Shape k3 = Capsule({174, 126}, {172, 146}, 14);
-    const Shape thumb = Capsule({60, 150}, {100, 128}, 16);
-    const Shape hand = Unite(Unite(Unite(finger, palm), Unite(k1, k2)), Unite(k3, thumb));
-    const Shape cuff = RoundRect({122, 214}, {50, 18}, 10);
+    const Shape finger = Capsule({82, 36}, {84, 130}, 22);
+    const Shape palm = RoundRect({120, 158}, {54, 54}, 34);
+    const Shape knuckles = Unite(Unite(Capsule({122, 114}, {124, 136}, 19), Capsule({154, 120}, {156, 140}, 18)),
+                                 Capsule({182, 132}, {180, 150}, 15));
+    const Shape hand = Unite(Unite(finger, palm), knuckles);
+    const Shape thumb = Capsule({62, 160}, {108, 140}, 18);
+    const Shape cuff = RoundRect({126, 216}, {52, 18}, 10);
     const Rgba ink = u.ink;
-    DropShadow(up, Unite(hand, cuff), {4, 8}, 6, {0.1f, 0.05f, 0.2f, 0.35f});
+    const Rgba glove{0.9f, 0.92f, 0.98f, 1};
+    DropShadow(up, Unite(Unite(hand, thumb), cuff), {5, 9}, 6, {0.1f, 0.05f, 0.2f, 0.35f});
     FillColor(up, Offset(cuff, 4.5f), ink);
-    Fill(up, cuff, Linear({0, 196}, {0, 232}, Lighten(u.buttonBlue, 0.2f), Darken(u.buttonBlue, 0.1f)));
+    Fill(up, cuff, Linear({0, 198}, {0, 234}, Lighten(u.buttonBlue, 0.2f), Darken(u.buttonBlue, 0.1f)));
     FillColor(up, Offset(hand, 4.5f), ink);
-    Fill(up, hand, Linear({40, 20}, {180, 220}, kWhite, {0.9f, 0.92f, 0.98f, 1}));
-    InnerGlow(up, hand, 8, WithAlpha({0.6f, 0.62f, 0.75f, 1}, 0.35f), {1, 1});
-    for (const Shape& k : {k1, k2, k3}) Stroke(up, k, 2.5f, Solid(WithAlpha(ink, 0.55f)));
-    Stroke(up, thumb, 2.5f, Solid(WithAlpha(ink, 0.55f)));
-    FillColor(up, Ellipse({80, 46}, {7, 10}, -0.1f), WithAlpha(kWhite, 0.9f));
+    Fill(up, hand, Linear({40, 20}, {190, 220}, kWhite, glove));
+    InnerGlow(up, hand, 10, WithAlpha({0.6f, 0.62f, 0.78f, 1}, 0.3f), {1, 1});
+    // Creases between the folded fingers.
+    for (float x : {139.0f, 169.0f}) FillColor(up, Capsule({x, 118}, {x + 1, 134}, 2.2f), WithAlpha(ink, 0.45f));
+    FillColor(up, Offset(thumb, 4.5f), ink);
+    Fill(up, thumb, Linear({60, 130}, {110, 180}, kWhite, glove));
+    FillColor(up, Ellipse({76, 50}, {7, 12}, -0.05f), WithAlpha(kWhite, 0.95f));
     Image img(240, 260);
-    Blit(img, up, {120, 130}, 1.0f, -0.3f);
+    Blit(img, up, {118, 130}, 1.0f, -0.3f);
     return img;
 }
 
@@ -277,7 +279,7 @@ void MakeFxArt(const UiStyle& u, const std::vector<Look>& looks, Output& out) {
     out.Sprite("badge_new_best", g, "new-best badge with a ribbon for the words, 210 x 180 units at 2x", Badge(u));
     out.Sprite("crown", g, "gold crown beside the best score, 60 x 52 units at 2x", GoldCrown(u));
     out.Sprite("star_big", g, "big gold star, 60 units at 2x", GoldStar(u, 120));
-    out.Sprite("tutorial_hand", g, "tutorial pointing hand, 120 x 130 units at 2x; fingertip near (34, 18) px from top left", Hand(u));
+    out.Sprite("tutorial_hand", g, "tutorial pointing hand, 120 x 130 units at 2x; fingertip at about (30, 18) units from its top left", Hand(u));
     out.Sprite("logo_emblem", g, "logo emblem: crescent moon holding the four looks' pieces, 280 x 200 units at 2x", LogoEmblem(looks));
     out.Sprite("logo_plate", g, "ribbon plate for the word Tessalune (the game writes it), 500 x 130 units at 2x", LogoPlate(u));
     out.Sprite("intro_mascot", g, "intro mascot: smiling moon with a flower, 180 x 190 units at 2x", Mascot(u, looks[0]));

@@ -116,9 +116,11 @@ Image BevelTriangle(const Look& l, int color) {
     FillColor(img, band, WithAlpha(kWhite, 0.16f));
     // A small carved symbol: dark inside, lit on its lower edge.
     const std::string& sym = l.motifs[static_cast<size_t>(color)][0];
-    const Shape s = SymbolShape(sym, MotifCentre(l), 12.5f);
-    FillColor(img, s, WithAlpha(Darken(base, 0.22f), 0.9f));
-    Bevel(img, s, 2.5f, {0.3f, 1.0f}, WithAlpha(kWhite, 0.75f), WithAlpha(Darken(base, 0.6f), 0.7f));
+    // A raised light chip with the cell's own symbol, readable without the colour.
+    const Shape s = SymbolShape(sym, MotifCentre(l) + V2{0, 1}, 17.0f);
+    DropShadow(img, s, {0, 2}, 2.0f, WithAlpha(Darken(base, 0.6f), 0.55f));
+    Fill(img, s, Linear({0, 22}, {0, 58}, Lighten(base, 0.75f), Lighten(base, 0.35f)));
+    Bevel(img, s, 2.5f, {-0.3f, -1.0f}, WithAlpha(kWhite, 0.8f), WithAlpha(Darken(base, 0.35f), 0.6f));
     if (color == kSpecial) DrawSparkle(img, {30, 20}, 9, kWhite);
     return img;
 }
@@ -478,9 +480,8 @@ Image PetalParticle(Rgba base) {
 
 }  // namespace
 
-Image PreviewImage(const Look& l, int px) {
+Image PreviewImage(const Look& l, int px, const Image& board, const std::vector<Image>& cells, const Image& empty) {
     Image img(px, px);
-    const Image board = BoardImage(l);
     const float S = static_cast<float>(px);
     if (l.shape == CellShape::Square) {
         // The board is 540 units wide, its cells 62.
@@ -488,11 +489,8 @@ Image PreviewImage(const Look& l, int px) {
         Blit(img, board, {S * 0.5f, S * 0.5f}, scale);
         const float pitch = 124.0f * scale;
         const float cs = pitch * 1.0f / 124.0f * 2.0f * 62.0f / static_cast<float>(kCellPx);
-        const Image empty = EmptyCell(l);
         static const char* kRows[8] = {"........", ".....33.", "..0..3..", "1100....", "1.22...4", "..2.5544",
                                        "6622554.", "6.777788"};
-        std::vector<Image> cells;
-        for (int k = 0; k < 9; ++k) cells.push_back(FilledCell(l, k));
         for (int r = 0; r < 8; ++r)
             for (int col = 0; col < 8; ++col) {
                 const V2 p{S * 0.5f + (static_cast<float>(col) - 3.5f) * pitch, S * 0.5f + (static_cast<float>(r) - 3.5f) * pitch};
@@ -507,9 +505,6 @@ Image PreviewImage(const Look& l, int px) {
     const float tw = 124.0f * scale;
     const float th = tw * 0.8660254f;
     const float cs = tw / static_cast<float>(kTriWidthPx);
-    const Image empty = EmptyCell(l);
-    std::vector<Image> cells;
-    for (int k = 0; k < 9; ++k) cells.push_back(FilledCell(l, k));
     const float left = S * 0.5f - 4 * tw + tw * 0.5f;
     const float top = S * 0.5f - 4 * th + th * 0.5f;
     for (int r = 0; r < 8; ++r) {
@@ -530,21 +525,25 @@ Image PreviewImage(const Look& l, int px) {
 void MakeLookArt(const Look& l, Output& out) {
     const std::string g = l.name;
     const std::string shapeWord = l.shape == CellShape::Square ? "rounded square" : "downward triangle (mirror it for upward cells)";
+    std::vector<Image> cells;
     for (int k = 0; k < kColorCount; ++k) {
         const std::string c = kColorNames[static_cast<size_t>(k)];
+        cells.push_back(FilledCell(l, k));
         out.Sprite(l.id + "_cell_" + c, g,
                    k == kSpecial ? "bomb / special piece cell, " + shapeWord : "filled cell, colour " + c + ", " + shapeWord,
-                   FilledCell(l, k));
+                   cells.back());
     }
-    out.Sprite(l.id + "_cell_empty", g, "empty board cell, recessed", EmptyCell(l));
+    const Image empty = EmptyCell(l);
+    out.Sprite(l.id + "_cell_empty", g, "empty board cell, recessed", empty);
     out.Sprite(l.id + "_cell_preview", g, "translucent ghost of a cell under a dragged piece", CellState(l, "preview"));
     out.Sprite(l.id + "_cell_highlight", g, "glow under a previewed cell", CellState(l, "highlight"));
     out.Sprite(l.id + "_cell_line", g, "line highlight: cell of a line the drop would complete", CellState(l, "line"));
     out.Sprite(l.id + "_cell_hint", g, "rotation hint marker on a cell", CellState(l, "hint"));
+    const Image board = BoardImage(l);
     out.Sprite(l.id + "_board", g,
                l.shape == CellShape::Square ? "square board, 540 x 540 units at 2x; field of 8 x 8 cells, pitch 62, centred"
                                             : "hexagon board at 2x; field of side 248 units (8 rows of 62 x 53.5 triangles), centred",
-               BoardImage(l));
+               board);
     out.Sprite(l.id + "_background", g, "scene background, 540 x 960", Background(l));
     out.Sprite(l.id + "_tray", g, "tray strip behind the three pieces, 540 x 170 units at 2x", Tray(l));
     out.Sprite(l.id + "_tray_slot", g, "backing of one tray slot, 150 x 150 units at 2x", TraySlot(l));
@@ -552,7 +551,7 @@ void MakeLookArt(const Look& l, Output& out) {
     out.Sprite(l.id + "_gauge_ring", g, "rotation gauge: ring background with the inner disc, 120 units at 2x", GaugeRing(l, false));
     out.Sprite(l.id + "_gauge_fill", g, "rotation gauge: the ring to fill radially, same frame as the ring", GaugeRing(l, true));
     out.Sprite(l.id + "_gauge_ready", g, "glow shown around the gauge while a rotation is held, 140 units at 2x", GaugeReady(l));
-    out.Sprite(l.id + "_preview", g, "lobby card preview of this look, 200 x 200 units at 2x", PreviewImage(l, 400));
+    out.Sprite(l.id + "_preview", g, "lobby card preview of this look, 200 x 200 units at 2x", PreviewImage(l, 400, board, cells, empty));
     if (l.motif == MotifKind::Flower) {
         for (int k = 0; k < kColorCount; ++k) {
             const std::string c = kColorNames[static_cast<size_t>(k)];

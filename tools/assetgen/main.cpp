@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
             for (const char* name : {"FlowerBlocks", "Glitter", "Hexa", "FlowerHexa"})
                 looks.push_back(Art::LoadLook(o.src + "/looks/" + name + ".txt"));
             for (const Art::Look& l : looks) Art::MakeLookArt(l, out);
+            Art::MakeBricksArt(o.src + "/bricks.txt", out);
             Art::MakeUiArt(ui, out);
             Art::MakeLobbyArt(ui, looks, out);
             Art::MakeFxArt(ui, looks, out);

@@ -176,6 +176,7 @@ void Lobby(Image& m, Sprites& sp, const std::vector<Look>& looks) {
         Number(m, static_cast<int>(pos[i].x) - 20, static_cast<int>(pos[i].y) + 88, "1200", 2);
     }
     Put(m, sp, "lobby_card_bricksfall", {270, 830}, 0.45f);
+    Put(m, sp, "bricksfall_preview", {270, 806}, 0.4f);
     Put(m, sp, "btn_settings", {490, 40}, 0.34f);
 }
 
@@ -192,6 +193,19 @@ void MakeMockups(const UiStyle&, const std::vector<Look>& looks, const std::stri
         if (!e.empty()) throw std::runtime_error(e);
     }
     std::string e = SavePng(all, dir + "/mock_looks.png");
+    {
+        Image m(540, 960);
+        Put(m, sp, "bricksfall_background", {270, 480}, 1);
+        Put(m, sp, "bricksfall_well", {270, 500}, 0.5f);
+        const int forms[][4] = {{8, 0, 11, 0}, {9, 2, 10, 4}, {5, 3, 11, 6}, {13, 4, 9, 0}, {1, 1, 9, 5}, {0, 5, 8, 3}, {10, 1, 7, 0}, {6, 0, 9, 7}};
+        const char* names[6] = {"red", "green", "blue", "yellow", "pink", "purple"};
+        for (auto& f : forms) {
+            const Image& b = sp.Get("bricksfall_brick" + std::to_string(f[0]) + "_" + names[f[1]]);
+            Blit(m, b, {30.0f + 60.0f * static_cast<float>(f[3]) + b.w * 0.25f, 140.0f + 60.0f * static_cast<float>(f[2]) + b.h * 0.25f}, 0.5f);
+        }
+        Put(m, sp, "btn_home", {48, 42}, 0.34f);
+        if (e.empty()) e = SavePng(m, dir + "/mock_bricksfall.png");
+    }
     Image screens(540 * 3, 960);
     Image a(540, 960), b(540, 960), c(540, 960);
     Lobby(a, sp, looks);

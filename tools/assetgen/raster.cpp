@@ -183,8 +183,38 @@ void BlurLine(float* data, int count, int stride, int radius, std::vector<float>
     for (int i = 0; i < count; ++i) data[static_cast<ptrdiff_t>(i) * stride] = tmp[static_cast<size_t>(i)];
 }
 
-// Three box passes approximate a gaussian of the given radius.
+// Three box passes approximate a gaussian of the given radius; wide blurs run at half size.
 void BlurPlane(std::vector<float>& plane, int w, int h, float radius) {
+    if (radius >= 12.0f && w >= 16 && h >= 16) {
+        const int hw = (w + 1) / 2;
+        const int hh = (h + 1) / 2;
+        std::vector<float> half(static_cast<size_t>(hw) * static_cast<size_t>(hh), 0.0f);
+        for (int y = 0; y < hh; ++y)
+            for (int x = 0; x < hw; ++x) {
+                float acc = 0.0f;
+                for (int j = 0; j < 2; ++j)
+                    for (int i = 0; i < 2; ++i)
+                        acc += plane[static_cast<size_t>(std::min(h - 1, y * 2 + j)) * w + std::min(w - 1, x * 2 + i)];
+                half[static_cast<size_t>(y) * hw + x] = acc * 0.25f;
+            }
+        BlurPlane(half, hw, hh, radius * 0.5f);
+        for (int y = 0; y < h; ++y) {
+            const float fy = std::clamp((static_cast<float>(y) + 0.5f) * 0.5f - 0.5f, 0.0f, static_cast<float>(hh - 1));
+            const int y0 = static_cast<int>(fy);
+            const int y1 = std::min(hh - 1, y0 + 1);
+            const float ty = fy - static_cast<float>(y0);
+            for (int x = 0; x < w; ++x) {
+                const float fx = std::clamp((static_cast<float>(x) + 0.5f) * 0.5f - 0.5f, 0.0f, static_cast<float>(hw - 1));
+                const int x0 = static_cast<int>(fx);
+                const int x1 = std::min(hw - 1, x0 + 1);
+                const float tx = fx - static_cast<float>(x0);
+                const float a = half[static_cast<size_t>(y0) * hw + x0] + (half[static_cast<size_t>(y0) * hw + x1] - half[static_cast<size_t>(y0) * hw + x0]) * tx;
+                const float b = half[static_cast<size_t>(y1) * hw + x0] + (half[static_cast<size_t>(y1) * hw + x1] - half[static_cast<size_t>(y1) * hw + x0]) * tx;
+                plane[static_cast<size_t>(y) * w + x] = a + (b - a) * ty;
+            }
+        }
+        return;
+    }
     const int r = std::max(1, static_cast<int>(std::lround(radius / 1.8f)));
     std::vector<float> tmp;
     for (int pass = 0; pass < 3; ++pass) {
@@ -408,10 +438,12 @@ Shape Drop(V2 c, float size) {
 }
 
 namespace {
-// Distance from p to a box, 0 inside: a lower bound of any shape's distance within it.
+// A lower bound of the distance of any shape held in the box: the distance to the
+// box from outside; nothing is known inside it.
 float BoxDistance(const Box& b, V2 p) {
     const float dx = std::max({b.x0 - p.x, 0.0f, p.x - b.x1});
     const float dy = std::max({b.y0 - p.y, 0.0f, p.y - b.y1});
+    if (dx == 0.0f && dy == 0.0f) return -1e30f;
     return std::sqrt(dx * dx + dy * dy);
 }
 }  // namespace
@@ -638,7 +670,7 @@ std::string SavePng(const Image& img, const std::string& path) {
             const Rgba p = img.At(x, y);
             const float a = Clamp01(p.a);
             uint8_t* o = row + x * 4;
-            const auto q = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); };
+            const auto q = [](float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
             const uint8_t qa = q(a);
             if (qa == 0) {
                 o[0] = o[1] = o[2] = o[3] = 0;

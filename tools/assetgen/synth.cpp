@@ -12,6 +12,22 @@ namespace {
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kNyquist = kRate * 0.5f;
 
+// Sine by table: the synthesiser calls it for every partial of every sample.
+float FastSin(float x) {
+    constexpr int N = 4096;
+    static const std::vector<float> table = [] {
+        std::vector<float> t(N + 1);
+        for (int i = 0; i <= N; ++i) t[static_cast<size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / N);
+        return t;
+    }();
+    float u = x / kTwoPi;
+    u -= std::floor(u);
+    const float f = u * N;
+    const int i = static_cast<int>(f);
+    const float fr = f - static_cast<float>(i);
+    return table[static_cast<size_t>(i)] + (table[static_cast<size_t>(i) + 1] - table[static_cast<size_t>(i)]) * fr;
+}
+
 struct Lcg {
     uint32_t s = 1;
     float Next() {
@@ -95,7 +111,7 @@ void AddTone(Buffer& out, const Tone& t) {
             if (phase[k] > kTwoPi) phase[k] -= kTwoPi;
             float g = partials[k].second;
             if (t.partialDecayFall > 0) g *= std::exp(-s * t.partialDecayFall * (partials[k].first - 1.0f));
-            v += g * std::sin(phase[k]);
+            v += g * FastSin(phase[k]);
         }
         Write(out, n0 + i, v * env * t.amp, t.wrap);
     }
@@ -175,7 +191,7 @@ void AddSyllable(Buffer& out, const Syllable& sy) {
         // A soft glottal pulse: a few harmonics falling off steeply.
         float src = 0.0f;
         const int harmonics = std::min(24, static_cast<int>(5000.0f / freq));
-        for (int h = 1; h <= harmonics; ++h) src += std::sin(kTwoPi * phase * static_cast<float>(h)) / static_cast<float>(h);
+        for (int h = 1; h <= harmonics; ++h) src += FastSin(kTwoPi * phase * static_cast<float>(h)) / static_cast<float>(h);
         float v = 0.0f;
         for (int k = 0; k < 3; ++k) v += f[k].Run(src) * gains[k];
         const float env = std::min(1.0f, s / 0.03f) * std::min(1.0f, (sy.length - s) / 0.07f);
