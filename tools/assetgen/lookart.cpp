@@ -136,7 +136,7 @@ Image CellState(const Look& l, const std::string& state) {
         InnerGlow(img, body, 16.0f, WithAlpha(l.highlight, 0.75f));
         Stroke(img, Offset(body, -2.0f), 3.0f, Solid(WithAlpha(l.highlight, 0.95f)));
     } else if (state == "line") {
-        FillColor(img, body, WithAlpha(l.lineHighlight, 0.38f));
+        FillColor(img, body, WithAlpha(l.lineHighlight, 0.2f));
         InnerGlow(img, body, 18.0f, WithAlpha(Lighten(l.lineHighlight, 0.3f), 0.9f));
         Stroke(img, Offset(body, -2.0f), 3.5f, Solid(WithAlpha(Lighten(l.lineHighlight, 0.6f), 1.0f)));
         const bool sq = l.shape == CellShape::Square;

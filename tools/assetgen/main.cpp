@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
         }
         if (o.only != "art") Sound::MakeSounds(o.src, out);
         if (!o.contactSheet.empty()) WriteContactSheet(out, o.contactSheet);
+        WriteManifest(out, o.out + "/manifest.md");
         if (!o.manifest.empty()) WriteManifest(out, o.manifest);
         if (o.timings) {
             std::vector<Art::Produced> slow = out.Files();
