@@ -5,6 +5,7 @@
 // serves either board.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -61,17 +62,30 @@ public:
     // The first deal of a game: leaving bomb mode deals.
     void StartDealing() { SetBombMode(false); }
 
-    // Deals from the dealer.
+    // Deals from the dealer, or from the deal source while it chooses the pieces.
     void Activate() {
         m_deal.clear();
+        if (m_dealSource && m_dealSource(m_deal)) {
+            Activate(std::span<const int>(m_deal));
+            return;
+        }
         m_dealer->GetSelectedItems(m_pool, m_deal);
         for (int id : m_deal) ActivatePiece(id);
+        ++m_dealCount;
     }
     // Deals the given pool pieces (the tutorial's, or a scripted deal). Ids not in the pool are skipped.
     void Activate(std::span<const int> pieces) {
         for (int id : pieces)
             if (TakeFromPool(id)) ActivatePiece(id);
+        ++m_dealCount;
     }
+
+    // Another source of deals (the tutorial's scripted pieces): while it returns true
+    // it has put the pool pieces to deal into its argument, and the dealer draws nothing.
+    using DealSource = std::function<bool(std::vector<int>& pieces)>;
+    void SetDealSource(DealSource source) { m_dealSource = std::move(source); }
+    // Deals so far; a view redraws the tray when it changes.
+    int DealCount() const { return m_dealCount; }
 
     // After a successful drop of `piece`. fits(id) tells whether dealt piece id can
     // still be played (the board's fit test). Returns true when no dealt piece can:
@@ -208,6 +222,8 @@ private:
     std::vector<int> m_actives;
     std::vector<int> m_deal;
     std::vector<int> m_poolView;
+    DealSource m_dealSource;
+    int m_dealCount = 0;
     int m_bomb = -1;
     bool m_isBombMode = false;
     bool m_isRotateMode = false;
