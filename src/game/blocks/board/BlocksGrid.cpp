@@ -1,0 +1,300 @@
+#include "game/blocks/board/BlocksGrid.h"
+
+#include <string>
+
+#include "game/blocks/IBlocksGameHost.h"
+#include "game/blocks/effects/BlocksGridAnimator.h"
+#include "game/blocks/tray/BlocksSelectItem.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace Fernwick::Blocks {
+
+using Platform::Vector2;
+
+BlocksGrid::BlocksGrid(const BlocksGrid& other)
+    : SceneComponent(other),
+      m_cellTemplate(other.m_cellTemplate),
+      m_breakAnimator(other.m_breakAnimator),
+      m_gameoverAnimator(other.m_gameoverAnimator),
+      m_placeAnimator(other.m_placeAnimator),
+      m_totalCol(other.m_totalCol),
+      m_totalRow(other.m_totalRow) {}
+
+void BlocksGrid::RemapRefs(const Platform::CloneMap& map) {
+    map.Remap(m_cellTemplate);
+    map.Remap(m_breakAnimator);
+    map.Remap(m_gameoverAnimator);
+    map.Remap(m_placeAnimator);
+}
+
+void BlocksGrid::InitGrid(IBlocksGameHost& controller, Vector2 gridPosOffset, Vector2 gridSpace) {
+    m_controller = &controller;
+    m_tutorialController = controller.GetTutorialController();
+    m_rect = Object() ? &Object()->Rect() : nullptr;
+    m_rules = CreateRules();
+    // The model's shape is fixed; a scene that asks for another size gets the model's.
+    if (m_totalRow != m_rules->Rows() || m_totalCol != m_rules->Cols()) {
+        Platform::Log::Error("board: " + std::to_string(m_totalRow) + " x " + std::to_string(m_totalCol) +
+                             " is not this board's shape; using " + std::to_string(m_rules->Rows()) + " x " +
+                             std::to_string(m_rules->Cols()));
+        m_totalRow = m_rules->Rows();
+        m_totalCol = m_rules->Cols();
+    }
+    m_grids.clear();
+    m_grids.reserve(static_cast<size_t>(m_rules->Cells()));
+    m_formed.reserve(static_cast<size_t>(m_rules->Cells()));
+    m_cellScratch.reserve(static_cast<size_t>(m_rules->Cells()));
+    m_itemScratch.reserve(static_cast<size_t>(m_rules->Cells()));
+    m_gridSize = m_cellTemplate ? m_cellTemplate->Rect().Size().x : 0.0f;
+    if (!m_cellTemplate || !m_cellTemplate->GetComponent<BlocksGridItem>()) {
+        Platform::Log::Error("board: the cell template has no BlocksGridItem; the board stays empty");
+        return;
+    }
+    CreateGrids(gridPosOffset, gridSpace);
+    if (!m_grids.empty() && m_grids.front()->m_imgFilled)
+        m_blockPieceSize = m_grids.front()->m_imgFilled->Rect().Size();
+    if (m_breakAnimator) m_breakAnimator->InitBlocksGridAnimator(*this);
+    if (m_gameoverAnimator) m_gameoverAnimator->InitBlocksGridAnimator(*this);
+    if (m_placeAnimator) m_placeAnimator->InitBlocksGridAnimator(*this);
+}
+
+Vector2 BlocksGrid::LayoutOrigin(Vector2 gridPosOffset) const {
+    const Vector2 size = m_rect ? m_rect->Size() : Vector2{};
+    return {gridPosOffset.x - size.x * 0.5f, gridPosOffset.y + size.y * 0.5f};
+}
+
+BlocksGridItem* BlocksGrid::MakeCell(int r, int c, Vector2 pos) {
+    Platform::SceneObject* obj = m_cellTemplate;
+    if (r != 0 || c != 0) obj = GetWorld().Instantiate(*m_cellTemplate, m_cellTemplate->Parent());
+    BlocksGridItem* cell = obj->GetComponent<BlocksGridItem>();
+    cell->BindToBoard(this, m_rules->IndexOf(r, c));
+    cell->InitGridItem(m_controller, r, c, pos, true);
+    m_grids.push_back(cell);
+    return cell;
+}
+
+void BlocksGrid::UpdateGrid(float dt) {
+    if (m_breakAnimator) m_breakAnimator->UpdateAnimator(dt);
+    if (m_gameoverAnimator) m_gameoverAnimator->UpdateAnimator(dt);
+    if (m_placeAnimator) m_placeAnimator->UpdateAnimator(dt);
+}
+
+BlocksGridItem* BlocksGrid::JaggedGrid(int row, int col) const {
+    if (!m_rules || row < 0 || col < 0 || row >= m_totalRow || col >= m_totalCol) return nullptr;
+    const size_t i = static_cast<size_t>(m_rules->IndexOf(row, col));
+    return i < m_grids.size() ? m_grids[i] : nullptr;
+}
+
+void BlocksGrid::Clear() {
+    m_helperShowing = false;
+    for (BlocksGridItem* cell : m_grids) {
+        cell->SetCanFill(false, nullptr);
+        cell->SetHelper(false);
+        cell->SetLineHighlight(false);
+    }
+}
+
+void BlocksGrid::ClearCandidate() {
+    if (!m_hasFormed) return;
+    for (BlocksGridItem* cell : m_formed) cell->ClearCandidate();
+}
+
+BoardRules::Placement BlocksGrid::Collide(const GridSelectData& data, const Platform::UiRect& rect,
+                                          bool shouldAvailable) {
+    Clear();
+    if (!m_rules || m_grids.empty()) return {};
+    // The anchor: the nearest playable cell within the capture radius, the earliest on ties.
+    const Vector2 point = rect.WorldPosition();
+    BlocksGridItem* anchor = nullptr;
+    float best = kCaptureRadius;
+    for (BlocksGridItem* cell : m_grids) {
+        if (!cell->Playable()) continue;
+        const float d = Vector2::Distance(cell->ItemRect()->WorldPosition(), point);
+        if (d < best) {
+            best = d;
+            anchor = cell;
+        }
+    }
+    if (!anchor) return {};
+    return m_rules->Collide(data, anchor->CellIndex(), shouldAvailable);
+}
+
+void BlocksGrid::CellsOf(BoardRules::Mask cells, std::vector<BlocksGridItem*>& out) const {
+    out.clear();
+    Bits::ForEach(cells, [&](int cell) { out.push_back(m_grids[static_cast<size_t>(cell)]); });
+}
+
+void BlocksGrid::PieceCells(const GridSelectData& data, const BoardRules::Placement& p,
+                            std::vector<BlocksGridItem*>& out) const {
+    out.clear();
+    if (!p.ok) return;
+    const int r0 = p.anchor / m_totalCol, c0 = p.anchor % m_totalCol;
+    for (const GridItemData& d : data.Cells) out.push_back(JaggedGrid(r0 + d.R, c0 + d.C));
+}
+
+bool BlocksGrid::GetCollidedItems(const GridSelectData& data, const Platform::UiRect& rect, bool shouldAvailable,
+                                  std::vector<BlocksGridItem*>& out) {
+    const BoardRules::Placement p = Collide(data, rect, shouldAvailable);
+    PieceCells(data, p, out);
+    return p.ok;
+}
+
+void BlocksGrid::SetFormed(const BlocksSelectItem* item, const BoardRules::Placement& p, const GridSelectData& data) {
+    m_hasFormed = p.ok;
+    m_formedPlacement = p;
+    m_formedItem = p.ok ? item : nullptr;
+    PieceCells(data, p, m_formed);
+}
+
+void BlocksGrid::DropFormed() {
+    m_hasFormed = false;
+    m_formedPlacement = {};
+    m_formedItem = nullptr;
+    m_formed.clear();
+}
+
+void BlocksGrid::ProcessDraggingItem(BlocksSelectItem& item) {
+    ClearCandidate();
+    const Platform::UiRect* first = item.FirstChildRect();
+    if (!first) {
+        DropFormed();
+        return;
+    }
+    const GridSelectData& data = item.CurrentGridData();
+    SetFormed(&item, Collide(data, *first, !item.IsBombMode()), data);
+    if (!m_hasFormed) return;
+    for (BlocksGridItem* cell : m_formed) cell->SetCanFill(true, item.Sprite());
+    // The lines the drop would complete: filled cells and the previewed ones count.
+    m_rules->LineCellsInOrder(m_rules->Filled() | m_formedPlacement.cells, m_cellScratch);
+    for (int cell : m_cellScratch) m_grids[static_cast<size_t>(cell)]->SetLineHighlight(true);
+}
+
+bool BlocksGrid::ProcessDraggedItem(BlocksSelectItem& item) {
+    Clear();
+    // Only the dropped piece's own preview counts (one drag at a time).
+    if (!m_hasFormed || m_formedItem != &item) {
+        DropFormed();
+        return false;
+    }
+    if (m_tutorialController && !m_tutorialController->IsValidTutorialGridPlacement(m_formed)) {
+        DropFormed();
+        return false;
+    }
+    const BoardRules::Mask wasFilled = m_rules->Filled();
+    const BoardRules::Drop d = m_rules->DropPiece(m_formedPlacement, item.GetColor());
+    m_controller->OnScored(d.piecePoints, {0.0f, 0.0f}, false);
+    for (BlocksGridItem* cell : m_formed) {
+        if (!item.IsBombMode()) {
+            cell->ShowFilled(true, item.Sprite());
+        } else if (BoardRules::Has(wasFilled, cell->CellIndex())) {
+            cell->ShowScored();
+        }
+    }
+    if (d.lines > 0) {
+        m_rules->LineCellsInOrder(d.cleared, m_cellScratch);
+        m_itemScratch.clear();
+        for (int cell : m_cellScratch) m_itemScratch.push_back(m_grids[static_cast<size_t>(cell)]);
+        const Vector2 pos = m_itemScratch.front()->ItemRect()->anchoredPosition;
+        for (BlocksGridItem* cell : m_itemScratch) cell->ShowScored();
+        m_controller->OnScored(d.linePoints, pos, true);
+        if (m_breakAnimator) m_breakAnimator->AddGrid(m_itemScratch);
+    }
+    m_controller->OnAddRotate(d.gaugeIncrement);
+    if (m_placeAnimator) m_placeAnimator->AddGrid(m_formed);
+    DropFormed();
+    return true;
+}
+
+bool BlocksGrid::CanPlaceOnGrid(BlocksSelectItem& selectItem) {
+    if (!m_rules) return false;
+    const BoardRules::Fit fit =
+        m_rules->CanPlaceOnGrid(selectItem.SelectsData(), selectItem.RotationIndex(), m_controller->CanRotate());
+    if (!fit.fits) return false;
+    if (!fit.hint || m_helperShowing) return true;
+    m_helperShowing = true;
+    Bits::ForEach(fit.cells, [&](int cell) { m_grids[static_cast<size_t>(cell)]->SetHelper(true); });
+    return true;
+}
+
+void BlocksGrid::Gameover() {
+    if (!m_rules) return;
+    CellsOf(m_rules->Filled(), m_itemScratch);
+    if (m_gameoverAnimator) m_gameoverAnimator->AddGrid(m_itemScratch);
+}
+
+void BlocksGrid::Reset() {
+    Clear();
+    for (BlocksGridItem* cell : m_grids) cell->SetFilled(false, nullptr);
+    if (m_gameoverAnimator) m_gameoverAnimator->OnContinueAnim();
+}
+
+std::vector<BlocksGridItem*> BlocksGrid::GetPossibleLines(const PredicateLine& predicate) const {
+    std::vector<BlocksGridItem*> out;
+    if (!m_rules) return out;
+    BoardRules::Mask counted = 0;
+    for (BlocksGridItem* cell : m_grids)
+        if (predicate(*cell)) counted |= Bits::One<BoardRules::Mask>(cell->CellIndex());
+    std::vector<int> cells;
+    m_rules->LineCellsInOrder(counted, cells);
+    out.reserve(cells.size());
+    for (int cell : cells) out.push_back(m_grids[static_cast<size_t>(cell)]);
+    return out;
+}
+
+void BlocksGrid::GameoverAnimationDone() {
+    if (m_controller) m_controller->GameoverGridAnimationDone();
+}
+
+// ---- square board ----
+
+std::unique_ptr<BoardRules> BlocksRectGrid::CreateRules() const {
+    return std::make_unique<BoardRulesOf<SquareBoard>>();
+}
+
+void BlocksRectGrid::CreateGrids(Vector2 gridPosOffset, Vector2 gridSpace) {
+    const Vector2 start = LayoutOrigin(gridPosOffset);
+    float y = start.y;
+    for (int r = 0; r < m_totalRow; ++r) {
+        float x = start.x;
+        for (int c = 0; c < m_totalCol; ++c) {
+            MakeCell(r, c, {x, y});
+            x += gridSpace.x;
+        }
+        y -= gridSpace.y;
+    }
+}
+
+// ---- hexagon board ----
+
+std::unique_ptr<BoardRules> BlocksHexaGrid::CreateRules() const {
+    return std::make_unique<BoardRulesOf<HexBoard>>();
+}
+
+void BlocksHexaGrid::CreateGrids(Vector2 gridPosOffset, Vector2 gridSpace) {
+    const Vector2 origin = LayoutOrigin(gridPosOffset);
+    for (int r = 0; r < m_totalRow; ++r) {
+        Vector2 pos{origin.x, origin.y - static_cast<float>(r) * gridSpace.y};
+        for (int c = 0; c < m_totalCol; ++c) {
+            BlocksGridItem* cell = MakeCell(r, c, pos);
+            // Upward triangles (odd creation index) are the template mirrored.
+            const bool up = cell->IsYScale();
+            cell->ItemRect()->localScale = {1.0f, up ? -1.0f : 1.0f};
+            // The pictures sit towards the triangle's base.
+            if (cell->m_imgHighlight) {
+                Platform::UiRect& hl = cell->m_imgHighlight->Rect();
+                hl.anchoredPosition.y = m_imageOffset;
+                for (Platform::UiImage* img : {cell->m_imgFilled, cell->m_imgCanFill, cell->m_imgHelper})
+                    if (img) img->Rect().anchoredPosition = hl.anchoredPosition;
+            }
+            if (cell->m_text) {
+                cell->m_text->text = std::to_string(r) + "," + std::to_string(c);
+                if (up) cell->m_text->Rect().localScale = {1.0f, -1.0f};
+            }
+            pos.x += gridSpace.x;
+            cell->Object()->SetActive(cell->Playable());
+        }
+    }
+}
+
+}  // namespace Fernwick::Blocks

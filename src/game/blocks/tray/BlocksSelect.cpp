@@ -1,0 +1,228 @@
+#include "game/blocks/tray/BlocksSelect.h"
+
+#include "framework/audio/AudioSystem.h"
+#include "framework/audio/SfxManager.h"
+#include "framework/core/ISceneController.h"
+#include "framework/core/QuillonEngine.h"
+#include "framework/generic/MathExtensions.h"
+#include "game/blocks/Constants.h"
+#include "game/blocks/IBlocksGameHost.h"
+#include "game/blocks/SceneRefs.h"
+#include "game/blocks/effects/BlocksSelectAnimator.h"
+#include "game/blocks/tray/BlocksSelectItem.h"
+#include "game/blocks/tray/BlocksSelectRandom.h"
+#include "game/blocks/tray/BlocksSelectRotator.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace Fernwick::Blocks {
+
+using Platform::Vector2;
+
+BlocksSelect::BlocksSelect(const BlocksSelect& other)
+    : Component(other),
+      m_initialItemScale(other.m_initialItemScale),
+      m_maxColRowPerBlock(other.m_maxColRowPerBlock),
+      m_parentPool(other.m_parentPool),
+      m_parentActive(other.m_parentActive),
+      m_parentBomb(other.m_parentBomb),
+      m_rotator(other.m_rotator),
+      m_templateItem(other.m_templateItem),
+      m_blocker(other.m_blocker),
+      m_animator(other.m_animator),
+      m_dragArea(other.m_dragArea),
+      m_randomer(other.m_randomer) {}
+
+void BlocksSelect::RemapRefs(const Platform::CloneMap& map) {
+    RemapRect(map, m_parentPool);
+    RemapRect(map, m_parentActive);
+    RemapRect(map, m_parentBomb);
+    map.Remap(m_rotator);
+    map.Remap(m_templateItem);
+    map.Remap(m_blocker);
+    map.Remap(m_animator);
+    map.Remap(m_dragArea);
+    map.Remap(m_randomer);
+}
+
+void BlocksSelect::InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlocksGameHost& controller,
+                              BlocksItemData& itemData) {
+    if (Quillon::Core::QuillonEngine* engine = sceneStarter.Engine())
+        if (auto* audio = engine->GetSystem<Quillon::Audio::AudioSystem>())
+            m_sfxManager = audio->GetManager<Quillon::Audio::SfxManager>();
+    m_controller = &controller;
+    if (m_rotator) m_rotator->InitRotator(*this);
+    if (m_animator) m_animator->InitBlocksSelectAnimator(*this);
+    if (!m_randomer) {
+        Platform::Log::Error("tray: no dealer set; using one of its own");
+        m_randomer = Object()->AddComponent<BlocksSelectRandom>();
+    }
+    m_randomer->InitBlockSelectRandom(*this, TrayModel::kPiecesPerDeal);
+    m_tutorialController = controller.GetTutorialController();
+
+    Quillon::Random seeds = Quillon::MathExtensions::GetRandom();
+    const uint64_t seed = (uint64_t(seeds.NextU32()) << 32) | seeds.NextU32();
+    m_model.InitSelect(itemData, m_randomer->Model(), seed);
+    m_model.SetDealSource([this](std::vector<int>& deal) { return TutorialDeal(deal); });
+
+    m_items.clear();
+    m_bomb = nullptr;
+    if (!m_templateItem || !m_templateItem->GetComponent<BlocksSelectItem>()) {
+        Platform::Log::Error("tray: the piece template has no BlocksSelectItem; no pieces");
+        return;
+    }
+    const Vector2 boxSize = controller.GetBlockPieceSize() * m_maxColRowPerBlock;
+    m_items.reserve(static_cast<size_t>(m_model.PieceCount()));
+    for (int id = 0; id < m_model.PieceCount(); ++id) {
+        const bool bomb = m_model.IsBomb(id);
+        Platform::UiRect* parent = bomb ? m_parentBomb : m_parentPool;
+        Platform::SceneObject* obj = GetWorld().Instantiate(*m_templateItem, parent ? parent->Owner() : nullptr);
+        BlocksSelectItem* item = obj->GetComponent<BlocksSelectItem>();
+        if (!bomb) obj->Rect().SetSize(boxSize);
+        item->InitSelectItem(sceneStarter, controller, *this, id, m_dragArea);
+        if (bomb) {
+            item->SetParent(m_parentBomb ? m_parentBomb->Owner() : nullptr);
+            m_bomb = item;
+        } else {
+            item->Retire(m_parentPool);
+        }
+        m_items.push_back(item);
+    }
+    SetBombMode(false);
+}
+
+void BlocksSelect::UpdateSelect(float dt) {
+    for (int id : m_model.Actives()) m_items[static_cast<size_t>(id)]->UpdateSelectItem(dt);
+    if (m_rotator) m_rotator->UpdateRotator(dt);
+    if (m_bomb) m_bomb->UpdateSelectItem(dt);
+    if (m_animator) m_animator->UpdateSelectAnimator(dt);
+}
+
+bool BlocksSelect::IsDealt(int id) const {
+    for (int a : m_model.Actives())
+        if (a == id) return true;
+    return false;
+}
+
+void BlocksSelect::ShowModel(int dealsBefore) {
+    for (BlocksSelectItem* item : m_items) {
+        if (item == m_bomb || !item->Object()->ActiveSelf() || IsDealt(item->Id())) continue;
+        item->Retire(m_parentPool);
+    }
+    const bool bombMode = m_model.IsBombMode();
+    if (m_parentBomb) m_parentBomb->Owner()->SetActive(bombMode);
+    if (m_parentActive) m_parentActive->Owner()->SetActive(!bombMode);
+    if (m_model.DealCount() != dealsBefore) ShowDeal();
+}
+
+void BlocksSelect::ShowDeal() {
+    if (m_animator) m_animator->Reset();
+    if (m_blocker) {
+        m_blocker->blocksPointer = true;
+        m_blocker->interactable = true;
+    }
+    const std::vector<int>& actives = m_model.Actives();
+    const float n = static_cast<float>(actives.size());
+    const float width = m_parentActive ? m_parentActive->Size().x : 0.0f;
+    for (size_t i = 0; i < actives.size(); ++i) {
+        BlocksSelectItem* item = m_items[static_cast<size_t>(actives[i])];
+        item->Activate(m_parentActive, {-width * 0.5f + width / n * (static_cast<float>(i) + 0.5f), 0.0f});
+        if (m_animator) m_animator->AddBlock(*item);
+    }
+    if (m_animator) {
+        m_animator->StartAnim();
+    } else {
+        OnActivateAnimationDone();
+    }
+}
+
+void BlocksSelect::ShowFits() {
+    for (int id : m_model.Actives()) {
+        BlocksSelectItem* item = m_items[static_cast<size_t>(id)];
+        item->SetCanPlaceOnGrid(m_model.PieceAt(id).canPlace);
+    }
+}
+
+bool BlocksSelect::TutorialDeal(std::vector<int>& deal) {
+    if (!m_tutorialController || !m_tutorialController->IsNeedTutorial()) return false;
+    std::vector<BlocksSelectItem*> pool;
+    for (int id : m_model.Pool()) pool.push_back(m_items[static_cast<size_t>(id)]);
+    for (BlocksSelectItem* item : m_tutorialController->GetTutorialSelectItems(pool))
+        if (item) deal.push_back(item->Id());
+    return true;
+}
+
+void BlocksSelect::OnPlaced(BlocksSelectItem& item) {
+    const int dealsBefore = m_model.DealCount();
+    const bool over =
+        m_model.OnPlaced(item.Id(), [this](int id) { return m_controller->CanPlaceOnGrid(*m_items[static_cast<size_t>(id)]); });
+    if (&item == m_bomb) item.SetParent(m_parentBomb ? m_parentBomb->Owner() : nullptr);
+    ShowModel(dealsBefore);
+    ShowFits();
+    if (over) m_controller->SetGameover();
+}
+
+void BlocksSelect::Reset() {
+    const int dealsBefore = m_model.DealCount();
+    m_model.Reset();
+    ShowModel(dealsBefore);
+}
+
+void BlocksSelect::SetBombMode(bool flag) {
+    const int dealsBefore = m_model.DealCount();
+    m_model.SetBombMode(flag);
+    if (flag && m_bomb) m_bomb->Activate(m_parentBomb, {0.0f, 0.0f});
+    ShowModel(dealsBefore);
+}
+
+bool BlocksSelect::OnRotate() {
+    if (!m_model.OnRotate()) return false;
+    PlaySfx(Constants::SfxButtonRotate);
+    return true;
+}
+
+bool BlocksSelect::CanRotate() const { return m_rotator && m_rotator->CanRotate(); }
+
+void BlocksSelect::OnAddRotate(float inc) {
+    if (m_rotator) m_rotator->AddGauge(inc);
+}
+
+void BlocksSelect::OnGaugeFull() { PlaySfx(Constants::SfxGaugeRotateFull); }
+
+void BlocksSelect::OnActivateAnimationDone() {
+    if (!m_blocker) return;
+    m_blocker->blocksPointer = false;
+    m_blocker->interactable = false;
+}
+
+bool BlocksSelect::BeginDrag(BlocksSelectItem& item) {
+    if (m_dragged && m_dragged != &item) return false;
+    m_dragged = &item;
+    return true;
+}
+
+void BlocksSelect::EndDrag(BlocksSelectItem& item) {
+    if (m_dragged == &item) m_dragged = nullptr;
+}
+
+void BlocksSelect::PlaySfx(const char* name) const {
+    if (m_sfxManager) m_sfxManager->PlaySound(name, 1, 0.0f, false);
+}
+
+std::vector<BlocksSelectItem*> BlocksSelect::GetActives() const {
+    std::vector<BlocksSelectItem*> out;
+    for (int id : m_model.Actives()) out.push_back(m_items[static_cast<size_t>(id)]);
+    return out;
+}
+
+std::vector<BlocksSelectItem*> BlocksSelect::GetPool() {
+    std::vector<BlocksSelectItem*> out;
+    for (int id : m_model.Pool()) out.push_back(m_items[static_cast<size_t>(id)]);
+    return out;
+}
+
+BlocksSelectItem* BlocksSelect::Item(int id) const {
+    return id >= 0 && id < static_cast<int>(m_items.size()) ? m_items[static_cast<size_t>(id)] : nullptr;
+}
+
+}  // namespace Fernwick::Blocks

@@ -1,0 +1,73 @@
+#include "game/blocks/tray/BlocksSelectRotator.h"
+
+#include <string>
+
+#include "game/blocks/effects/BlocksParticleController.h"
+#include "game/blocks/tray/BlocksSelect.h"
+
+namespace Fernwick::Blocks {
+
+BlocksSelectRotator::BlocksSelectRotator(const BlocksSelectRotator& other)
+    : Component(other),
+      m_imgGauge(other.m_imgGauge),
+      m_txtCount(other.m_txtCount),
+      m_tweenScale(other.m_tweenScale),
+      m_totalIndicator(other.m_totalIndicator),
+      m_particles(other.m_particles) {}
+
+void BlocksSelectRotator::RemapRefs(const Platform::CloneMap& map) {
+    map.Remap(m_imgGauge);
+    map.Remap(m_txtCount);
+    map.Remap(m_tweenScale);
+    map.Remap(m_totalIndicator);
+    map.Remap(m_particles);
+}
+
+void BlocksSelectRotator::InitRotator(BlocksSelect& controller) {
+    m_controller = &controller;
+    m_tap = std::make_unique<Quillon::UI::CGestureHandler>(*Object());
+    m_tap->SetTappable();
+    m_tap->OnTapListeners.Add([this](Platform::Vector2) { OnTap(); });
+    m_gauge.InitRotator();
+    UpdateCount(0);
+    if (m_tweenScale) m_tweenScale->Setup();
+    m_isUseParticle = true;
+    for (BlocksParticleController* p : m_particles)
+        if (p) p->InitParticleController();
+}
+
+void BlocksSelectRotator::AddGauge(float inc) {
+    if (m_tweenScale) m_tweenScale->Play();
+    m_gauge.AddGauge(inc);
+}
+
+void BlocksSelectRotator::UpdateRotator(float dt) {
+    if (m_tweenScale) m_tweenScale->UpdateTween(dt);
+    if (m_isUseParticle)
+        for (BlocksParticleController* p : m_particles)
+            if (p) p->UpdateParticleController(dt);
+    const int earned = m_gauge.UpdateRotator(dt);
+    if (earned > 0) ShowCount(earned);
+    if (m_imgGauge) m_imgGauge->fillAmount = m_gauge.Fill();
+}
+
+void BlocksSelectRotator::UpdateCount(int delta) {
+    m_gauge.UpdateCount(delta);
+    ShowCount(delta);
+}
+
+void BlocksSelectRotator::ShowCount(int delta) {
+    if (delta > 0 && m_isUseParticle) {
+        if (m_controller) m_controller->OnGaugeFull();
+        for (BlocksParticleController* p : m_particles)
+            if (p) p->StartParticle();
+    }
+    if (m_txtCount) m_txtCount->text = std::to_string(m_gauge.Count());
+    if (m_totalIndicator) m_totalIndicator->SetActive(m_gauge.Count() > 0);
+}
+
+void BlocksSelectRotator::OnTap() {
+    if (m_gauge.Count() > 0 && m_controller && m_controller->OnRotate()) UpdateCount(-1);
+}
+
+}  // namespace Fernwick::Blocks
