@@ -34,11 +34,9 @@ constexpr M One(int i) { return M(1) << i; }
 template <class M>
 constexpr bool Has(M m, int i) { return ((m >> i) & 1) != 0; }
 
-// Moves bit (a + d) to bit a; bits shifted in are 0.
+// Moves bit (a + d) to bit a; bits shifted in are 0. |d| must be below the mask's width.
 template <class M>
 constexpr M ToAnchor(M x, int d) {
-    constexpr int kBits = int(sizeof(M) * 8);
-    if (d >= kBits || d <= -kBits) return 0;
     return d >= 0 ? M(x >> d) : M(x << -d);
 }
 

@@ -272,6 +272,7 @@ private:
         Mask acc = s.columnFits;
         const Mask up = facing ? Mask(usable & kT.upward) : usable;
         int i = 0;
+        // Compile keeps every step within the board, so shorter than the mask.
         for (; i < s.upCount && acc; ++i) acc &= Bits::ToAnchor(up, s.delta[size_t(i)]);
         const Mask down = facing ? Mask(usable & ~kT.upward) : usable;
         for (; i < s.count && acc; ++i) acc &= Bits::ToAnchor(down, s.delta[size_t(i)]);

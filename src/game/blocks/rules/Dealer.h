@@ -64,14 +64,10 @@ public:
     // Removes and returns a uniform piece of `level`, else a uniform piece; -1 when empty.
     int TakeUniform(int level, Quillon::Random& rng) {
         if (m_size == 0) return -1;
-        const std::vector<uint64_t>* bits = &m_all;
-        int count = m_size;
-        for (const Level& l : m_levels)
-            if (l.level == level && l.count > 0) {
-                bits = &l.bits;
-                count = l.count;
-            }
-        const int id = NthOf(*bits, rng.Range(0, count));
+        Level* of = nullptr;
+        for (Level& l : m_levels)
+            if (l.level == level && l.count > 0) of = &l;
+        const int id = of ? NthOf(of->bits, rng.Range(0, of->count)) : NthOf(m_all, rng.Range(0, m_size));
         Remove(id);
         return id;
     }

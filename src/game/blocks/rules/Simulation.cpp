@@ -75,10 +75,10 @@ private:
         m_total = 0;
         const bool all = g.tray.IsRotateMode();
         for (int piece : g.tray.Actives()) {
-            const int orientations = int(g.ShapesOf(piece).size());
             const int cur = g.tray.RotationIndex(piece);
-            for (int k = 0; k < orientations; ++k) {
-                if (!all && k != cur) continue;
+            const int from = all ? 0 : cur;
+            const int to = all ? int(g.ShapesOf(piece).size()) : cur + 1;
+            for (int k = from; k < to; ++k) {
                 const Mask anchors = g.AnchorsOf(piece, k);
                 if (!anchors || m_count == int(m_options.size())) continue;
                 const int count = Bits::Popcount(anchors);

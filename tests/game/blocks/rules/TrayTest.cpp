@@ -214,3 +214,23 @@ TEST(GameModel, CollideRefusesAnchorsThatDoNotFit) {
     EXPECT_EQ(g.AnchorsOf(id, k), SquareBoard::Mask(0));
     EXPECT_FALSE(g.Collide(id, anchor).ok);
 }
+
+TEST(Tray, DealSourceChoosesPiecesWhileItAnswers) {
+    Dealer dealer(3, 8);
+    TrayModel tray;
+    tray.InitSelect(Squares(), dealer, 8);
+    bool scripted = true;
+    tray.SetDealSource([&](std::vector<int>& pieces) {
+        if (!scripted) return false;
+        pieces = {CopyOf(2), CopyOf(5)};
+        return true;
+    });
+    tray.StartDealing();
+    EXPECT_EQ(tray.Actives(), (std::vector<int>{CopyOf(2), CopyOf(5)}));
+    EXPECT_EQ(tray.DealCount(), 1);
+    scripted = false;
+    tray.Reset();
+    EXPECT_EQ(tray.Actives().size(), 3u);
+    EXPECT_EQ(tray.DealCount(), 2);
+    EXPECT_EQ(tray.PoolSize(), 24);
+}
