@@ -5,10 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "framework/audio/AudioSystem.h"
+#include "framework/audio/CSound.h"
+#include "framework/audio/SfxManager.h"
+#include "framework/core/QuillonEngine.h"
+#include "framework/core/SceneStarter.h"
 #include "framework/tween/TweenComponents.h"
 #include "framework/ui/Screens.h"
 #include "framework/ui/UiTestWorld.h"
+#include "platform/Audio.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "support/Wav.h"
 
 using namespace Quillon::UI;
 using Platform::SceneObject;
@@ -274,6 +282,76 @@ TEST(ScreenNavigator, TapSwitchesAndListenersFollowFromTheFirstMoment) {
     EXPECT_TRUE(settings->ActiveSelf());  // still fading out
     s.Update(0.7f);
     EXPECT_FALSE(settings->ActiveSelf());
+}
+
+}  // namespace
+
+// ---- In a scene: the engine, a starter, a sibling controller that opens a screen ----
+
+namespace {
+
+// Stands for a game controller: finds the screen manager when initialised, opens the
+// "hud" screen when started.
+class OpeningController : public Platform::Component<OpeningController>, public Quillon::Core::ISceneController {
+public:
+    void InitSceneController(Quillon::Core::ISceneStarter& starter) override {
+        screens = starter.GetController<CScreenManager>();
+    }
+    void StartSceneController(Quillon::Core::ISceneStarter&) override { opened = screens && screens->ShowScreen("hud", true); }
+    void UpdateSceneController(float) override {}
+    CScreenManager* screens = nullptr;
+    bool opened = false;
+};
+
+TEST(CScreenManager, ControllerInASceneOpensScreensAndNavigatorsPlayTheirSound) {
+    TestSupport::TempFolder clips;
+    TestSupport::WriteSilentWav(clips / "button.wav", 0.5f);
+    Platform::AudioOutput out;
+    UiTest::UiWorld ui;
+    Platform::World& w = ui.world;
+    w.GetServices().audio = &out;
+
+    SceneObject* audioTpl = w.CreateObject("AudioSystem");
+    audioTpl->SetActive(false);
+    audioTpl->AddComponent<Quillon::Audio::AudioSystem>();
+    auto* sfx = w.CreateObject("SfxManager", audioTpl)->AddComponent<Quillon::Audio::SfxManager>();
+    sfx->m_path = clips.Path();
+    SceneObject* player = w.CreateObject("player", sfx->Object());
+    player->AddComponent<Platform::SoundSource>();
+    sfx->m_sources.push_back(player->AddComponent<Quillon::Audio::CSound>());
+    auto* engine = w.CreateObject("Engine")->AddComponent<Quillon::Core::QuillonEngine>();
+    engine->m_systemTemplates = {audioTpl};
+
+    SceneObject* controllers = w.CreateObject("controllers");
+    auto* manager = controllers->AddComponent<CScreenManager>();
+    auto* opener = w.CreateObject("game")->AddComponent<OpeningController>();
+    SceneObject* hud = ui.Box("hud", {}, {540, 960});
+    hud->AddComponent<CScreen>()->m_data = {"hud", false};
+    Screens::AddFade(hud, "onshowscreen", 1.0f);
+    SceneObject* button = ui.Box("settings", {0, -400}, {100, 60});
+    auto* nav = button->AddComponent<ScreenNavigator>();
+    nav->m_data = {"hud", false, Quillon::Audio::SfxData("button")};
+    manager->m_viewComponents = {hud->GetComponent<CScreen>(), nav};
+    w.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
+        controllers, opener->Object()};
+
+    ui.Step();  // creation, start: the engine makes its systems, the starter its controllers
+    ASSERT_TRUE(opener->opened);
+    EXPECT_TRUE(hud->ActiveSelf());
+    ui.Step(40);  // the starter advances the screen manager each frame
+    EXPECT_FLOAT_EQ(Screens::Alpha(hud), 1.0f);
+    EXPECT_FALSE(manager->ViewManager()->IsTransitioning());
+
+    // The engine's copy of the audio system is the live one.
+    auto* liveSfx = engine->GetSystem<Quillon::Audio::AudioSystem>()->GetManager<Quillon::Audio::SfxManager>();
+    ASSERT_NE(liveSfx, nullptr);
+    EXPECT_FALSE(liveSfx->IsSoundPlaying("button"));
+    ui.Tap({0, -400});  // hides the hud (it has no hide tween: at once), then the sound
+    EXPECT_FALSE(hud->ActiveSelf());
+    ui.Step();
+    EXPECT_TRUE(liveSfx->IsSoundPlaying("button"));
+    ui.Tap({0, -400});  // nothing to switch: no second sound
+    EXPECT_FALSE(manager->ShowScreen("hud", false));
 }
 
 }  // namespace
