@@ -15,13 +15,13 @@ namespace Quillon::Tween {
 template <class T>
 class CTween {
 public:
-    // Builds the adapter for the target type on the object.
+    // Builds the adapter for the target type on the object (kept inside the tween).
     CTween(TargetType type, Platform::SceneObject* obj, std::string id)
-        : m_ownedTarget(TweenTargetFactory<T>().Create(type, obj)), m_target(m_ownedTarget.get()), Id(std::move(id)) {}
+        : m_targetInPlace(true), m_target(TweenTargetFactory<T>().CreateAt(type, obj, m_targetStorage)), Id(std::move(id)) {}
     // An adapter that the caller keeps alive (e.g. a component that is its own adapter).
     CTween(ITweenTarget<T>* adapter, std::string id) : m_target(adapter), Id(std::move(id)) {}
     CTween(std::unique_ptr<ITweenTarget<T>> adapter, std::string id)
-        : m_ownedTarget(std::move(adapter)), m_target(m_ownedTarget.get()), Id(std::move(id)) {}
+        : m_target(adapter.get()), Id(std::move(id)), m_ownedTarget(std::move(adapter)) {}
     // These start playing at once.
     CTween(ITweenTarget<T>* adapter, std::vector<TweenLerpData> segments, const LoopData& loop = LoopData())
         : m_target(adapter) {
@@ -29,6 +29,9 @@ public:
     }
     CTween(ITweenTarget<T>* adapter, const TweenLerpData& segment) : m_target(adapter) { Play(segment, LoopData()); }
 
+    ~CTween() {
+        if (m_targetInPlace && m_target) m_target->~ITweenTarget<T>();
+    }
     CTween(const CTween&) = delete;
     CTween& operator=(const CTween&) = delete;
 
@@ -47,7 +50,7 @@ public:
         if (m_target) m_target->SetTargetData(m_values);
     }
 
-    bool IsPlaying() const { return m_lerper.has_value(); }
+    bool IsPlaying() const { return m_playing; }
     bool IsPaused() const { return m_isPaused; }
     bool HasTarget() const { return m_target != nullptr; }
 
@@ -58,7 +61,8 @@ public:
             m_spare = std::move(segments);
             return;
         }
-        m_lerper.emplace(m_values, std::move(segments), loop);
+        m_lerper.Start(m_values, std::move(segments), loop);
+        m_playing = true;
     }
     void Play(const TweenLerpData& segment, const LoopData& loop) {
         std::vector<TweenLerpData> segments = TakeSegmentBuffer();
@@ -71,27 +75,27 @@ public:
 
     // Leaves the element where it is; the pause flag stays as it was.
     void Stop() {
-        if (!m_lerper) return;
-        m_spare = m_lerper->TakeNodes();
-        m_lerper.reset();
+        if (!m_playing) return;
+        m_spare = m_lerper.TakeNodes();
+        m_playing = false;
     }
 
     void FastForward() {
-        if (!m_lerper) return;
-        m_lerper->FastForward();
+        if (!m_playing) return;
+        m_lerper.FastForward();
         SetValues();
         Stop();
     }
 
     // True while playing or paused.
-    bool UpdateTween(float dt) {
+    TL_ALWAYS_INLINE bool UpdateTween(float dt) {
         if (m_isPaused) return true;
-        if (!m_lerper) return false;
-        if (m_lerper->Lerping(dt)) {
+        if (!m_playing) return false;
+        if (m_lerper.Lerping(dt)) {
             SetValues();
             return true;
         }
-        m_lerper->SetDone();
+        m_lerper.SetDone();
         SetValues();
         Stop();
         return false;
@@ -105,18 +109,26 @@ public:
     }
 
     const T& Record() const { return m_values; }
-    const TweenLerper* Lerper() const { return m_lerper ? &*m_lerper : nullptr; }
+    // The lerper while playing, else none.
+    const TweenLerper* Lerper() const { return m_playing ? &m_lerper : nullptr; }
 
 private:
-    std::unique_ptr<ITweenTarget<T>> m_ownedTarget;
+    // What an update touches comes first, packed into as few cache lines as possible.
+    bool m_isPaused = false;
+    bool m_playing = false;        // the lerper is in use: the tween plays
+    bool m_targetInPlace = false;  // the adapter lives in m_targetStorage
     ITweenTarget<T>* m_target = nullptr;
     T m_values;
-    std::optional<TweenLerper> m_lerper;
-    std::vector<TweenLerpData> m_spare;  // the last segment array, kept for its capacity
-    bool m_isPaused = false;
+    // Raw room for the adapter; no initialiser, as the adapter is built here before it would run.
+    alignas(void*) unsigned char m_targetStorage[TweenTargetFactory<T>::kStorageSize];
+    TweenLerper m_lerper;
 
 public:
     std::string Id;
+
+private:
+    std::vector<TweenLerpData> m_spare;  // the last segment array, kept for its capacity
+    std::unique_ptr<ITweenTarget<T>> m_ownedTarget;
 };
 
 }  // namespace Quillon::Tween

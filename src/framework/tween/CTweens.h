@@ -84,7 +84,7 @@ protected:
     OnCompleteCallback m_callback;
 };
 
-class CTweenMove : public CTweenBase<TweenMoveData> {
+class CTweenMove final : public CTweenBase<TweenMoveData> {
 public:
     CTweenMove(std::string id, Platform::SceneObject* obj, Vector2 pos, float duration, Easing ease, TargetType type);
     // One segment whose duration is drawn from the range.
@@ -103,7 +103,7 @@ private:
     std::vector<MoveData> m_data;
 };
 
-class CTweenFade : public CTweenBase<TweenFadeData> {
+class CTweenFade final : public CTweenBase<TweenFadeData> {
 public:
     // One Linear segment.
     CTweenFade(Platform::SceneObject* obj, float alpha, float duration, TargetType type, bool flipOnStart = false);
@@ -126,7 +126,7 @@ private:
     bool m_shouldFlipOnStart = false;
 };
 
-class CTweenScale : public CTweenBase<TweenScaleData> {
+class CTweenScale final : public CTweenBase<TweenScaleData> {
 public:
     CTweenScale(std::string id, Platform::SceneObject* obj, Vector2 scale, float duration, float delay, Easing ease,
                 TargetType type);
@@ -144,7 +144,7 @@ private:
     std::vector<ScaleData> m_data;
 };
 
-class CTweenRotation : public CTweenBase<TweenRotationData> {
+class CTweenRotation final : public CTweenBase<TweenRotationData> {
 public:
     CTweenRotation(TargetType type, Platform::SceneObject* obj, const RotationData& data);
     CTweenRotation(Platform::SceneObject* obj, float rotation, float duration, Easing ease, TargetType type);
@@ -161,7 +161,7 @@ private:
     std::vector<RotationData> m_data;
 };
 
-class CTweenColor : public CTweenBase<TweenColorData> {
+class CTweenColor final : public CTweenBase<TweenColorData> {
 public:
     CTweenColor(Platform::SceneObject* obj, Color color, float duration, float delay, Easing ease, TargetType type);
     CTweenColor(Platform::SceneObject* obj, std::vector<ColorData> data, const LoopData& loop, TargetType type);
@@ -176,7 +176,7 @@ private:
     std::vector<ColorData> m_data;
 };
 
-class CTweenNumber : public CTweenBase<TweenNumberData> {
+class CTweenNumber final : public CTweenBase<TweenNumberData> {
 public:
     CTweenNumber(std::string id, TargetType type, Platform::SceneObject* obj, const NumberData& data);
     CTweenNumber(std::string id, TargetType type, Platform::SceneObject* obj, const NumberData& data,

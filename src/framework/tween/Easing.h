@@ -7,6 +7,12 @@
 #include <cstdlib>
 #include <limits>
 
+#if defined(__GNUC__)
+#define TL_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define TL_ALWAYS_INLINE inline
+#endif
+
 namespace Quillon::Tween {
 
 // Stored by number in scene data: the numbers must never change.
@@ -209,7 +215,8 @@ struct Bounce {
 class CEasings {
 public:
     // Linear, and any number outside 1..24, return t unchanged. Not clamped.
-    static float GetEasing(float t, Easing easeType) {
+    // Inlined into the tween update: the call would cost as much as a polynomial curve.
+    TL_ALWAYS_INLINE static float GetEasing(float t, Easing easeType) {
         // One unsigned comparison keeps negative and large numbers on the Linear path.
         if (static_cast<uint32_t>(static_cast<int32_t>(easeType) - 1) >= 24u) return t;
         switch (easeType) {

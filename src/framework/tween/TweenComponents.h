@@ -3,6 +3,7 @@
 // code-built tween, which Setup builds on the target object; none has a frame hook.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct TweenCommonData {
 
 // The shared part of the tween components: the ITween operations forward to the tween
 // that Setup built (nothing happens before the first Setup). Derived supplies
-// Build(target) returning a std::unique_ptr<TweenT>.
+// Build(tween, target), which emplaces the tween.
 template <class Derived, class TweenT>
 class TweenComponent : public Platform::Component<Derived>, public ITween {
 public:
@@ -34,7 +35,7 @@ public:
 
     const std::string& TweenId() const override { return m_tweenData.m_id; }
     bool IsPlaying() const override { return m_tween && m_tween->IsPlaying(); }
-    void Setup() override { m_tween = static_cast<Derived*>(this)->Build(m_tweenData.GetTweenObject(this->Object())); }
+    void Setup() override { static_cast<Derived*>(this)->Build(m_tween, m_tweenData.GetTweenObject(this->Object())); }
     void Play() override {
         if (m_tween) m_tween->Play();
     }
@@ -49,10 +50,12 @@ public:
     void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_tweenData.m_otherTarget); }
 
     // The tween built by the last Setup, or none.
-    TweenT* Tween() const { return m_tween.get(); }
+    TweenT* Tween() { return m_tween ? &*m_tween : nullptr; }
+    const TweenT* Tween() const { return m_tween ? &*m_tween : nullptr; }
 
 protected:
-    std::unique_ptr<TweenT> m_tween;
+    // Kept inside the component: the frame update reaches it without another hop.
+    std::optional<TweenT> m_tween;
 };
 
 class TweenMove : public TweenComponent<TweenMove, CTweenMove> {
@@ -61,8 +64,8 @@ public:
     std::vector<MoveData> m_moveData;
     LoopData m_loopData;
 
-    std::unique_ptr<CTweenMove> Build(Platform::SceneObject* target) const {
-        return std::make_unique<CTweenMove>(m_tweenData.m_id, m_type, target, m_moveData, m_loopData);
+    void Build(std::optional<CTweenMove>& tween, Platform::SceneObject* target) const {
+        tween.emplace(m_tweenData.m_id, m_type, target, m_moveData, m_loopData);
     }
 };
 
@@ -73,8 +76,8 @@ public:
     LoopData m_loopData;
     bool m_shouldFlipOnStart = false;
 
-    std::unique_ptr<CTweenFade> Build(Platform::SceneObject* target) const {
-        return std::make_unique<CTweenFade>(m_tweenData.m_id, m_type, target, m_fadeData, m_loopData,
+    void Build(std::optional<CTweenFade>& tween, Platform::SceneObject* target) const {
+        tween.emplace(m_tweenData.m_id, m_type, target, m_fadeData, m_loopData,
                                             m_shouldFlipOnStart);
     }
 };
@@ -85,8 +88,8 @@ public:
     std::vector<ScaleData> m_scaleData;
     LoopData m_loopData;
 
-    std::unique_ptr<CTweenScale> Build(Platform::SceneObject* target) const {
-        return std::make_unique<CTweenScale>(m_tweenData.m_id, m_type, target, m_scaleData, m_loopData);
+    void Build(std::optional<CTweenScale>& tween, Platform::SceneObject* target) const {
+        tween.emplace(m_tweenData.m_id, m_type, target, m_scaleData, m_loopData);
     }
 };
 
@@ -96,8 +99,8 @@ public:
     std::vector<RotationData> m_rotationData;
     LoopData m_loopData;
 
-    std::unique_ptr<CTweenRotation> Build(Platform::SceneObject* target) const {
-        return std::make_unique<CTweenRotation>(m_tweenData.m_id, m_type, target, m_rotationData, m_loopData);
+    void Build(std::optional<CTweenRotation>& tween, Platform::SceneObject* target) const {
+        tween.emplace(m_tweenData.m_id, m_type, target, m_rotationData, m_loopData);
     }
 };
 
@@ -107,8 +110,8 @@ public:
     std::vector<ColorData> m_colorData;
     LoopData m_loopData;
 
-    std::unique_ptr<CTweenColor> Build(Platform::SceneObject* target) const {
-        return std::make_unique<CTweenColor>(m_tweenData.m_id, m_type, target, m_colorData, m_loopData);
+    void Build(std::optional<CTweenColor>& tween, Platform::SceneObject* target) const {
+        tween.emplace(m_tweenData.m_id, m_type, target, m_colorData, m_loopData);
     }
 };
 
@@ -118,8 +121,8 @@ public:
     NumberData m_numData;
     LoopData m_loopData;
 
-    std::unique_ptr<CTweenNumber> Build(Platform::SceneObject* target) const {
-        return std::make_unique<CTweenNumber>(m_tweenData.m_id, m_type, target, m_numData, m_loopData);
+    void Build(std::optional<CTweenNumber>& tween, Platform::SceneObject* target) const {
+        tween.emplace(m_tweenData.m_id, m_type, target, m_numData, m_loopData);
     }
 };
 

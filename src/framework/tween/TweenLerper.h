@@ -2,7 +2,9 @@
 // The update path is inline and allocation-free; only Play builds segment arrays.
 #pragma once
 #include <cstdint>
-#include <optional>
+#include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 #include "framework/generic/Timer.h"
@@ -25,8 +27,11 @@ struct TweenNumberData : ITweenTargetData {};
 struct TweenAnimData : ITweenTargetData {};
 
 // One segment: start and end values, easing and timing, a delay then an interpolation.
+// One timer serves both phases (a delay timer, then an interpolation timer, never both).
+// Hot fields first: an update reads the phase, the timer, the easing and the values.
 class TweenLerpData {
 public:
+    TweenLerpData() = default;
     TweenLerpData(const TweenValues& start, const TweenValues& end, const TweenData& data) { Init(start, end, data); }
     TweenLerpData(const TweenValues& start, const TweenValues& end, float duration, float delay)
         : TweenLerpData(start, end, TweenData(TimeData(duration, delay))) {}
@@ -50,41 +55,43 @@ public:
     const TweenValues& Start() const { return m_start; }
     const TweenValues& End() const { return m_end; }
     const TweenData& Data() const { return m_tweenData; }
-    bool IsDelaying() const { return m_delayTimer.has_value(); }
-    bool IsInterpolating() const { return m_lerpTimer.has_value(); }
+    bool IsDelaying() const { return m_phase == Phase::Delay; }
+    bool IsInterpolating() const { return m_phase == Phase::Lerp; }
 
     // Back to the start: values = start, a fresh delay, no interpolation yet.
     void Replay() {
         m_values = m_start;
-        m_lerpTimer.reset();
-        m_delayTimer.emplace(m_tweenData.m_timeData.m_delay.GetRand());
+        m_timer = Chrono::Timer(m_tweenData.m_timeData.m_delay.GetRand());
+        m_phase = Phase::Delay;
     }
 
     // True while the segment runs. The step that ends the delay leaves the start values
     // and its remainder is not carried into the interpolation.
-    bool Lerping(float dt) {
-        if (m_delayTimer) {
-            if (m_delayTimer->UpdateTimer(dt)) return true;
-            m_lerpTimer.emplace(m_tweenData.m_timeData.m_duration.GetRand());
-            m_delayTimer.reset();
+    TL_ALWAYS_INLINE bool Lerping(float dt) {
+        if (m_phase == Phase::Lerp) {
+            m_timer.UpdateTimer(dt);
+            const float duration = m_timer.Data().Max;
+            const float elapsed = m_timer.GetCurrentTime();
+            // A zero-length segment shows its end once, then ends (never 0 / 0).
+            const float p = duration > 0.0f ? elapsed / duration : (elapsed > 0.0f ? 2.0f : 1.0f);
+            if (p > 1.0f) {
+                m_phase = Phase::Over;
+                return false;
+            }
+            Lerp(p);
             return true;
         }
-        if (!m_lerpTimer) return false;
-        m_lerpTimer->UpdateTimer(dt);
-        const float duration = m_lerpTimer->Data().Max;
-        const float elapsed = m_lerpTimer->GetCurrentTime();
-        // A zero-length segment shows its end once, then ends (never 0 / 0).
-        const float p = duration > 0.0f ? elapsed / duration : (elapsed > 0.0f ? 2.0f : 1.0f);
-        if (p > 1.0f) {
-            m_lerpTimer.reset();
-            return false;
+        if (m_phase == Phase::Delay) {
+            if (m_timer.UpdateTimer(dt)) return true;
+            m_timer = Chrono::Timer(m_tweenData.m_timeData.m_duration.GetRand());
+            m_phase = Phase::Lerp;
+            return true;
         }
-        Lerp(p);
-        return true;
+        return false;
     }
 
     // Eased fraction clamped to [0, 1] (a NaN counts as 0), applied to every value.
-    void Lerp(float p) {
+    TL_ALWAYS_INLINE void Lerp(float p) {
         const float e = CEasings::GetEasing(p, m_tweenData.m_easeType);
         const float c = e > 0.0f ? (e < 1.0f ? e : 1.0f) : 0.0f;
         for (int i = 0; i < TweenValues::kMax; ++i) m_values[i] = m_start[i] + (m_end[i] - m_start[i]) * c;
@@ -94,33 +101,55 @@ public:
     // Exchanges start and end (a Yoyo pass backwards).
     void Swap() { std::swap(m_start, m_end); }
     void Done() {
-        m_lerpTimer.reset();
-        m_delayTimer.reset();
+        m_phase = Phase::Over;
         m_values = m_end;
     }
     void SetValues(const TweenValues& values) { m_values = values; }
 
 private:
+    enum class Phase : uint8_t { Delay, Lerp, Over };
+
+    Phase m_phase = Phase::Over;
+    Chrono::Timer m_timer{0.0f};
     TweenValues m_start;
     TweenValues m_end;
-    TweenData m_tweenData;
-    std::optional<Chrono::Timer> m_lerpTimer;
-    std::optional<Chrono::Timer> m_delayTimer;
     TweenValues m_values;
+    TweenData m_tweenData;
 };
 
 // Plays segments in order against one value record, with Restart or Yoyo loops.
+// Up to two segments live inside the lerper itself, so the update reads no other block.
 class TweenLerper {
 public:
-    TweenLerper(ITweenTargetData& target, std::vector<TweenLerpData> nodes, const LoopData& loop)
-        : m_target(&target), m_nodes(std::move(nodes)), m_loopData(loop) {
+    static constexpr size_t kInline = 2;
+
+    TweenLerper(ITweenTargetData& target, std::vector<TweenLerpData> nodes, const LoopData& loop) {
+        Start(target, std::move(nodes), loop);
+    }
+    // An empty lerper (no segment), to be started later.
+    TweenLerper() = default;
+
+    // Takes the segments and starts them from the first.
+    void Start(ITweenTargetData& target, std::vector<TweenLerpData> nodes, const LoopData& loop) {
+        m_target = &target;
+        m_loopData = loop;
+        m_spare = std::move(nodes);
+        m_count = static_cast<int32_t>(m_spare.size());
+        if (m_spare.size() <= kInline) {
+            std::copy(m_spare.begin(), m_spare.end(), m_inline.begin());
+            m_nodes = m_inline.data();
+        } else {
+            m_nodes = m_spare.data();
+        }
         Replay();
     }
+    TweenLerper(const TweenLerper&) = delete;
+    TweenLerper& operator=(const TweenLerper&) = delete;
 
     // True while the segments (and loops) run; the record holds the values to show.
-    bool Lerping(float dt) {
-        if (m_nodes.empty()) return false;
-        TweenLerpData& node = m_nodes[static_cast<size_t>(m_target->CurIdx)];
+    TL_ALWAYS_INLINE bool Lerping(float dt) {
+        if (m_count == 0) return false;
+        TweenLerpData& node = m_nodes[m_target->CurIdx];
         if (node.Lerping(dt)) {
             m_target->TargetData = node.Values();
             return true;
@@ -131,40 +160,39 @@ public:
 
     // Ends the segment now playing and shows its end.
     void SetDone() {
-        if (m_nodes.empty()) return;
-        TweenLerpData& node = m_nodes[static_cast<size_t>(m_target->CurIdx)];
+        if (m_count == 0) return;
+        TweenLerpData& node = m_nodes[m_target->CurIdx];
         node.Done();
         m_target->TargetData = node.Values();
     }
 
     void FastForward() {
-        if (m_nodes.empty()) return;
-        m_target->CurIdx = static_cast<int32_t>(m_nodes.size()) - 1;
+        if (m_count == 0) return;
+        m_target->CurIdx = m_count - 1;
         SetDone();
     }
 
     void Replay() {
         m_curLoop = m_loopData.m_loopCount;
         m_delta = 1;
-        m_target->CurIdx = 0;
+        if (m_target) m_target->CurIdx = 0;
         Reset();
     }
 
     void Reset() {
-        for (TweenLerpData& n : m_nodes) n.Replay();
+        for (TweenLerpData& n : Span()) n.Replay();
     }
 
     void Swap() {
-        for (TweenLerpData& n : m_nodes) n.Swap();
+        for (TweenLerpData& n : Span()) n.Swap();
     }
 
     // Steps to the next segment; at the end of a pass starts the next repetition, if any.
     bool ShouldLoop() {
-        const int32_t count = static_cast<int32_t>(m_nodes.size());
         m_target->CurIdx += m_delta;
-        if (m_target->CurIdx >= 0 && m_target->CurIdx < count) return true;
+        if (m_target->CurIdx >= 0 && m_target->CurIdx < m_count) return true;
         if (m_curLoop == 0) {
-            m_target->CurIdx = m_target->CurIdx < 0 ? 0 : (m_target->CurIdx >= count ? count - 1 : m_target->CurIdx);
+            m_target->CurIdx = m_target->CurIdx < 0 ? 0 : (m_target->CurIdx >= m_count ? m_count - 1 : m_target->CurIdx);
             return false;
         }
         if (m_loopData.m_loopType == Loop::Yoyo) {
@@ -179,17 +207,27 @@ public:
         return true;
     }
 
-    const std::vector<TweenLerpData>& Nodes() const { return m_nodes; }
-    // Hands the segment array back for reuse by the next Play.
-    std::vector<TweenLerpData> TakeNodes() { return std::move(m_nodes); }
+    std::span<const TweenLerpData> Nodes() const { return {m_nodes, static_cast<size_t>(m_count)}; }
+    // Hands the segment array's storage back for reuse by the next Play.
+    std::vector<TweenLerpData> TakeNodes() {
+        std::vector<TweenLerpData> buffer = std::move(m_spare);
+        m_count = 0;
+        m_nodes = m_inline.data();
+        return buffer;
+    }
     int32_t LoopsLeft() const { return m_curLoop; }
 
 private:
+    std::span<TweenLerpData> Span() { return {m_nodes, static_cast<size_t>(m_count)}; }
+
     ITweenTargetData* m_target = nullptr;
-    std::vector<TweenLerpData> m_nodes;
-    LoopData m_loopData;
+    TweenLerpData* m_nodes = m_inline.data();  // m_inline, or m_spare's elements when there are more
+    int32_t m_count = 0;
     int32_t m_curLoop = 0;
     int32_t m_delta = 1;
+    LoopData m_loopData;
+    std::array<TweenLerpData, kInline> m_inline{};
+    std::vector<TweenLerpData> m_spare;  // the array given on creation, kept for its storage
 };
 
 }  // namespace Quillon::Tween

@@ -35,13 +35,6 @@ void ReportUnsupportedTarget(TargetType type, const char* kind, const Platform::
 
 namespace TargetValues {
 
-void ReadMove(const Platform::UiRect* rect, TweenValues& out) {
-    out = rect ? TweenValues(rect->anchoredPosition) : TweenValues(Vector2{});
-}
-void WriteMove(Platform::UiRect* rect, const TweenValues& in) {
-    if (rect) rect->anchoredPosition = {in[0], in[1]};
-}
-
 void ReadRotation(const Platform::UiRect* rect, TweenValues& out) {
     // Whole degrees, halves to even, kept in [0, 360).
     float deg = rect ? std::nearbyint(rect->WorldRotation()) : 0.0f;
@@ -50,25 +43,6 @@ void ReadRotation(const Platform::UiRect* rect, TweenValues& out) {
 }
 void WriteRotation(Platform::UiRect* rect, const TweenValues& in) {
     if (rect) rect->SetWorldRotation(in[0]);
-}
-
-void ReadScale(const Platform::UiRect* rect, TweenValues& out) {
-    out = rect ? TweenValues(rect->localScale) : TweenValues(Vector2{1.0f, 1.0f});
-}
-void WriteScale(Platform::UiRect* rect, const TweenValues& in) {
-    if (rect) rect->localScale = {in[0], in[1]};
-}
-
-void ReadAlpha(const Platform::UiGraphic* g, TweenValues& out) { out = TweenValues(g ? g->color.a : 0.0f); }
-void WriteAlpha(Platform::UiGraphic* g, const TweenValues& in) {
-    if (g) g->color.a = in[0];
-}
-
-void ReadColor(const Platform::UiGraphic* g, TweenValues& out) { out = TweenValues(g ? g->color : Color{}); }
-void WriteColor(Platform::UiGraphic* g, const TweenValues& in) {
-    if (!g) return;
-    float* channels[4] = {&g->color.r, &g->color.g, &g->color.b, &g->color.a};
-    for (int i = 0; i < in.count && i < 4; ++i) *channels[i] = in[i];
 }
 
 }  // namespace TargetValues

@@ -10,6 +10,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <new>
 
 #include "framework/tween/TweenLerper.h"
 #include "platform/Graphics.h"
@@ -27,20 +28,35 @@ public:
     virtual void SetTargetData(const T& data) = 0;
 };
 
-// Value-kind helpers shared by the adapters.
+// Value-kind helpers shared by the adapters; inline, as they run on every update.
 namespace TargetValues {
-// Anchored position, rotation (world, whole degrees in [0, 360)) and local scale of a rect.
-void ReadMove(const Platform::UiRect* rect, TweenValues& out);
-void WriteMove(Platform::UiRect* rect, const TweenValues& in);
+// Anchored position and local scale of a rect.
+inline void ReadMove(const Platform::UiRect* rect, TweenValues& out) {
+    out = TweenValues(rect ? rect->anchoredPosition : Vector2{});
+}
+inline void WriteMove(Platform::UiRect* rect, const TweenValues& in) {
+    if (rect) rect->anchoredPosition = {in[0], in[1]};
+}
+inline void ReadScale(const Platform::UiRect* rect, TweenValues& out) {
+    out = TweenValues(rect ? rect->localScale : Vector2{1.0f, 1.0f});
+}
+inline void WriteScale(Platform::UiRect* rect, const TweenValues& in) {
+    if (rect) rect->localScale = {in[0], in[1]};
+}
+// World rotation about the screen normal: read as whole degrees in [0, 360).
 void ReadRotation(const Platform::UiRect* rect, TweenValues& out);
 void WriteRotation(Platform::UiRect* rect, const TweenValues& in);
-void ReadScale(const Platform::UiRect* rect, TweenValues& out);
-void WriteScale(Platform::UiRect* rect, const TweenValues& in);
 // Colour alpha, and colour r, g, b, a (a shorter array leaves the rest as it was).
-void ReadAlpha(const Platform::UiGraphic* g, TweenValues& out);
-void WriteAlpha(Platform::UiGraphic* g, const TweenValues& in);
-void ReadColor(const Platform::UiGraphic* g, TweenValues& out);
-void WriteColor(Platform::UiGraphic* g, const TweenValues& in);
+inline void ReadAlpha(const Platform::UiGraphic* g, TweenValues& out) { out = TweenValues(g ? g->color.a : 0.0f); }
+inline void WriteAlpha(Platform::UiGraphic* g, const TweenValues& in) {
+    if (g) g->color.a = in[0];
+}
+inline void ReadColor(const Platform::UiGraphic* g, TweenValues& out) { out = TweenValues(g ? g->color : Color{}); }
+inline void WriteColor(Platform::UiGraphic* g, const TweenValues& in) {
+    if (!g) return;
+    float* channels[4] = {&g->color.r, &g->color.g, &g->color.b, &g->color.a};
+    for (int i = 0; i < in.count && i < 4; ++i) *channels[i] = in[i];
+}
 }  // namespace TargetValues
 
 // The object's UiImage: its rect's position, rotation and scale, its colour and alpha.
@@ -155,7 +171,10 @@ private:
 template <class T>
 class TweenTargetFactory {
 public:
-    using Creator = std::unique_ptr<ITweenTarget<T>> (*)(Platform::SceneObject*);
+    // Room for any adapter built in place (CreateAt).
+    static constexpr size_t kStorageSize = 48;
+    // Builds into storage when given, on the heap otherwise.
+    using Creator = ITweenTarget<T>* (*)(Platform::SceneObject*, void* storage);
 
     TweenTargetFactory() {
         Register<TargetImage>(TargetType::Image);
@@ -165,8 +184,12 @@ public:
     }
 
     std::unique_ptr<ITweenTarget<T>> Create(TargetType type, Platform::SceneObject* obj) const {
+        return std::unique_ptr<ITweenTarget<T>>(CreateAt(type, obj, nullptr));
+    }
+    // In place in storage (kStorageSize bytes, pointer-aligned); the caller destroys it.
+    ITweenTarget<T>* CreateAt(TargetType type, Platform::SceneObject* obj, void* storage) const {
         const auto i = static_cast<size_t>(type);
-        if (i < m_creators.size() && m_creators[i] && obj) return m_creators[i](obj);
+        if (i < m_creators.size() && m_creators[i] && obj) return m_creators[i](obj, storage);
         ReportUnsupported(type, obj);
         return nullptr;
     }
@@ -174,10 +197,13 @@ public:
 private:
     template <class A>
     void Register(TargetType type) {
-        if constexpr (std::is_base_of_v<ITweenTarget<T>, A>)
-            m_creators[static_cast<size_t>(type)] = [](Platform::SceneObject* o) -> std::unique_ptr<ITweenTarget<T>> {
-                return std::make_unique<A>(o);
+        if constexpr (std::is_base_of_v<ITweenTarget<T>, A>) {
+            static_assert(sizeof(A) <= kStorageSize && alignof(A) <= alignof(void*));
+            m_creators[static_cast<size_t>(type)] = [](Platform::SceneObject* o, void* storage) -> ITweenTarget<T>* {
+                if (storage) return new (storage) A(o);
+                return new A(o);
             };
+        }
     }
     static void ReportUnsupported(TargetType type, const Platform::SceneObject* obj);
 

@@ -5,14 +5,22 @@
 namespace Quillon::Tween {
 
 ITween::~ITween() {
+    if (!m_watchers) return;
     // Taken first: a watcher that unwatches while being told finds nothing left.
-    const std::vector<ITweenWatcher*> watchers = std::move(m_watchers);
+    const std::vector<ITweenWatcher*> watchers = std::move(*m_watchers);
+    m_watchers.reset();
     for (ITweenWatcher* w : watchers) w->OnTweenDestroyed(this);
 }
 
+void ITween::Watch(ITweenWatcher* watcher) {
+    if (!m_watchers) m_watchers = std::make_unique<std::vector<ITweenWatcher*>>();
+    m_watchers->push_back(watcher);
+}
+
 void ITween::Unwatch(ITweenWatcher* watcher) {
-    const auto it = std::find(m_watchers.begin(), m_watchers.end(), watcher);
-    if (it != m_watchers.end()) m_watchers.erase(it);
+    if (!m_watchers) return;
+    const auto it = std::find(m_watchers->begin(), m_watchers->end(), watcher);
+    if (it != m_watchers->end()) m_watchers->erase(it);
 }
 
 }  // namespace Quillon::Tween

@@ -224,11 +224,12 @@ public:
     virtual bool UpdateTween(float dt) = 0;
 
     // Watchers are told when this tween is destroyed; one entry per Watch call.
-    void Watch(ITweenWatcher* watcher) { m_watchers.push_back(watcher); }
+    void Watch(ITweenWatcher* watcher);
     void Unwatch(ITweenWatcher* watcher);
 
 private:
-    std::vector<ITweenWatcher*> m_watchers;
+    // Made on the first Watch; a pointer keeps the frame-hot part of every tween small.
+    std::unique_ptr<std::vector<ITweenWatcher*>> m_watchers;
 };
 
 }  // namespace Quillon::Tween

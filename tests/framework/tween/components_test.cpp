@@ -64,11 +64,10 @@ TEST_F(Components, ASecondSetupReplacesTheTweenAndTheChainerFollows) {
     scale->m_scaleData = {ScaleData(Vector2{2, 2}, 0.25f, Easing::Linear)};
     CTweenChainer chainer;
     chainer.Add(scale);
-    CTweenScale* first = scale->Tween();
     scale->m_scaleData = {ScaleData(Vector2{3, 3}, 0.25f, Easing::Linear)};
     scale->Setup();
-    EXPECT_NE(scale->Tween(), nullptr);
-    EXPECT_NE(scale->Tween(), first);
+    ASSERT_NE(scale->Tween(), nullptr);
+    EXPECT_EQ(scale->Tween()->Data()[0].m_scale, (Vector2{3, 3}));
     ASSERT_TRUE(chainer.PlayExistingTween("POP"));
     while (chainer.Update(0.25f)) {
     }
