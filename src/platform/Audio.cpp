@@ -47,6 +47,7 @@ struct AudioOutput::Impl {
     std::array<VoiceSlot, kMaxVoices> voices{};
     std::array<int, kMaxVoices> channelOwner{};  // mixer channel -> voice slot, -1 free
     uint32_t nextGeneration = 1;
+    std::string assetRoot;  // empty: AssetRoot()
     bool device = false;
     bool paused = false;
 
@@ -112,6 +113,8 @@ bool AudioOutput::OpenDevice() {
 
 bool AudioOutput::HasDevice() const { return m_impl->device; }
 
+void AudioOutput::SetAssetRoot(std::string root) { m_impl->assetRoot = std::move(root); }
+
 const SoundClip* AudioOutput::LoadClip(const std::string& path) {
     if (auto it = m_impl->byPath.find(path); it != m_impl->byPath.end()) return it->second;
     SDL_AudioSpec spec{};
@@ -141,7 +144,8 @@ const SoundClip* AudioOutput::LoadClip(const std::string& path) {
 
 std::vector<const SoundClip*> AudioOutput::LoadFolder(const std::string& folder) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(folder).is_absolute() ? fs::path(folder) : fs::path(AssetPath(folder));
+    const fs::path root = m_impl->assetRoot.empty() ? fs::path(AssetRoot()) : fs::path(m_impl->assetRoot);
+    const fs::path dir = fs::path(folder).is_absolute() ? fs::path(folder) : root / folder;
     std::vector<const SoundClip*> out;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {

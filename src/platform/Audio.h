@@ -38,7 +38,10 @@ public:
     bool OpenDevice();
     bool HasDevice() const;
 
-    // Every .wav of a folder, by name; a relative folder is below AssetRoot().
+    // Where relative clip folders are looked up; empty (the default): AssetRoot().
+    void SetAssetRoot(std::string root);
+
+    // Every .wav of a folder, by name; a relative folder is below the asset root.
     // A missing folder or a bad file is logged and skipped. Loading twice reuses clips.
     std::vector<const SoundClip*> LoadFolder(const std::string& folder);
     const SoundClip* LoadClip(const std::string& path);

@@ -83,6 +83,13 @@ TEST(Audio, LoadFolderNamesClipsByStemAndSkipsBadFiles) {
     EnvVar env("TESSALUNE_ASSETS", clips.tmp.Path().c_str());
     EXPECT_EQ(out.LoadFolder("sounds").size(), 2u);
 
+    AudioOutput rooted;
+    rooted.SetAssetRoot(clips.tmp.Path());
+    {
+        EnvVar elsewhere("TESSALUNE_ASSETS", "/nowhere");
+        EXPECT_EQ(rooted.LoadFolder("sounds").size(), 2u);
+    }
+
     EXPECT_TRUE(out.LoadFolder("no-such-folder").empty());
     EXPECT_TRUE(log.HasPart("no sound folder"));
 }
