@@ -22,7 +22,7 @@ const BlocksItemData& Catalogue() {
     return *items;
 }
 
-// Boards from real play: a random bot's positions, about half full.
+// Boards as play leaves them: random pieces dropped until about half full.
 template <class Board>
 std::vector<Board> SampleBoards(int count) {
     std::vector<Board> boards;
@@ -42,9 +42,34 @@ std::vector<Board> SampleBoards(int count) {
     return boards;
 }
 
-// The tray's test after a placement: three pieces, rotation held.
+template <class Board>
+const typename Board::ShapeTable& Shapes() {
+    static const auto table = [] {
+        typename Board::ShapeTable t;
+        t.Build(Catalogue<Board>());
+        return t;
+    }();
+    return table;
+}
+
+// The tray's test after a placement: three pieces, rotation held, compiled shapes
+// (as the game model runs it).
 template <class Board>
 void BM_FitTestTray(benchmark::State& state) {
+    const auto boards = SampleBoards<Board>(256);
+    const auto& table = Shapes<Board>();
+    const int shapes = int(Catalogue<Board>().Items.size());
+    size_t i = 0;
+    for (auto _ : state) {
+        const Board& b = boards[i++ & 255];
+        for (int k = 0; k < 3; ++k)
+            benchmark::DoNotOptimize(b.CanPlaceOnGrid(table.Of(int((i * 7 + size_t(k) * 3) % size_t(shapes))), 0, true));
+    }
+}
+
+// The same from the catalogue records, compiling each orientation on the way.
+template <class Board>
+void BM_FitTestTrayFromRecords(benchmark::State& state) {
     const auto boards = SampleBoards<Board>(256);
     const auto& items = Catalogue<Board>().Items;
     size_t i = 0;
@@ -57,7 +82,7 @@ void BM_FitTestTray(benchmark::State& state) {
     }
 }
 
-// Line search on a board that is full but for one cell per line family.
+// Line search on boards from play.
 template <class Board>
 void BM_LineSearch(benchmark::State& state) {
     const auto boards = SampleBoards<Board>(256);
@@ -67,7 +92,11 @@ void BM_LineSearch(benchmark::State& state) {
 
 template <class Board>
 void BM_LineSearchFull(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(Board::GetPossibleLines(Board::PlayableMask()));
+    for (auto _ : state) {
+        auto full = Board::PlayableMask();
+        benchmark::DoNotOptimize(full);
+        benchmark::DoNotOptimize(Board::GetPossibleLines(full));
+    }
 }
 
 // Hit, place, clear, and the fit test of the two pieces left.
@@ -75,17 +104,30 @@ template <class Board>
 void BM_Placement(benchmark::State& state) {
     const auto boards = SampleBoards<Board>(256);
     const auto& items = Catalogue<Board>().Items;
+    const auto& table = Shapes<Board>();
     Quillon::Random rng(11);
     size_t i = 0;
     for (auto _ : state) {
         Board b = boards[i++ & 255];
-        const GridSelectData& o = items[i % items.size()].Selects[0];
-        const auto anchors = b.FitAnchors(o);
+        const int shape = int(i % items.size());
+        const auto anchors = b.FitAnchors(table.Of(shape)[0]);
         if (!anchors) continue;
-        const auto p = b.Collide(o, Bits::Nth(anchors, rng.Range(0, Bits::Popcount(anchors))), true);
+        const auto p = b.Collide(items[size_t(shape)].Selects[0], Bits::Nth(anchors, rng.Range(0, Bits::Popcount(anchors))), true);
         benchmark::DoNotOptimize(b.Drop(p, GridColor::Red));
         for (int k = 1; k < 3; ++k)
-            benchmark::DoNotOptimize(b.CanPlaceOnGrid(items[(i + size_t(k) * 5) % items.size()], 0, true));
+            benchmark::DoNotOptimize(b.CanPlaceOnGrid(table.Of(int((i + size_t(k) * 5) % items.size())), 0, true));
+    }
+}
+
+template <class Board>
+void BM_LineCellsInOrder(benchmark::State& state) {
+    const auto boards = SampleBoards<Board>(256);
+    size_t i = 0;
+    for (auto _ : state) {
+        // Complete one line on top of the sampled board so there is something to list.
+        const auto counted = boards[i & 255].Filled() | Board::kT.lines[i % 8].mask;
+        ++i;
+        benchmark::DoNotOptimize(Board::LineCellsInOrder(counted));
     }
 }
 
@@ -108,10 +150,14 @@ void BM_SimRandomBot(benchmark::State& state) {
 
 BENCHMARK(BM_FitTestTray<SquareBoard>);
 BENCHMARK(BM_FitTestTray<HexBoard>);
+BENCHMARK(BM_FitTestTrayFromRecords<SquareBoard>);
+BENCHMARK(BM_FitTestTrayFromRecords<HexBoard>);
 BENCHMARK(BM_LineSearch<SquareBoard>);
 BENCHMARK(BM_LineSearch<HexBoard>);
 BENCHMARK(BM_LineSearchFull<SquareBoard>);
 BENCHMARK(BM_LineSearchFull<HexBoard>);
+BENCHMARK(BM_LineCellsInOrder<SquareBoard>);
+BENCHMARK(BM_LineCellsInOrder<HexBoard>);
 BENCHMARK(BM_Placement<SquareBoard>);
 BENCHMARK(BM_Placement<HexBoard>);
 BENCHMARK(BM_SimRandomBot)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
