@@ -83,7 +83,7 @@ public:
     struct ShapeTable {
         const BlocksItemData* source = nullptr;
         std::vector<Shape> shapes;   // all orientations, piece after piece, the bomb last
-        std::vector<int> first;      // first orientation of piece s; first[size - 1] is the bomb's
+        std::vector<int> first;      // where piece s starts; the bomb after the pieces, then the end
         void Build(const BlocksItemData& items) {
             source = &items;
             shapes.clear();

@@ -177,8 +177,10 @@ public:
 
     // The same deal from a LevelPool: a uniform piece of the drawn level, or a
     // uniform piece when none has it. In a freshly shuffled list the last piece of
-    // a level is a uniform one of that level and the first piece a uniform one of
-    // all, so this deals as the list walk does, without walking or shuffling.
+    // a level is a uniform one of that level, so this deals as the list walk does
+    // without walking or shuffling. (The walk's fallback, the list's first piece, is
+    // uniform only for a deal's first draw; with three copies of every shape and the
+    // whole pool idle at each deal, the shipped catalogues never reach it.)
     template <class Out>
     void GetSelectedItems(LevelPool& pool, Out& out) {
         for (int i = 0; i < m_maxActiveItem; ++i) {
