@@ -93,7 +93,9 @@ void BlocksParticle::AddShowDelay(int32_t delay) {
 
 float BlocksParticle::AreaWidth() const { return m_area ? m_area->Size().x : 0.0f; }
 float BlocksParticle::AreaHeight() const { return m_area ? m_area->Size().y : 0.0f; }
-float BlocksParticle::Rotation() const { return Quillon::UiRectExtensions::Rotation(*m_rect); }
+// Read unrounded: adding a small per-frame turn to a whole-degree reading would stall
+// slow spins on fast displays (0.4 degrees a frame at 240 Hz rounds back every frame).
+float BlocksParticle::Rotation() const { return m_rect->WorldRotation(); }
 void BlocksParticle::SetRotation(float degrees) { Quillon::UiRectExtensions::SetRotation(*m_rect, degrees); }
 
 void BlocksParticle::OnInitTimerShow() {

@@ -238,10 +238,15 @@ TEST(BlocksParticleController, StoppedLoopLetsEveryFlakeFinishThenReportsDone) {
     EXPECT_TRUE(e.ctl->IsAnimated());
     // The ones in flight keep falling after the stop.
     e.ctl->StopParticle();
-    const int inFlight = e.ActiveCount();
-    EXPECT_GT(inFlight, 0);
+    std::vector<std::pair<BlocksParticle*, float>> falling;
+    for (BlocksParticle* p : e.Particles())
+        if (p->IsPlaying() && !p->IsHiding()) falling.emplace_back(p, p->Rect().anchoredPosition.y);
+    ASSERT_FALSE(falling.empty());
     e.ctl->UpdateParticleController(1 / 60.0f);
-    EXPECT_GE(e.ActiveCount(), inFlight - 1);
+    for (auto [p, y] : falling) {
+        EXPECT_TRUE(p->IsPlaying());
+        EXPECT_LT(p->Rect().anchoredPosition.y, y);
+    }
     ASSERT_GT(e.RunUntilDone(1 / 60.0f), 0);
     EXPECT_EQ(e.ActiveCount(), 0);
     EXPECT_FALSE(e.ctl->IsAnimated());
@@ -390,6 +395,43 @@ TEST(BlocksParticleController, CopyOfAnInitialisedEmitterDrivesItsOwnParticles) 
         return -1;
     }(), 0);
     EXPECT_FALSE(e.ctl->IsDone());  // the original was never started
+}
+
+}  // namespace
+
+namespace {
+
+// Sum of the frame-to-frame turns, each taken the short way round.
+float TurnOver(BlocksParticle* p, BlocksParticleController* ctl, float dt, float seconds) {
+    float total = 0.0f;
+    float last = p->Rect().localRotation;
+    for (float t = 0; t < seconds; t += dt) {
+        ctl->UpdateParticleController(dt);
+        float d = p->Rect().localRotation - last;
+        if (d > 180) d -= 360;
+        if (d < -180) d += 360;
+        total += d;
+        last = p->Rect().localRotation;
+    }
+    return total;
+}
+
+TEST(BlocksParticleController, SpinDoesNotDependOnTheFrameRate) {
+    for (float dt : {1 / 30.0f, 1 / 60.0f, 1 / 240.0f}) {
+        Emitter e(ParticleType::Confetti, 4);
+        e.ctl->m_showDelay = {1, 1};
+        e.ctl->m_speedYRange = {1, 2};  // slow falls: still in the air after a second
+        e.Init();
+        e.ctl->StartParticle();
+        e.ctl->UpdateParticleController(0.02f);
+        for (BlocksParticle* p : e.Particles()) {
+            ASSERT_TRUE(p->IsPlaying());
+            const float turned = std::fabs(TurnOver(p, e.ctl, dt, 1.0f));
+            // Spins are 100 to 200 degrees a second; one second of frames, give or take one.
+            EXPECT_GE(turned, 100.0f * (1.0f - dt) - 1.0f) << dt;
+            EXPECT_LE(turned, 200.0f * (1.0f + dt) + 1.0f) << dt;
+        }
+    }
 }
 
 }  // namespace
