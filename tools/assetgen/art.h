@@ -86,5 +86,6 @@ Image BoardImage(const Look& look);
 // Mini board of a look with a few pieces on it, size px square.
 Image PreviewImage(const Look& look, int px, const Image& board, const std::vector<Image>& cells, const Image& empty);
 float Luma(Rgba c);
+Image TopBarImage(const Look& look);  // uses accent, accentDark, bgTop and the motif kind
 
 }  // namespace Art

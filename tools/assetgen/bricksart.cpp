@@ -36,7 +36,7 @@ const Form kForms[16] = {
 };
 
 struct BrickStyle {
-    Rgba bgTop, bgBottom, wellFill, wellRim, wellLine;
+    Rgba bgTop, bgBottom, wellFill, wellRim, wellLine, accent, accentDark;
     std::vector<std::string> names;
     std::vector<Rgba> colors;
     std::vector<std::string> motifs;
@@ -50,6 +50,8 @@ BrickStyle LoadBrickStyle(const std::string& path) {
     s.wellFill = r.Color("well.fill");
     s.wellRim = r.Color("well.rim");
     s.wellLine = r.Color("well.line");
+    s.accent = r.Color("accent");
+    s.accentDark = r.Color("accent.dark");
     const std::vector<std::string> symbols{"dot", "ring", "bar", "triangle", "diamond", "cross", "double", "square", "star"};
     for (const std::string& key : r.KeysWithPrefix("color.")) {
         const std::string name = key.substr(6);
@@ -188,6 +190,11 @@ void MakeBricksArt(const std::string& path, Output& out) {
                        Brick(kForms[k], s.colors[c], s.motifs[c]));
     out.Sprite("bricksfall_well", g, "the well: 8 x 12 cells of 60 units in a 12-unit frame, 504 x 744 units at 2x", Well(s));
     out.Sprite("bricksfall_background", g, "scene background, 540 x 960", Background(s));
+    Look bar;
+    bar.accent = s.accent;
+    bar.accentDark = s.accentDark;
+    bar.bgTop = s.bgTop;
+    out.Sprite("bricksfall_topbar", g, "top bar behind home, score and best, 540 x 100 units at 2x", TopBarImage(bar));
     // Lobby card preview: a few bricks resting in a small well.
     Image prev(400, 400);
     const Image well = Well(s);

@@ -145,10 +145,32 @@ Image CellState(const Look& l, const std::string& state) {
     } else {  // hint: a dashed outline with the turn arrows
         FillColor(img, body, WithAlpha(l.hint, 0.16f));
         const V2 c = MotifCentre(l);
-        const Shader dashes = [c, col = l.hint](V2 p, float) {
-            const float a = std::atan2(p.y - c.y, p.x - c.x);
-            const float on = std::sin(a * 12.0f) > -0.2f ? 1.0f : 0.0f;
-            return WithAlpha(col, 0.95f * on);
+        // Dashes measured along the outline, a whole number of them around it.
+        const std::vector<V2> outline = l.shape == CellShape::Square
+            ? std::vector<V2>{{10, 8}, {118, 8}, {118, 116}, {10, 116}}
+            : std::vector<V2>{{14, 9}, {114, 9}, {64, 96}};
+        float perimeter = 0.0f;
+        for (size_t i = 0; i < outline.size(); ++i) perimeter += Length(outline[(i + 1) % outline.size()] - outline[i]);
+        const float period = perimeter / (l.shape == CellShape::Square ? 16.0f : 12.0f);
+        const Shader dashes = [outline, period, col = l.hint](V2 p, float) {
+            float best = 1e30f;
+            float along = 0.0f;
+            float run = 0.0f;
+            for (size_t i = 0; i < outline.size(); ++i) {
+                const V2 a = outline[i];
+                const V2 e = outline[(i + 1) % outline.size()] - a;
+                const float len = Length(e);
+                const float t = std::clamp(Dot(p - a, e) / (len * len), 0.0f, 1.0f);
+                const float d = Length(p - (a + e * t));
+                if (d < best) {
+                    best = d;
+                    along = run + t * len;
+                }
+                run += len;
+            }
+            // Centre each dash on a corner so the corners read as corners.
+            const float u = std::fmod(along + period * 0.3f, period);
+            return WithAlpha(col, u < period * 0.6f ? 0.95f : 0.0f);
         };
         Stroke(img, Offset(body, -3.0f), 3.5f, dashes);
         DrawRotateIcon(img, c, l.shape == CellShape::Square ? 22.0f : 15.0f, WithAlpha(l.hint, 0.95f));
@@ -403,7 +425,9 @@ Image Tray(const Look& l) {
     return img;
 }
 
-Image TopBar(const Look& l) {
+}  // namespace
+
+Image TopBarImage(const Look& l) {
     Image img(1080, 200);
     const Shape s = RoundRect({540, 80}, {560, 100}, 48);
     const bool dark = l.motif == MotifKind::Jewel;
@@ -413,6 +437,8 @@ Image TopBar(const Look& l) {
     InnerGlow(img, s, 6, WithAlpha(kWhite, 0.45f), {0, 1});
     return img;
 }
+
+namespace {
 
 Image GaugeRing(const Look& l, bool fill) {
     Image img(240, 240);
@@ -547,7 +573,7 @@ void MakeLookArt(const Look& l, Output& out) {
     out.Sprite(l.id + "_background", g, "scene background, 540 x 960", Background(l));
     out.Sprite(l.id + "_tray", g, "tray strip behind the three pieces, 540 x 170 units at 2x", Tray(l));
     out.Sprite(l.id + "_tray_slot", g, "backing of one tray slot, 150 x 150 units at 2x", TraySlot(l));
-    out.Sprite(l.id + "_topbar", g, "top bar behind home, score and best, 540 x 100 units at 2x", TopBar(l));
+    out.Sprite(l.id + "_topbar", g, "top bar behind home, score and best, 540 x 100 units at 2x", TopBarImage(l));
     out.Sprite(l.id + "_gauge_ring", g, "rotation gauge: ring background with the inner disc, 120 units at 2x", GaugeRing(l, false));
     out.Sprite(l.id + "_gauge_fill", g, "rotation gauge: the ring to fill radially, same frame as the ring", GaugeRing(l, true));
     out.Sprite(l.id + "_gauge_ready", g, "glow shown around the gauge while a rotation is held, 140 units at 2x", GaugeReady(l));
