@@ -21,6 +21,11 @@ SceneComponent* CloneMap::Find(const SceneComponent* from) const {
     return it == m_components.end() ? nullptr : it->second;
 }
 
+void CloneMap::Remap(UiRect*& ref) const {
+    if (!ref) return;
+    if (SceneObject* to = Find(ref->Owner())) ref = &to->Rect();
+}
+
 World& SceneComponent::GetWorld() const { return m_object->GetWorld(); }
 UiRect& SceneComponent::Rect() const { return m_object->Rect(); }
 

@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -30,11 +31,14 @@ public:
     void Remap(SceneObject*& ref) const {
         if (SceneObject* to = Find(ref)) ref = to;
     }
+    // A rect follows its object's copy.
+    void Remap(UiRect*& ref) const;
     template <class T>
     void Remap(T*& ref) const {
         if constexpr (std::is_base_of_v<SceneObject, T>) {
             if (SceneObject* to = Find(static_cast<const SceneObject*>(ref))) ref = static_cast<T*>(to);
         } else {
+            static_assert(std::is_polymorphic_v<T>, "only objects, rects and components are remapped");
             if (!ref) return;
             const SceneComponent* base = dynamic_cast<const SceneComponent*>(ref);
             if (SceneComponent* to = Find(base)) ref = dynamic_cast<T*>(to);
