@@ -4,13 +4,14 @@ namespace Platform {
 
 void UiEventTrigger::On(PointerEventType type, std::string key, Listener listener) {
     auto& list = m_listeners[static_cast<int>(type)];
+    auto fn = std::make_shared<const Listener>(std::move(listener));
     for (Entry& e : list) {
         if (e.key == key) {
-            e.fn = std::move(listener);
+            e.fn = std::move(fn);
             return;
         }
     }
-    list.push_back({std::move(key), std::move(listener)});
+    list.push_back({std::move(key), std::move(fn)});
 }
 
 void UiEventTrigger::Remove(PointerEventType type, const std::string& key) {
@@ -23,10 +24,12 @@ void UiEventTrigger::Clear() {
 }
 
 void UiEventTrigger::Fire(PointerEventType type, const PointerEvent& ev) const {
-    // Copy so a listener may replace listeners while being called.
-    const auto list = m_listeners[static_cast<int>(type)];
-    for (const Entry& e : list)
-        if (e.fn) e.fn(ev);
+    // By index, holding each listener: listeners may change the list while called.
+    const auto& list = m_listeners[static_cast<int>(type)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::shared_ptr<const Listener> fn = list[i].fn;
+        if (fn && *fn) (*fn)(ev);
+    }
 }
 
 }  // namespace Platform

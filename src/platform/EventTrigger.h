@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
 private:
     struct Entry {
         std::string key;
-        Listener fn;
+        std::shared_ptr<const Listener> fn;  // shared: a listener replaced while it runs stays alive
     };
     std::array<std::vector<Entry>, kPointerEventTypeCount> m_listeners;
 };
