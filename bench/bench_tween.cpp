@@ -149,7 +149,7 @@ void BM_ChainerGroup(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TweenMove)->Arg(1000)->Arg(10000)->Arg(64000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenMove)->Arg(100)->Arg(1000)->Arg(10000)->Arg(64000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweenFade)->Arg(1000)->Arg(10000)->Arg(64000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweenMixedEasings)->Arg(1000)->Arg(10000)->Arg(64000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChainerGroup)->Arg(1000)->Arg(10000)->Arg(64000)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 // Handles pause, stop and fast-forward. Not copyable or movable: the lerper points at
 // the tween's own value record.
 #pragma once
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,17 +18,25 @@ class CTween {
 public:
     // Builds the adapter for the target type on the object (kept inside the tween).
     CTween(TargetType type, Platform::SceneObject* obj, std::string id)
-        : m_targetInPlace(true), m_target(TweenTargetFactory<T>().CreateAt(type, obj, m_targetStorage)), Id(std::move(id)) {}
+        : m_targetInPlace(true), m_target(TweenTargetFactory<T>().CreateAt(type, obj, m_targetStorage)), Id(std::move(id)) {
+        FindDirect();
+    }
     // An adapter that the caller keeps alive (e.g. a component that is its own adapter).
-    CTween(ITweenTarget<T>* adapter, std::string id) : m_target(adapter), Id(std::move(id)) {}
+    CTween(ITweenTarget<T>* adapter, std::string id) : m_target(adapter), Id(std::move(id)) { FindDirect(); }
     CTween(std::unique_ptr<ITweenTarget<T>> adapter, std::string id)
-        : m_target(adapter.get()), Id(std::move(id)), m_ownedTarget(std::move(adapter)) {}
+        : m_target(adapter.get()), Id(std::move(id)), m_ownedTarget(std::move(adapter)) {
+        FindDirect();
+    }
     // These start playing at once.
     CTween(ITweenTarget<T>* adapter, std::vector<TweenLerpData> segments, const LoopData& loop = LoopData())
         : m_target(adapter) {
+        FindDirect();
         Play(std::move(segments), loop);
     }
-    CTween(ITweenTarget<T>* adapter, const TweenLerpData& segment) : m_target(adapter) { Play(segment, LoopData()); }
+    CTween(ITweenTarget<T>* adapter, const TweenLerpData& segment) : m_target(adapter) {
+        FindDirect();
+        Play(segment, LoopData());
+    }
 
     ~CTween() {
         if (m_targetInPlace && m_target) m_target->~ITweenTarget<T>();
@@ -45,8 +54,23 @@ public:
         m_values.TargetData = values;
         SetValues();
     }
-    // Writes the record to the element.
-    void SetValues() {
+    // Writes the record to the element: straight into its floats when the adapter allows.
+    TL_ALWAYS_INLINE void SetValues() {
+        if (m_direct) {
+            const TweenValues& v = m_values.TargetData;
+            if (v.count == kValueCount<T>) {
+                std::memcpy(m_direct, v.v.data(), sizeof(float) * kValueCount<T>);
+            } else {
+                // A shorter array (a colour without alpha) leaves the rest as it was.
+                for (int32_t i = 0; i < v.count && i < kValueCount<T>; ++i)
+                    std::memcpy(static_cast<char*>(m_direct) + sizeof(float) * i, &v.v[static_cast<size_t>(i)], sizeof(float));
+            }
+        } else {
+            WriteThroughAdapter();
+        }
+    }
+    // Out of line, so the direct path needs no call.
+    TL_NOINLINE void WriteThroughAdapter() {
         if (m_target) m_target->SetTargetData(m_values);
     }
 
@@ -89,16 +113,38 @@ public:
 
     // True while playing or paused.
     TL_ALWAYS_INLINE bool UpdateTween(float dt) {
-        if (m_isPaused) return true;
+        const int r = FastUpdate(dt);
+        return r == 1 || SlowUpdate(dt, r);
+    }
+
+    // The update split for speed: FastUpdate takes the common step (a pause, or an
+    // interpolation that goes on) inline and returns 1; otherwise SlowUpdate, out of
+    // line, finishes the step from where FastUpdate left it (its code).
+    TL_ALWAYS_INLINE int FastUpdate(float dt) {
+        if (m_isPaused) return 1;
+        if (!m_playing) return 0;
+        const int r = m_lerper.FastLerping(dt);
+        if (r == 1) SetValues();
+        return r;
+    }
+    TL_COLD bool SlowUpdate(float dt, int code) {
         if (!m_playing) return false;
-        if (m_lerper.Lerping(dt)) {
+        const bool running = code == 2 ? m_lerper.EndSegment() : m_lerper.Lerping(dt);
+        if (running) {
             SetValues();
             return true;
         }
+        Finish();
+        return false;
+    }
+
+    void FindDirect() { m_direct = m_target ? m_target->DirectValues(m_values) : nullptr; }
+
+    // The last pass is over: show the final values and stop.
+    TL_COLD void Finish() {
         m_lerper.SetDone();
         SetValues();
         Stop();
-        return false;
     }
 
     // An empty segment array with the capacity of the last one played: Play reuses it.
@@ -118,6 +164,7 @@ private:
     bool m_playing = false;        // the lerper is in use: the tween plays
     bool m_targetInPlace = false;  // the adapter lives in m_targetStorage
     ITweenTarget<T>* m_target = nullptr;
+    void* m_direct = nullptr;  // the element's floats, when the adapter writes nothing else
     T m_values;
     // Raw room for the adapter; no initialiser, as the adapter is built here before it would run.
     alignas(void*) unsigned char m_targetStorage[TweenTargetFactory<T>::kStorageSize];

@@ -26,9 +26,8 @@ public:
     // The callback runs on every call that finds the tween not playing: the one on which
     // it finishes and each later one.
     bool UpdateTween(float dt) override {
-        if (m_tween.UpdateTween(dt)) return true;
-        if (m_callback) m_callback();
-        return false;
+        const int r = m_tween.FastUpdate(dt);
+        return r == 1 || SlowUpdate(dt, r);
     }
 
     CTweenBase& SetLoop(const LoopData& loop) {
@@ -75,6 +74,12 @@ protected:
         TweenValues end = value;
         for (int i = 0; i < end.count; ++i) end[i] = (i < prev.count ? prev[i] : 0.0f) + value[i];
         return end;
+    }
+
+    TL_COLD bool SlowUpdate(float dt, int code) {
+        if (m_tween.SlowUpdate(dt, code)) return true;
+        if (m_callback) m_callback();
+        return false;
     }
 
     static std::string NameOf(const Platform::SceneObject* obj) { return obj ? obj->Name() : std::string(); }

@@ -7,10 +7,16 @@
 #include <cstdlib>
 #include <limits>
 
+// The tween update inlines its hot steps and keeps the rare ones (a segment or a pass
+// ending) out of line, so the common path stays short.
 #if defined(__GNUC__)
 #define TL_ALWAYS_INLINE [[gnu::always_inline]] inline
+#define TL_COLD [[gnu::noinline, gnu::cold]]
+#define TL_NOINLINE [[gnu::noinline]]
 #else
 #define TL_ALWAYS_INLINE inline
+#define TL_COLD
+#define TL_NOINLINE
 #endif
 
 namespace Quillon::Tween {
@@ -217,33 +223,34 @@ public:
     // Linear, and any number outside 1..24, return t unchanged. Not clamped.
     // Inlined into the tween update: the call would cost as much as a polynomial curve.
     TL_ALWAYS_INLINE static float GetEasing(float t, Easing easeType) {
-        // One unsigned comparison keeps negative and large numbers on the Linear path.
-        if (static_cast<uint32_t>(static_cast<int32_t>(easeType) - 1) >= 24u) return t;
-        switch (easeType) {
-            case Easing::InQuad: return Quadratic::In(t);
-            case Easing::OutQuad: return Quadratic::Out(t);
-            case Easing::InOutQuad: return Quadratic::InOut(t);
-            case Easing::InCubic: return Cubic::In(t);
-            case Easing::OutCubic: return Cubic::Out(t);
-            case Easing::InOutCubic: return Cubic::InOut(t);
-            case Easing::InQuart: return Quartic::In(t);
-            case Easing::OutQuart: return Quartic::Out(t);
-            case Easing::InOutQuart: return Quartic::InOut(t);
-            case Easing::InExpo: return Exponential::In(t);
-            case Easing::OutExpo: return Exponential::Out(t);
-            case Easing::InOutExpo: return Exponential::InOut(t);
-            case Easing::InCirc: return Circular::In(t);
-            case Easing::OutCirc: return Circular::Out(t);
-            case Easing::InOutCirc: return Circular::InOut(t);
-            case Easing::InQuint: return Quintic::In(t);
-            case Easing::OutQuint: return Quintic::Out(t);
-            case Easing::InOutQuint: return Quintic::InOut(t);
-            case Easing::InBounce: return Bounce::In(t);
-            case Easing::OutBounce: return Bounce::Out(t);
-            case Easing::InOutBounce: return Bounce::InOut(t);
-            case Easing::InBack: return Back::In(t);
-            case Easing::OutBack: return Back::Out(t);
-            case Easing::InOutBack: return Back::InOut(t);
+        // As unsigned, negative numbers are large: one range test sends every number
+        // outside 1..24 to the Linear path.
+        switch (static_cast<uint32_t>(easeType)) {
+            case 0: return t;
+            case static_cast<uint32_t>(Easing::InQuad): return Quadratic::In(t);
+            case static_cast<uint32_t>(Easing::OutQuad): return Quadratic::Out(t);
+            case static_cast<uint32_t>(Easing::InOutQuad): return Quadratic::InOut(t);
+            case static_cast<uint32_t>(Easing::InCubic): return Cubic::In(t);
+            case static_cast<uint32_t>(Easing::OutCubic): return Cubic::Out(t);
+            case static_cast<uint32_t>(Easing::InOutCubic): return Cubic::InOut(t);
+            case static_cast<uint32_t>(Easing::InQuart): return Quartic::In(t);
+            case static_cast<uint32_t>(Easing::OutQuart): return Quartic::Out(t);
+            case static_cast<uint32_t>(Easing::InOutQuart): return Quartic::InOut(t);
+            case static_cast<uint32_t>(Easing::InExpo): return Exponential::In(t);
+            case static_cast<uint32_t>(Easing::OutExpo): return Exponential::Out(t);
+            case static_cast<uint32_t>(Easing::InOutExpo): return Exponential::InOut(t);
+            case static_cast<uint32_t>(Easing::InCirc): return Circular::In(t);
+            case static_cast<uint32_t>(Easing::OutCirc): return Circular::Out(t);
+            case static_cast<uint32_t>(Easing::InOutCirc): return Circular::InOut(t);
+            case static_cast<uint32_t>(Easing::InQuint): return Quintic::In(t);
+            case static_cast<uint32_t>(Easing::OutQuint): return Quintic::Out(t);
+            case static_cast<uint32_t>(Easing::InOutQuint): return Quintic::InOut(t);
+            case static_cast<uint32_t>(Easing::InBounce): return Bounce::In(t);
+            case static_cast<uint32_t>(Easing::OutBounce): return Bounce::Out(t);
+            case static_cast<uint32_t>(Easing::InOutBounce): return Bounce::InOut(t);
+            case static_cast<uint32_t>(Easing::InBack): return Back::In(t);
+            case static_cast<uint32_t>(Easing::OutBack): return Back::Out(t);
+            case static_cast<uint32_t>(Easing::InOutBack): return Back::InOut(t);
             default: return t;
         }
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "framework/generic/Timer.h"
@@ -25,6 +26,12 @@ struct TweenFadeData : ITweenTargetData {};
 struct TweenColorData : ITweenTargetData {};
 struct TweenNumberData : ITweenTargetData {};
 struct TweenAnimData : ITweenTargetData {};
+
+// How many values an element of each kind has.
+template <class T>
+inline constexpr int32_t kValueCount = std::is_same_v<T, TweenMoveData> || std::is_same_v<T, TweenScaleData> ? 2
+                                       : std::is_same_v<T, TweenColorData>                                 ? 4
+                                                                                                          : 1;
 
 // One segment: start and end values, easing and timing, a delay then an interpolation.
 // One timer serves both phases (a delay timer, then an interpolation timer, never both).
@@ -69,25 +76,47 @@ public:
     // and its remainder is not carried into the interpolation.
     TL_ALWAYS_INLINE bool Lerping(float dt) {
         if (m_phase == Phase::Lerp) {
-            m_timer.UpdateTimer(dt);
-            const float duration = m_timer.Data().Max;
-            const float elapsed = m_timer.GetCurrentTime();
-            // A zero-length segment shows its end once, then ends (never 0 / 0).
-            const float p = duration > 0.0f ? elapsed / duration : (elapsed > 0.0f ? 2.0f : 1.0f);
-            if (p > 1.0f) {
+            // p = elapsed / duration, taken as elapsed times the stored 1 / duration; the
+            // end tests compare elapsed with duration, so p is exactly 1 at the end.
+            if (!m_timer.UpdateTimer(dt)) {
                 m_phase = Phase::Over;
                 return false;
             }
+            const float elapsed = m_timer.GetCurrentTime();
+            const float duration = m_timer.Data().Max;
+            const float p = elapsed < duration ? elapsed * m_invDuration : 1.0f;
             Lerp(p);
             return true;
         }
         if (m_phase == Phase::Delay) {
             if (m_timer.UpdateTimer(dt)) return true;
-            m_timer = Chrono::Timer(m_tweenData.m_timeData.m_duration.GetRand());
-            m_phase = Phase::Lerp;
+            StartInterpolation();
             return true;
         }
         return false;
+    }
+
+    // The common step, an interpolation that goes on: 1 when it ran (values updated);
+    // 2 when the interpolation just ended (as Lerping returning false); 0 in any other
+    // phase, with nothing done (Lerping then takes the step).
+    TL_ALWAYS_INLINE int FastLerping(float dt) {
+        if (m_phase != Phase::Lerp) return 0;
+        if (!m_timer.UpdateTimer(dt)) {
+            m_phase = Phase::Over;
+            return 2;
+        }
+        const float elapsed = m_timer.GetCurrentTime();
+        const float p = elapsed < m_timer.Data().Max ? elapsed * m_invDuration : 1.0f;
+        Lerp(p);
+        return 1;
+    }
+
+    // The delay is over: the interpolation timer, with a duration drawn from its range.
+    TL_COLD void StartInterpolation() {
+        const float duration = m_tweenData.m_timeData.m_duration.GetRand();
+        m_timer = Chrono::Timer(duration);
+        m_invDuration = duration > 0.0f ? 1.0f / duration : 0.0f;
+        m_phase = Phase::Lerp;
     }
 
     // Eased fraction clamped to [0, 1] (a NaN counts as 0), applied to every value.
@@ -111,6 +140,7 @@ private:
 
     Phase m_phase = Phase::Over;
     Chrono::Timer m_timer{0.0f};
+    float m_invDuration = 0.0f;  // 1 / the interpolation timer's length (0 for a zero length)
     TweenValues m_start;
     TweenValues m_end;
     TweenValues m_values;
@@ -154,6 +184,20 @@ public:
             m_target->TargetData = node.Values();
             return true;
         }
+        return EndSegment();
+    }
+
+    // FastLerping of the segment now playing: 1 ran (the record holds the values), 2 the
+    // segment just ended (EndSegment goes on from there), 0 take the step with Lerping.
+    TL_ALWAYS_INLINE int FastLerping(float dt) {
+        TweenLerpData& node = m_nodes[m_target->CurIdx];
+        const int r = node.FastLerping(dt);
+        if (r == 1) m_target->TargetData = node.Values();
+        return r;
+    }
+
+    // The segment now playing is over: show its end and step on.
+    TL_COLD bool EndSegment() {
         SetDone();
         return ShouldLoop();
     }

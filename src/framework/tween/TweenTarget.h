@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "framework/tween/TweenLerper.h"
 #include "platform/Graphics.h"
@@ -26,7 +27,17 @@ public:
     virtual T& GetTargetData(T& data) = 0;
     // Writes data.TargetData to the element.
     virtual void SetTargetData(const T& data) = 0;
+    // When SetTargetData only copies the values over the element's own floats, where
+    // they go: the tween then writes them there without a call. None by default. (The
+    // argument only picks the value kind in adapters that serve several.)
+    virtual void* DirectValues(const T& /*kind*/) { return nullptr; }
 };
+
+namespace TargetValues {
+// The floats a direct write covers: a Vector2 and a Color are plain runs of floats.
+static_assert(sizeof(Vector2) == 2 * sizeof(float) && std::is_trivially_copyable_v<Vector2>);
+static_assert(sizeof(Color) == 4 * sizeof(float) && std::is_trivially_copyable_v<Color>);
+}  // namespace TargetValues
 
 // Value-kind helpers shared by the adapters; inline, as they run on every update.
 namespace TargetValues {
@@ -72,6 +83,7 @@ public:
     void SetTargetData(const TweenMoveData& d) override {
         if (m_image) TargetValues::WriteMove(&m_image->Rect(), d.TargetData);
     }
+    void* DirectValues(const TweenMoveData&) override { return m_image ? &m_image->Rect().anchoredPosition : nullptr; }
     TweenRotationData& GetTargetData(TweenRotationData& d) override { return Read(d, &TargetValues::ReadRotation); }
     void SetTargetData(const TweenRotationData& d) override {
         if (m_image) TargetValues::WriteRotation(&m_image->Rect(), d.TargetData);
@@ -80,16 +92,19 @@ public:
     void SetTargetData(const TweenScaleData& d) override {
         if (m_image) TargetValues::WriteScale(&m_image->Rect(), d.TargetData);
     }
+    void* DirectValues(const TweenScaleData&) override { return m_image ? &m_image->Rect().localScale : nullptr; }
     TweenFadeData& GetTargetData(TweenFadeData& d) override {
         TargetValues::ReadAlpha(m_image, d.TargetData);
         return d;
     }
     void SetTargetData(const TweenFadeData& d) override { TargetValues::WriteAlpha(m_image, d.TargetData); }
+    void* DirectValues(const TweenFadeData&) override { return m_image ? &m_image->color.a : nullptr; }
     TweenColorData& GetTargetData(TweenColorData& d) override {
         TargetValues::ReadColor(m_image, d.TargetData);
         return d;
     }
     void SetTargetData(const TweenColorData& d) override { TargetValues::WriteColor(m_image, d.TargetData); }
+    void* DirectValues(const TweenColorData&) override { return m_image ? &m_image->color : nullptr; }
 
 private:
     template <class D>
@@ -123,6 +138,7 @@ public:
         return d;
     }
     void SetTargetData(const TweenMoveData& d) override { TargetValues::WriteMove(m_uiRect, d.TargetData); }
+    void* DirectValues(const TweenMoveData&) override { return m_uiRect ? &m_uiRect->anchoredPosition : nullptr; }
     TweenRotationData& GetTargetData(TweenRotationData& d) override {
         TargetValues::ReadRotation(m_uiRect, d.TargetData);
         return d;
@@ -133,6 +149,7 @@ public:
         return d;
     }
     void SetTargetData(const TweenScaleData& d) override { TargetValues::WriteScale(m_uiRect, d.TargetData); }
+    void* DirectValues(const TweenScaleData&) override { return m_uiRect ? &m_uiRect->localScale : nullptr; }
 
 private:
     Platform::UiRect* m_uiRect = nullptr;
@@ -150,11 +167,13 @@ public:
         return d;
     }
     void SetTargetData(const TweenFadeData& d) override { TargetValues::WriteAlpha(m_text, d.TargetData); }
+    void* DirectValues(const TweenFadeData&) override { return m_text ? &m_text->color.a : nullptr; }
     TweenColorData& GetTargetData(TweenColorData& d) override {
         TargetValues::ReadColor(m_text, d.TargetData);
         return d;
     }
     void SetTargetData(const TweenColorData& d) override { TargetValues::WriteColor(m_text, d.TargetData); }
+    void* DirectValues(const TweenColorData&) override { return m_text ? &m_text->color : nullptr; }
     // The shown text is not read back: the record keeps what it had.
     TweenNumberData& GetTargetData(TweenNumberData& d) override { return d; }
     void SetTargetData(const TweenNumberData& d) override;
