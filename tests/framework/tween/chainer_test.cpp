@@ -219,6 +219,25 @@ TEST_F(Chainer, CallbackThatPlaysAnotherIdGetsItsFirstStepInTheSameUpdate) {
     EXPECT_EQ(chainer.Player().Count(), 1);
 }
 
+TEST_F(Chainer, AFinishedTweenInARunningGroupCallsItsCallbackOnEveryUpdate) {
+    SceneObject* obj = world.CreateObject("obj", root);
+    CTweenMove quick(obj, Vector2{10, 0}, 0.25f, Easing::Linear, TargetType::Rect);
+    CTweenFade slow(obj, 0.0f, 1.0f, 0.0f, Easing::Linear, TargetType::AlphaGroup);
+    int quickCalls = 0, groupCalls = 0;
+    quick.SetCompleteCallback([&] { ++quickCalls; });
+    CTweenChainer chainer;
+    chainer.PlayOnly({&quick, &slow}, [&] { ++groupCalls; });
+    std::vector<int> perUpdate;
+    while (chainer.Update(kDt)) perUpdate.push_back(quickCalls);
+    perUpdate.push_back(quickCalls);
+    // quick ends on update 4 and is called again on each of the 6 updates after it.
+    ASSERT_EQ(perUpdate.size(), 10u);
+    EXPECT_EQ(perUpdate[2], 0);
+    EXPECT_EQ(perUpdate[3], 1);
+    EXPECT_EQ(perUpdate[9], 7);
+    EXPECT_EQ(groupCalls, 1);
+}
+
 TEST_F(Chainer, EmptyGroupsEndOnTheirFirstUpdateWithTheirCallback) {
     CTweenChainer chainer;
     int calls = 0;
