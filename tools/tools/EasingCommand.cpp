@@ -320,7 +320,7 @@ Command AddEasingCommand(CLI::App& parent) {
     sub->add_option("--to", options->to, "Last t of the table (default 1)")->check(finite);
     sub->add_option("--steps", options->steps, "Intervals between the first and last t: N + 1 rows (default 100)")
         ->check(CLI::Range(1, 10000000));
-    sub->add_option("--plot", options->plot, "Draw a grid of labelled charts into this PNG file instead of the table");
+    sub->add_option("--plot", options->plot, "Draw a grid of labelled charts over --from..--to into this PNG file instead of the table");
 
     Command cmd;
     cmd.app = sub;

@@ -166,9 +166,10 @@ private:
     ITweenTarget<T>* m_target = nullptr;
     void* m_direct = nullptr;  // the element's floats, when the adapter writes nothing else
     T m_values;
-    // Raw room for the adapter; no initialiser, as the adapter is built here before it would run.
-    alignas(void*) unsigned char m_targetStorage[TweenTargetFactory<T>::kStorageSize];
     TweenLerper m_lerper;
+    // Raw room for the adapter, touched only on the adapter path; no initialiser, as the
+    // adapter is built here before it would run.
+    alignas(void*) unsigned char m_targetStorage[TweenTargetFactory<T>::kStorageSize];
 
 public:
     std::string Id;

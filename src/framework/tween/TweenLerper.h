@@ -55,6 +55,7 @@ public:
         m_start = start;
         m_end = end;
         m_tweenData = data;
+        m_ease = data.m_easeType;
         Replay();
     }
 
@@ -121,7 +122,7 @@ public:
 
     // Eased fraction clamped to [0, 1] (a NaN counts as 0), applied to every value.
     TL_ALWAYS_INLINE void Lerp(float p) {
-        const float e = CEasings::GetEasing(p, m_tweenData.m_easeType);
+        const float e = CEasings::GetEasing(p, m_ease);
         const float c = e > 0.0f ? (e < 1.0f ? e : 1.0f) : 0.0f;
         for (int i = 0; i < TweenValues::kMax; ++i) m_values[i] = m_start[i] + (m_end[i] - m_start[i]) * c;
         m_values.count = m_start.count;
@@ -141,6 +142,7 @@ private:
     Phase m_phase = Phase::Over;
     Chrono::Timer m_timer{0.0f};
     float m_invDuration = 0.0f;  // 1 / the interpolation timer's length (0 for a zero length)
+    Easing m_ease = Easing::Linear;  // m_tweenData's, kept beside the other hot fields
     TweenValues m_start;
     TweenValues m_end;
     TweenValues m_values;
