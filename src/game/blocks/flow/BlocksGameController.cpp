@@ -1,0 +1,133 @@
+#include "game/blocks/flow/BlocksGameController.h"
+
+#include "framework/generic/MathExtensions.h"
+#include "game/blocks/BlocksGameSfxController.h"
+#include "game/blocks/board/BlocksGrid.h"
+#include "game/blocks/flow/BlocksGameScreenController.h"
+#include "game/blocks/hud/BlocksUIController.h"
+#include "game/blocks/rules/Modes.h"
+#include "game/blocks/tray/BlocksSelect.h"
+#include "game/blocks/tray/BlocksSelectItem.h"
+#include "game/blocks/tutorial/BlocksTutorialController.h"
+#include "platform/Log.h"
+
+namespace Fernwick::Blocks {
+
+namespace {
+
+// An empty catalogue of the same kind (the copy fills its own at scene start).
+std::unique_ptr<BlocksItemData> SameKind(const BlocksItemData* data) {
+    if (!data) return nullptr;
+    const bool hex = dynamic_cast<const BlocksHexaItemData*>(data) != nullptr;
+    return MakeCatalogue(hex ? BoardKind::Hexagon : BoardKind::Square);
+}
+
+}  // namespace
+
+BlocksGameController::BlocksGameController(const BlocksGameController& o)
+    : Component(o),
+      IBlocksGameHost(o),
+      m_grid(o.m_grid),
+      m_itemData(SameKind(o.m_itemData.get())),
+      m_haveRotateFeature(o.m_haveRotateFeature),
+      m_gridPosOffset(o.m_gridPosOffset),
+      m_gridSpace(o.m_gridSpace),
+      m_selection(o.m_selection),
+      m_tutorialController(o.m_tutorialController),
+      m_screenController(o.m_screenController),
+      m_pieces(o.m_pieces) {}
+
+void BlocksGameController::RemapRefs(const Platform::CloneMap& map) {
+    GameController::RemapRefs(map);
+    map.Remap(m_grid);
+    map.Remap(m_selection);
+    map.Remap(m_tutorialController);
+    map.Remap(m_screenController);
+}
+
+void BlocksGameController::InitScene(Quillon::Core::ISceneStarter& sceneStarter) {
+    if (m_screenController) m_screenController->InitSceneController();
+    if (!m_itemData || !m_grid || !m_selection) {
+        Platform::Log::Error("block game : the scene needs a catalogue, a board and a tray; nothing built");
+        return;
+    }
+    if (m_pieces.empty()) Platform::Log::Error("block game : no piece palette; pieces have no picture");
+    m_itemData->Rng = Quillon::MathExtensions::GetRandom();
+    m_itemData->InitData();
+    m_grid->InitGrid(*this, m_gridPosOffset, m_gridSpace);
+    if (m_tutorialController) m_tutorialController->InitTutorialController(*this, m_persister, *m_grid);
+    m_selection->InitSelect(sceneStarter, *this, *m_itemData);
+}
+
+void BlocksGameController::UpdateScene(float dt) {
+    if (m_grid && m_grid->IsInitialised()) m_grid->UpdateGrid(dt);
+    if (m_selection) m_selection->UpdateSelect(dt);
+    if (m_UIController) m_UIController->UpdateUIController(dt);
+    if (m_tutorialController) m_tutorialController->UpdatTutorialController(dt);
+}
+
+void BlocksGameController::ResetScene() {
+    if (m_grid) m_grid->Reset();
+    if (m_selection) m_selection->Reset();
+    SetIsGameOver(false);
+}
+
+void BlocksGameController::OnAddRotate(float inc) {
+    if (m_haveRotateFeature && m_selection) m_selection->OnAddRotate(inc);
+}
+
+bool BlocksGameController::CanRotate() const { return m_selection && m_selection->CanRotate(); }
+
+bool BlocksGameController::OnSelectItemDragged(BlocksSelectItem& item) {
+    const bool placed = m_grid && m_grid->ProcessDraggedItem(item);
+    if (m_gameSfxController) {
+        if (placed) {
+            m_gameSfxController->PlaySelectItemPlaced(item.IsBombMode());
+        } else {
+            m_gameSfxController->PlaySnapBack();
+        }
+    }
+    return placed;
+}
+
+void BlocksGameController::OnSelectItemDragging(BlocksSelectItem& item) {
+    if (m_grid) m_grid->ProcessDraggingItem(item);
+}
+
+bool BlocksGameController::CanPlaceOnGrid(BlocksSelectItem& item) { return m_grid && m_grid->CanPlaceOnGrid(item); }
+
+Platform::Vector2 BlocksGameController::GetBlockPieceSize() const {
+    return m_grid ? m_grid->GetBlockPieceSize() : Platform::Vector2{};
+}
+
+float BlocksGameController::GetGridSize() const { return m_grid ? m_grid->GetGridSize() : 0.0f; }
+
+float BlocksGameController::GetGridRatio() const {
+    return m_screenController ? m_screenController->GetGridScale() : 1.0f;
+}
+
+Platform::SpritePtr BlocksGameController::RandomSprite(GridColor& color) {
+    if (m_pieces.empty()) {
+        color = GridColor::Blue;
+        return nullptr;
+    }
+    Quillon::Random rand = Quillon::MathExtensions::GetRandom();
+    const BlocksPieceData& entry = m_pieces[static_cast<size_t>(rand.Range(0, static_cast<int>(m_pieces.size())))];
+    color = entry.Color;
+    return entry.Sprite;
+}
+
+Platform::SpritePtr BlocksGameController::GetPieceSprite(GridColor color) const {
+    for (const BlocksPieceData& entry : m_pieces)
+        if (entry.Color == color) return entry.Sprite;
+    return nullptr;
+}
+
+void BlocksGameController::SetGameover() {
+    SetIsGameOver(true);
+    if (m_grid) m_grid->Gameover();
+}
+
+IBlocksTutorialHost* BlocksGameController::GetTutorialController() { return m_tutorialController; }
+
+}  // namespace Fernwick::Blocks

@@ -1,0 +1,182 @@
+#include "game/blocks/flow/GameController.h"
+
+#include "framework/audio/AudioSystem.h"
+#include "framework/audio/SfxManager.h"
+#include "framework/core/QuillonEngine.h"
+#include "framework/serialization/GamePersisters.h"
+#include "framework/ui/Screens.h"
+#include "game/blocks/BlocksGameSfxController.h"
+#include "game/blocks/BlocksPersister.h"
+#include "game/blocks/Constants.h"
+#include "game/blocks/SceneRefs.h"
+#include "game/blocks/hud/BlocksUIController.h"
+#include "game/shell/BlocksSystem.h"
+#include "game/shell/Links.h"
+#include "platform/Log.h"
+#include "scenetransition/SceneTransitionManager.h"
+
+namespace Fernwick::Blocks {
+
+using Platform::Log;
+
+GameController::GameController(const GameController& other)
+    : Platform::SceneComponent(other),
+      Quillon::Core::ISceneController(other),
+      Quillon::Monetization::IRewardAdListener(other),
+      m_UIController(other.m_UIController),
+      m_gameSfxController(other.m_gameSfxController),
+      m_mainCanvas(other.m_mainCanvas) {}
+
+void GameController::RemapRefs(const Platform::CloneMap& map) {
+    map.Remap(m_UIController);
+    map.Remap(m_gameSfxController);
+    RemapRect(map, m_mainCanvas);
+}
+
+void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStarter) {
+    Quillon::Audio::SfxManager* sfxManager = nullptr;
+    if (Quillon::Core::QuillonEngine* engine = sceneStarter.Engine()) {
+        m_system = engine->GetSystem<BlocksSystem>();
+        if (auto* ads = engine->GetSystem<Quillon::Monetization::AdSystem>())
+            m_rewardManager = ads->GetManager<Quillon::Monetization::AdRewardManager>();
+        if (auto* audio = engine->GetSystem<Quillon::Audio::AudioSystem>())
+            sfxManager = audio->GetManager<Quillon::Audio::SfxManager>();
+        m_sceneManager = engine->GetSystem<SceneTransition::SceneTransitionManager>();
+        m_persisters = engine->GetSystem<Quillon::Serialization::GamePersisters>();
+        if (m_persisters) m_persister = m_persisters->GetPersister<BlocksPersister>();
+    } else {
+        Log::Error("game controller : no engine; playing without systems");
+    }
+    if (!m_persister) Log::Error("game controller : no BlocksPersister; the best score is not kept");
+    m_screenManager = sceneStarter.GetController<Quillon::UI::CScreenManager>();
+    if (!m_screenManager) Log::Error("game controller : no screen manager in the scene");
+
+    if (m_gameSfxController) m_gameSfxController->InitGameSfxController(this, sfxManager);
+    if (m_UIController) {
+        m_UIController->InitUIController(*this, m_gameSfxController, m_persister);
+    } else {
+        Log::Error("game controller : no displays set");
+    }
+    InitScene(sceneStarter);
+}
+
+void GameController::StartSceneController(Quillon::Core::ISceneStarter&) {
+    if (m_sceneManager) m_sceneManager->OnSceneReady();
+}
+
+void GameController::UpdateSceneController(float dt) {
+    RetryScreens();
+    UpdateScene(dt);
+}
+
+void GameController::OnScored(int score, Platform::Vector2 pos, bool playSfx) {
+    const int prev = m_score;
+    m_score += score;
+    // Reaching the old best exactly counts; the persister holds it until the next save.
+    const int best = m_persister ? m_persister->HighScore() : 0;
+    const bool isHighScore = m_score >= best;
+    if (isHighScore) {
+        if (m_persister) m_persister->SetHighScore(m_score);
+        m_isNewBest = true;
+    }
+    if (m_UIController)
+        m_UIController->OnScored(static_cast<float>(prev), static_cast<float>(m_score), isHighScore, playSfx, pos);
+}
+
+void GameController::GameoverGridAnimationDone() {
+    if (m_UIController) m_UIController->GameOver(static_cast<float>(m_score), m_delayEnd);
+}
+
+void GameController::ShowContinueScreen() { RequestScreen(Constants::ScreenGameContinue, true); }
+
+void GameController::ContinuePlaying() {
+    if (m_rewardManager) {
+        m_rewardManager->Show(this);
+    } else {
+        Log::Warning("game controller : no rewarded-ad manager; continue unavailable");
+    }
+}
+
+void GameController::OnRewarded() {
+    // Only while the continue is on offer: a reward that arrives after the game has
+    // ended must not empty the board under the end screen.
+    if (!m_isGameOver || m_isEnded) return;
+    RequestScreen(Constants::ScreenGameContinue, false);
+    ResetScene();
+}
+
+void GameController::OnEnded() {
+    if (m_isEnded) return;
+    m_isEnded = true;
+    Save();
+    RequestScreen(Constants::ScreenGameContinue, false);
+    RequestScreen(Constants::ScreenGameOver, true);
+    if (!m_UIController) return;
+    if (m_isNewBest) {
+        m_UIController->HighScoreAnimation(m_score);
+    } else {
+        m_UIController->ScoringAnimation(m_score);
+    }
+}
+
+void GameController::OnRestart() {
+    Save();
+    const int index = m_persister ? m_persister->GameIndex() : 0;
+    if (index < 0 || index >= static_cast<int>(Constants::GameName.size())) {
+        Log::Error("game controller : game index " + std::to_string(index) + " has no scene");
+        return;
+    }
+    ToScene(Constants::GameName[static_cast<size_t>(index)]);
+}
+
+void GameController::OnHome() {
+    Save();
+    ToScene(Constants::SceneLobby);
+}
+
+void GameController::RateGame() {
+    if (!m_system) {
+        Log::Warning("game controller : no game system; no store link");
+        return;
+    }
+    OpenLink(GetWorld(), m_system->RateGameUrl());
+}
+
+void GameController::Save() {
+    if (m_persisters) m_persisters->SaveAll();
+}
+
+void GameController::ToScene(const std::string& name) {
+    if (m_sceneManager) {
+        m_sceneManager->ToScene(name);
+    } else {
+        Log::Error("game controller : no scene transition manager; cannot go to " + name);
+    }
+}
+
+void GameController::RequestScreen(const char* screenId, bool flag) {
+    const ScreenRequest request{screenId, flag};
+    if (m_pendingScreens.empty() && TryScreen(request)) return;
+    m_pendingScreens.push_back(request);
+}
+
+bool GameController::TryScreen(const ScreenRequest& request) const {
+    Quillon::UI::CViewManager* views = m_screenManager ? m_screenManager->ViewManager() : nullptr;
+    if (!views) return true;
+    Quillon::UI::IView* view = views->FindView(request.screenId);
+    if (!view) {
+        Log::Error(std::string("game controller : no screen ") + request.screenId);
+        return true;
+    }
+    if (view->Visible() == request.flag) return true;
+    // False here means the manager is in a transition that it will not interrupt.
+    return m_screenManager->ShowScreen(request.screenId, request.flag);
+}
+
+void GameController::RetryScreens() {
+    size_t done = 0;
+    while (done < m_pendingScreens.size() && TryScreen(m_pendingScreens[done])) ++done;
+    if (done > 0) m_pendingScreens.erase(m_pendingScreens.begin(), m_pendingScreens.begin() + static_cast<long>(done));
+}
+
+}  // namespace Fernwick::Blocks

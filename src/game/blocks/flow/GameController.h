@@ -1,0 +1,138 @@
+// One game of any mode: the scene's link to the systems, the score and the best
+// score, the game-over sequence with its one continue for a rewarded ad, and the
+// ways out (restart, lobby, store page). A mode derives from it and supplies its
+// board: InitScene, UpdateScene and ResetScene.
+//
+// Game over, step by step: the mode calls SetIsGameOver(true) and starts its
+// board's game-over animation; when that ends the mode calls
+// GameoverGridAnimationDone(); the displays wait 0.1 s and then either offer the
+// continue ("continue" screen, ten-second countdown; once per scene) or call
+// OnEnded(). A watched ad (OnRewarded) hides "continue" and calls ResetScene();
+// OnEnded() saves, hides "continue", shows "end" and starts the end animation.
+//
+// Scene set-up (fields): m_UIController, m_gameSfxController, m_mainCanvas. The
+// controller's object is listed in the scene's SceneStarter together with the
+// scene's CScreenManager, whose screens must include "continue" and "end". The
+// engine must carry GamePersisters (with a BlocksPersister), AudioSystem (with an
+// SfxManager), AdSystem (with an AdRewardManager), SceneTransitionManager and
+// BlocksSystem; a missing one is logged and its calls are skipped.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "framework/core/ISceneController.h"
+#include "framework/monetization/Monetization.h"
+#include "platform/Math.h"
+#include "platform/SceneObject.h"
+
+namespace Quillon::Serialization {
+class GamePersisters;
+}
+namespace Quillon::UI {
+class CScreenManager;
+}
+namespace SceneTransition {
+class SceneTransitionManager;
+}
+
+namespace Fernwick::Blocks {
+
+class BlocksGameSfxController;
+class BlocksPersister;
+class BlocksSystem;
+class BlocksUIController;
+
+class GameController : public Platform::SceneComponent,
+                       public Quillon::Core::ISceneController,
+                       public Quillon::Monetization::IRewardAdListener {
+public:
+    // Seconds between the end of the game-over animation and the continue offer.
+    static constexpr float m_delayEnd = 0.1f;
+
+    // Scene set-up.
+    BlocksUIController* m_UIController = nullptr;
+    BlocksGameSfxController* m_gameSfxController = nullptr;
+    Platform::UiRect* m_mainCanvas = nullptr;
+
+    GameController() = default;
+    // A copy takes the set-up; it fetches its systems when its scene starts.
+    GameController(const GameController& other);
+    void RemapRefs(const Platform::CloneMap& map) override;
+
+    // Fetches the systems and the screen manager, sets up the sounds and the
+    // displays, then the mode's scene (InitScene).
+    void InitSceneController(Quillon::Core::ISceneStarter& sceneStarter) override;
+    // Tells the transition manager that the scene is ready (lifts the cover).
+    void StartSceneController(Quillon::Core::ISceneStarter& sceneStarter) override;
+    void UpdateSceneController(float dt) override;
+    // The ad was watched to its reward: play goes on with the score kept.
+    void OnRewarded() override;
+
+    // Adds points; reaching the old best counts as a new best.
+    virtual void OnScored(int score, Platform::Vector2 pos, bool playSfx);
+    // The board's game-over animation has ended.
+    virtual void GameoverGridAnimationDone();
+    void ShowContinueScreen();
+    // Asks for a rewarded ad; nothing happens when none can be shown.
+    void ContinuePlaying();
+    // The game is finally over: save, end screen, score count or celebration.
+    // Runs once per game over; later calls are ignored.
+    void OnEnded();
+    // Both save first, then change scene behind the transition cover.
+    void OnRestart();
+    void OnHome();
+    // Opens the game's store page (the game system's configured link).
+    void RateGame();
+    // Writes every persister's file.
+    void Save();
+
+    bool IsNewBest() const { return m_isNewBest; }
+    bool IsGameOver() const { return m_isGameOver; }
+    void SetIsGameOver(bool flag) { m_isGameOver = flag; }
+    int Score() const { return m_score; }
+    // OnEnded has run for the current game over.
+    bool IsEnded() const { return m_isEnded; }
+
+    BlocksPersister* Persister() const { return m_persister; }
+    Quillon::Serialization::GamePersisters* Persisters() const { return m_persisters; }
+    Quillon::UI::CScreenManager* ScreenManager() const { return m_screenManager; }
+    BlocksUIController* UIController() const { return m_UIController; }
+    BlocksGameSfxController* GameSfxController() const { return m_gameSfxController; }
+
+protected:
+    // The mode's scene: board, pieces, tutorial. Runs at the end of InitSceneController.
+    virtual void InitScene(Quillon::Core::ISceneStarter& sceneStarter) = 0;
+    // Each frame, after the screen requests that were waiting.
+    virtual void UpdateScene(float dt) = 0;
+    // Continue after a watched ad: an empty board, new pieces, IsGameOver false.
+    virtual void ResetScene() = 0;
+
+    // Shows or hides a screen; a request the screen manager refuses because a
+    // transition is running is kept and tried again each frame, in order.
+    void RequestScreen(const char* screenId, bool flag);
+
+    Quillon::Serialization::GamePersisters* m_persisters = nullptr;
+    BlocksPersister* m_persister = nullptr;
+    BlocksSystem* m_system = nullptr;
+    Quillon::Monetization::AdRewardManager* m_rewardManager = nullptr;
+    SceneTransition::SceneTransitionManager* m_sceneManager = nullptr;
+    Quillon::UI::CScreenManager* m_screenManager = nullptr;
+    int m_score = 0;
+    bool m_isNewBest = false;
+    bool m_isGameOver = false;
+    bool m_isEnded = false;
+
+private:
+    struct ScreenRequest {
+        const char* screenId = nullptr;
+        bool flag = false;
+    };
+    // True when the request is done (or can never be done); false while refused.
+    bool TryScreen(const ScreenRequest& request) const;
+    void RetryScreens();
+    void ToScene(const std::string& name);
+
+    std::vector<ScreenRequest> m_pendingScreens;
+};
+
+}  // namespace Fernwick::Blocks

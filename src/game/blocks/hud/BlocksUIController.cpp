@@ -1,0 +1,284 @@
+#include "game/blocks/hud/BlocksUIController.h"
+
+#include <cmath>
+
+#include "game/blocks/BlocksGameSfxController.h"
+#include "game/blocks/BlocksPersister.h"
+#include "game/blocks/effects/BlocksParticleController.h"
+#include "game/blocks/flow/GameController.h"
+#include "platform/Log.h"
+
+namespace Fernwick::Blocks {
+
+using Quillon::Tween::CTweenChainer;
+using Quillon::Tween::Easing;
+using Quillon::Tween::NumberData;
+
+// ---- BlocksButton ----
+
+void BlocksButton::InitButton() {
+    if (!m_image) m_image = GetComponent<Platform::UiImage>();
+    m_pointerTrigger = GetComponent<Platform::UiEventTrigger>();
+    if (!m_pointerTrigger) m_pointerTrigger = Object()->AddComponent<Platform::UiEventTrigger>();
+    m_pointerTrigger->On(Platform::PointerEventType::Down, "blocks_button", [this](const Platform::PointerEvent&) { OnPointerDown(); });
+    m_pointerTrigger->On(Platform::PointerEventType::Up, "blocks_button", [this](const Platform::PointerEvent&) { OnPointerUp(); });
+}
+
+void BlocksButton::OnPointerDown() {
+    if (m_image) m_image->color = kPressedTint;
+}
+
+void BlocksButton::OnPointerUp() { ResetColor(); }
+
+void BlocksButton::ResetColor() {
+    if (m_image) m_image->color = Platform::Color::White();
+}
+
+// ---- BlocksUIController ----
+
+BlocksUIController::BlocksUIController(const BlocksUIController& o)
+    : Component(o),
+      m_buttons(o.m_buttons),
+      m_txtScore(o.m_txtScore),
+      m_txtHighScore(o.m_txtHighScore),
+      m_txtEndScore(o.m_txtEndScore),
+      m_txtHighEndScore(o.m_txtHighEndScore),
+      m_txtContinueScore(o.m_txtContinueScore),
+      m_txtContinueCountdown(o.m_txtContinueCountdown),
+      m_txtLineCompleteScore(o.m_txtLineCompleteScore),
+      m_txtNoThanks(o.m_txtNoThanks),
+      m_imgEndNewBest(o.m_imgEndNewBest),
+      m_tweenTxtLineComplete(o.m_tweenTxtLineComplete),
+      m_loadingGauge(o.m_loadingGauge),
+      m_highScoreAnimation(o.m_highScoreAnimation),
+      m_highScoreParticle(o.m_highScoreParticle),
+      m_highScoreCupParticle(o.m_highScoreCupParticle),
+      m_highscoreCup(o.m_highscoreCup),
+      m_actionButtons(o.m_actionButtons) {}
+
+BlocksUIController::~BlocksUIController() = default;
+
+void BlocksUIController::RemapRefs(const Platform::CloneMap& map) {
+    map.Remap(m_buttons);
+    map.Remap(m_txtScore);
+    map.Remap(m_txtHighScore);
+    map.Remap(m_txtEndScore);
+    map.Remap(m_txtHighEndScore);
+    map.Remap(m_txtContinueScore);
+    map.Remap(m_txtContinueCountdown);
+    map.Remap(m_txtLineCompleteScore);
+    map.Remap(m_txtNoThanks);
+    map.Remap(m_imgEndNewBest);
+    map.Remap(m_tweenTxtLineComplete);
+    map.Remap(m_loadingGauge);
+    map.Remap(m_highScoreAnimation);
+    map.Remap(m_highScoreParticle);
+    map.Remap(m_highScoreCupParticle);
+    map.Remap(m_highscoreCup);
+    for (HudButtonAction& a : m_actionButtons) map.Remap(a.m_button);
+}
+
+void BlocksUIController::InitUIController(GameController& controller, BlocksGameSfxController* sfxController,
+                                          BlocksPersister* persister) {
+    m_controller = &controller;
+    m_sfxController = sfxController;
+    m_persister = persister;
+
+    SetText(m_txtHighScore, m_persister ? m_persister->HighScore() : 0);
+    SetText(m_txtScore, 0);
+    SetText(m_txtEndScore, 0);
+    SetText(m_txtHighEndScore, 0);
+
+    if (m_tweenTxtLineComplete) m_tweenTxtLineComplete->Setup();
+    m_noThanksTextTweener = std::make_unique<CTweenChainer>();
+    if (m_txtNoThanks) m_noThanksTextTweener->Add(m_txtNoThanks->Object(), true);
+
+    if (m_loadingGauge) m_loadingGauge->fillAmount = 1.0f;
+    m_rewardGiven = false;
+    m_timerContinue.reset();
+    m_timerGameOver.reset();
+    m_shownCountdown = -1;
+    for (BlocksButton* button : m_buttons)
+        if (button) button->InitButton();
+    for (const HudButtonAction& a : m_actionButtons) {
+        if (!a.m_button) continue;
+        auto* trigger = a.m_button->GetComponent<Platform::UiEventTrigger>();
+        if (!trigger) trigger = a.m_button->AddComponent<Platform::UiEventTrigger>();
+        const HudAction action = a.m_action;
+        trigger->On(Platform::PointerEventType::Click, "hud_action", [this, action](const Platform::PointerEvent&) { Act(action); });
+    }
+
+    m_chainer = std::make_unique<CTweenChainer>();
+    if (m_highScoreAnimation) {
+        m_highScoreAnimation->SetActive(false);
+        m_chainer->Add(m_highScoreAnimation, true);
+    }
+    if (m_highScoreParticle) m_highScoreParticle->InitParticleController();
+    if (m_highScoreCupParticle) m_highScoreCupParticle->InitParticleController();
+}
+
+void BlocksUIController::OnScored(float prevScore, float currentScore, bool isHighScore, bool playSfx,
+                                  Platform::Vector2 pos) {
+    if (m_txtScore) {
+        // A new count starts from the score before these points, whatever is shown now.
+        m_tweenScore.emplace(m_txtScore->Object(), NumberData(prevScore, currentScore, Easing::OutQuad,
+                                                              Quillon::TimeData(kScoreCountSeconds)));
+        m_tweenScore->Start();
+    }
+    if (isHighScore) SetText(m_txtHighScore, static_cast<int>(currentScore));
+    if (!playSfx) return;
+    if (m_sfxController) m_sfxController->PlayLineComplete();
+    if (m_txtLineCompleteScore) {
+        std::string& text = m_txtLineCompleteScore->text;
+        text.assign(1, '+');
+        text += std::to_string(static_cast<int>(currentScore - prevScore));
+        m_txtLineCompleteScore->Rect().anchoredPosition = pos;
+    }
+    if (m_tweenTxtLineComplete) m_tweenTxtLineComplete->Play();
+}
+
+void BlocksUIController::GameOver(float score, float delay) {
+    SetText(m_txtContinueScore, static_cast<int>(score));
+    SetText(m_txtHighEndScore, m_persister ? m_persister->HighScore() : static_cast<int>(score));
+    m_timerGameOver.emplace(delay);
+    if (m_sfxController) m_sfxController->PlayGameover(delay);
+}
+
+void BlocksUIController::UpdateUIController(float dt) {
+    if (m_tweenScore && !m_tweenScore->UpdateTween(dt)) m_tweenScore.reset();
+    if (m_tweenEndScore && !m_tweenEndScore->UpdateTween(dt)) {
+        m_tweenEndScore.reset();
+        if (m_sfxController) m_sfxController->PlayEndScore();
+    }
+
+    if (m_chainer) m_chainer->Update(dt);
+    if (m_highScoreParticle) m_highScoreParticle->UpdateParticleController(dt);
+    if (m_highScoreCupParticle) m_highScoreCupParticle->UpdateParticleController(dt);
+
+    if (m_timerContinue) {
+        if (m_timerContinue->UpdateTimer(dt)) {
+            const float left = m_timerContinue->GetDeltaTime();
+            ShowCountdown(static_cast<int>(std::floor(left)) + 1);
+            if (m_loadingGauge) m_loadingGauge->fillAmount = left / m_continueCountdown;
+        } else {
+            m_timerContinue.reset();
+            ShowCountdown(0);
+            if (m_loadingGauge) m_loadingGauge->fillAmount = 0.0f;
+            if (m_controller) m_controller->OnEnded();
+        }
+    }
+
+    if (m_timerGameOver && !m_timerGameOver->UpdateTimer(dt)) {
+        m_timerGameOver.reset();
+        if (m_rewardGiven) {
+            if (m_controller) m_controller->OnEnded();
+        } else {
+            if (m_controller) m_controller->ShowContinueScreen();
+            SetContinueTimer();
+            m_rewardGiven = true;
+        }
+    }
+
+    if (m_tweenTxtLineComplete) m_tweenTxtLineComplete->UpdateTween(dt);
+    if (m_noThanksTextTweener) m_noThanksTextTweener->Update(dt);
+}
+
+void BlocksUIController::SetContinueTimer() {
+    m_timerContinue.emplace(m_continueCountdown);
+    ShowCountdown(static_cast<int>(m_continueCountdown));
+    if (m_loadingGauge) m_loadingGauge->fillAmount = 1.0f;
+    if (m_txtNoThanks) m_txtNoThanks->alpha = 0.0f;
+    if (m_noThanksTextTweener) m_noThanksTextTweener->PlayExistingTween("tw_show");
+    if (m_sfxController) m_sfxController->PlayClock(true);
+}
+
+void BlocksUIController::ContinuePlaying() {
+    if (m_controller) m_controller->ContinuePlaying();
+    DropCountdown();
+    if (m_sfxController) m_sfxController->PlayClock(false);
+}
+
+void BlocksUIController::Decline() {
+    if (m_controller) m_controller->OnEnded();
+}
+
+void BlocksUIController::Restart() {
+    if (m_sfxController) m_sfxController->PlayButton();
+    if (m_controller) m_controller->OnRestart();
+}
+
+void BlocksUIController::Home() {
+    if (m_sfxController) m_sfxController->PlayButton();
+    if (m_controller) m_controller->OnHome();
+}
+
+void BlocksUIController::RateGame() {
+    if (m_sfxController) m_sfxController->PlayButton();
+    if (m_controller) m_controller->RateGame();
+}
+
+void BlocksUIController::ScoringAnimation(int score) {
+    if (m_sfxController) m_sfxController->PlayClock(false);
+    DropCountdown();
+    StartEndScore(score);
+}
+
+void BlocksUIController::StartEndScore(int score) {
+    if (m_txtEndScore) {
+        m_tweenEndScore.emplace(m_txtEndScore->Object(),
+                                NumberData(0.0f, static_cast<float>(score), Easing::OutQuad,
+                                           Quillon::TimeData(kEndScoreSeconds, kEndScoreDelay)));
+        m_tweenEndScore->Start();
+    }
+    if (m_sfxController) {
+        m_sfxController->PlayButton();
+        m_sfxController->PlayScoring();
+    }
+}
+
+void BlocksUIController::HighScoreAnimation(int score) {
+    if (m_sfxController) m_sfxController->PlayClock(false);
+    DropCountdown();
+    if (m_highScoreParticle) m_highScoreParticle->StartParticle();
+    if (m_highscoreCup) m_highscoreCup->SetActive(false);
+    if (m_highScoreAnimation) m_highScoreAnimation->SetActive(true);
+    if (m_sfxController) m_sfxController->PlayHighScore();
+    // Without its tweens the celebration would never hand over to the count.
+    if (!m_chainer || !m_chainer->PlayExistingTween("tw_highscore", [this, score] { OnHighScoreShown(score); })) {
+        Platform::Log::Warning("hud : no tween tw_highscore; the end score counts at once");
+        OnHighScoreShown(score);
+    }
+}
+
+void BlocksUIController::OnHighScoreShown(int score) {
+    auto swapParticles = [this] {
+        if (m_highScoreParticle) m_highScoreParticle->StopParticle();
+        if (m_highScoreCupParticle) m_highScoreCupParticle->StartParticle();
+    };
+    if (!m_chainer || !m_chainer->PlayExistingTween("tw_highscore_done", swapParticles)) swapParticles();
+    ScoringAnimation(score);
+}
+
+void BlocksUIController::Act(HudAction action) {
+    switch (action) {
+        case HudAction::Restart: Restart(); break;
+        case HudAction::Home: Home(); break;
+        case HudAction::RateGame: RateGame(); break;
+        case HudAction::ContinuePlaying: ContinuePlaying(); break;
+        case HudAction::Decline: Decline(); break;
+    }
+}
+
+void BlocksUIController::DropCountdown() { m_timerContinue.reset(); }
+
+void BlocksUIController::ShowCountdown(int seconds) {
+    if (seconds == m_shownCountdown) return;
+    m_shownCountdown = seconds;
+    SetText(m_txtContinueCountdown, seconds);
+}
+
+void BlocksUIController::SetText(Platform::UiText* label, int value) {
+    if (label) label->text = std::to_string(value);
+}
+
+}  // namespace Fernwick::Blocks

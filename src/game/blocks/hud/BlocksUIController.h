@@ -1,0 +1,172 @@
+// The displays around a game of any mode: the counting score, the best score, the
+// points of cleared lines, the continue countdown with its gauge, the end-score
+// count and the new-best celebration. It also times the game over: 0.1 s after
+// the board's animation it offers the continue (once per scene) or ends the game.
+// BlocksButton darkens a pressed button.
+//
+// Scene set-up of BlocksUIController (every field; a missing one is skipped):
+//   m_txtScore, m_txtHighScore            labels of the running and the best score
+//   m_txtLineCompleteScore                "+N" of cleared lines; put it under the board
+//                                         cells' parent: it moves to the first cleared
+//                                         cell's anchored position
+//   m_tweenTxtLineComplete                a TweenFade that shows and fades that label
+//   m_txtContinueScore, m_txtContinueCountdown, m_loadingGauge (a filled UiImage)
+//                                         on the "continue" screen
+//   m_txtNoThanks                         the decline group (UiAlphaGroup) of "continue";
+//                                         tweens with the id "tw_show" under it fade it in
+//   m_txtEndScore, m_txtHighEndScore, m_imgEndNewBest   on the "end" screen
+//   m_highScoreAnimation                  the celebration object, kept hidden; tweens
+//                                         under it with the ids "tw_highscore" (played
+//                                         first) and "tw_highscore_done" (then, while
+//                                         the score counts); the end score counts only
+//                                         after "tw_highscore" has completed
+//   m_highscoreCup                        the trophy, hidden when the celebration starts
+//                                         (its "tw_highscore_done" tweens may show it)
+//   m_highScoreParticle, m_highScoreCupParticle   two BlocksParticleController
+//   m_buttons                             BlocksButton of every button (press tint)
+//   m_actionButtons                       which object does what when clicked: Restart,
+//                                         Home, RateGame (end screen), ContinuePlaying
+//                                         and Decline (continue screen; Decline ends the
+//                                         game and is the only way on when no ad shows)
+// Every action object needs a graphic that catches the pointer.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/generic/Timer.h"
+#include "framework/tween/CTweens.h"
+#include "framework/tween/TweenChainer.h"
+#include "framework/tween/TweenComponents.h"
+#include "platform/EventTrigger.h"
+#include "platform/Graphics.h"
+#include "platform/SceneObject.h"
+
+namespace Fernwick::Blocks {
+
+class BlocksGameSfxController;
+class BlocksParticleController;
+class BlocksPersister;
+class GameController;
+
+// Press feedback: the picture is tinted grey while the pointer is down on it.
+class BlocksButton : public Platform::Component<BlocksButton> {
+public:
+    static constexpr Platform::Color kPressedTint{0.6f, 0.6f, 0.6f, 1.0f};
+
+    // Scene set-up: the picture to tint; the object's own UiImage when not set.
+    Platform::UiImage* m_image = nullptr;
+
+    BlocksButton() = default;
+    BlocksButton(const BlocksButton& other) : Component(other), m_image(other.m_image) {}
+    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_image); }
+
+    // Listens to the object's pointer down and up (adds a trigger when it has none).
+    void InitButton();
+    void OnPointerDown();
+    void OnPointerUp();
+    void ResetColor();
+
+private:
+    Platform::UiEventTrigger* m_pointerTrigger = nullptr;
+};
+
+// What a button of the end or continue screen does when clicked.
+enum class HudAction : int32_t { Restart = 0, Home = 1, RateGame = 2, ContinuePlaying = 3, Decline = 4 };
+
+struct HudButtonAction {
+    Platform::SceneObject* m_button = nullptr;
+    HudAction m_action = HudAction::Restart;
+};
+
+class BlocksUIController : public Platform::Component<BlocksUIController> {
+public:
+    static constexpr float m_continueCountdown = 10.0f;  // seconds
+    static constexpr float kScoreCountSeconds = 0.5f;
+    static constexpr float kEndScoreDelay = 1.0f;
+    static constexpr float kEndScoreSeconds = 1.0f;
+
+    // Scene set-up.
+    std::vector<BlocksButton*> m_buttons;
+    Platform::UiText* m_txtScore = nullptr;
+    Platform::UiText* m_txtHighScore = nullptr;
+    Platform::UiText* m_txtEndScore = nullptr;
+    Platform::UiText* m_txtHighEndScore = nullptr;
+    Platform::UiText* m_txtContinueScore = nullptr;
+    Platform::UiText* m_txtContinueCountdown = nullptr;
+    Platform::UiText* m_txtLineCompleteScore = nullptr;
+    Platform::UiAlphaGroup* m_txtNoThanks = nullptr;
+    Platform::SceneObject* m_imgEndNewBest = nullptr;
+    Quillon::Tween::TweenFade* m_tweenTxtLineComplete = nullptr;
+    Platform::UiImage* m_loadingGauge = nullptr;
+    Platform::SceneObject* m_highScoreAnimation = nullptr;
+    BlocksParticleController* m_highScoreParticle = nullptr;
+    BlocksParticleController* m_highScoreCupParticle = nullptr;
+    Platform::SceneObject* m_highscoreCup = nullptr;
+    std::vector<HudButtonAction> m_actionButtons;
+
+    BlocksUIController() = default;
+    // A copy takes the set-up; InitUIController makes its tweens and timers.
+    BlocksUIController(const BlocksUIController& other);
+    ~BlocksUIController() override;
+    void RemapRefs(const Platform::CloneMap& map) override;
+
+    void InitUIController(GameController& controller, BlocksGameSfxController* sfxController,
+                          BlocksPersister* persister);
+    // Counts the score from prevScore to currentScore; cleared lines (playSfx) also
+    // show "+N" at pos with their sounds.
+    void OnScored(float prevScore, float currentScore, bool isHighScore, bool playSfx, Platform::Vector2 pos);
+    // The board's game-over animation has ended: scores on the screens, "game_over"
+    // after delay, and the decision (continue or end) after delay.
+    void GameOver(float score, float delay);
+    void UpdateUIController(float dt);
+    // The end screen counts the score up from 0.
+    void ScoringAnimation(int score);
+    // The new-best celebration, then the count.
+    void HighScoreAnimation(int score);
+    // Starts the ten-second continue countdown and fades the decline group in.
+    void SetContinueTimer();
+
+    // Button actions.
+    void Restart();
+    void Home();
+    void RateGame();
+    // Stops the countdown where it stands and asks for the rewarded ad.
+    void ContinuePlaying();
+    // The decline control of the continue screen: the game ends.
+    void Decline();
+
+    bool IsCountdownRunning() const { return m_timerContinue.has_value(); }
+    // Seconds left on the countdown; 0 when none runs.
+    float CountdownLeft() const { return m_timerContinue ? m_timerContinue->GetDeltaTime() : 0.0f; }
+    bool IsGameOverTimerRunning() const { return m_timerGameOver.has_value(); }
+    // The continue has been offered in this scene.
+    bool IsRewardGiven() const { return m_rewardGiven; }
+    bool IsScoreCounting() const { return m_tweenScore.has_value(); }
+    bool IsEndScoreCounting() const { return m_tweenEndScore.has_value(); }
+    Quillon::Tween::CTweenChainer* Chainer() const { return m_chainer.get(); }
+
+private:
+    void Act(HudAction action);
+    void DropCountdown();
+    void ShowCountdown(int seconds);
+    static void SetText(Platform::UiText* label, int value);
+    void StartEndScore(int score);
+    void OnHighScoreShown(int score);
+
+    GameController* m_controller = nullptr;
+    BlocksGameSfxController* m_sfxController = nullptr;
+    BlocksPersister* m_persister = nullptr;
+    std::unique_ptr<Quillon::Tween::CTweenChainer> m_noThanksTextTweener;
+    std::unique_ptr<Quillon::Tween::CTweenChainer> m_chainer;
+    std::optional<Quillon::Chrono::Timer> m_timerContinue;
+    std::optional<Quillon::Chrono::Timer> m_timerGameOver;
+    std::optional<Quillon::Tween::CTweenNumber> m_tweenScore;
+    std::optional<Quillon::Tween::CTweenNumber> m_tweenEndScore;
+    bool m_rewardGiven = false;
+    int m_shownCountdown = -1;  // last whole seconds written, so the label is set once a second
+};
+
+}  // namespace Fernwick::Blocks
