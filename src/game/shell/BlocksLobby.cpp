@@ -1,0 +1,68 @@
+#include "game/shell/BlocksLobby.h"
+
+#include "framework/audio/AudioSystem.h"
+#include "framework/audio/SfxManager.h"
+#include "framework/core/QuillonEngine.h"
+#include "framework/serialization/GamePersisters.h"
+#include "game/blocks/hud/BlocksUIController.h"
+#include "game/blocks/BlocksPersister.h"
+#include "game/blocks/Constants.h"
+#include "game/blocks/effects/BlocksParticleController.h"
+#include "game/shell/BlocksIntro.h"
+#include "game/shell/BlocksSystem.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+#include "scenetransition/SceneTransitionManager.h"
+
+namespace Fernwick::Blocks {
+
+void BlocksLobby::InitSceneController(Quillon::Core::ISceneStarter& sceneStarter) {
+    if (Quillon::Core::QuillonEngine* engine = sceneStarter.Engine()) {
+        if (auto* audio = engine->GetSystem<Quillon::Audio::AudioSystem>())
+            m_sfxManager = audio->GetManager<Quillon::Audio::SfxManager>();
+        m_system = engine->GetSystem<BlocksSystem>();
+        m_sceneManager = engine->GetSystem<SceneTransition::SceneTransitionManager>();
+        m_persisters = engine->GetSystem<Quillon::Serialization::GamePersisters>();
+        if (m_persisters) m_persister = m_persisters->GetPersister<BlocksPersister>();
+    }
+
+    // A zero width keeps the configured mode.
+    const Platform::Vector2 screen = GetWorld().ScreenSize();
+    if (m_mainUiScaler && screen.x > 0.0f && screen.y / screen.x <= kExpandRatio)
+        m_mainUiScaler->SetMode(Platform::ScaleMode::Expand);
+
+    for (BlocksButton* b : m_buttons)
+        if (b) b->InitButton();
+    if (m_animator) m_animator->InitLobbyAnimationController();
+    if (m_particle) m_particle->InitParticleController();
+}
+
+void BlocksLobby::StartSceneController(Quillon::Core::ISceneStarter& /*sceneStarter*/) {
+    if (m_particle) m_particle->StartParticle();
+    if (m_sceneManager) m_sceneManager->OnSceneReady();
+}
+
+void BlocksLobby::UpdateSceneController(float dt) {
+    // The entrance animation is advanced here and nowhere else.
+    if (m_animator) m_animator->UpdateLobbyAnimationController(dt);
+    if (m_particle) m_particle->UpdateParticleController(dt);
+}
+
+void BlocksLobby::ToGame(int gameIndex) {
+    if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxButton, 1, 0.0f, false);
+    if (!m_persister || !m_sceneManager) {
+        Platform::Log::Error("lobby : no persister or scene transition manager, mode not started");
+        return;
+    }
+    m_persister->SetGameIndex(gameIndex);
+    m_sceneManager->ToScene(Constants::GameName[static_cast<size_t>(m_persister->GameIndex())]);
+}
+
+void BlocksLobby::RemapRefs(const Platform::CloneMap& map) {
+    map.Remap(m_buttons);
+    map.Remap(m_particle);
+    map.Remap(m_animator);
+    map.Remap(m_mainUiScaler);
+}
+
+}  // namespace Fernwick::Blocks

@@ -1,0 +1,73 @@
+// The lobby's scene controller: five mode buttons, each storing its game index and
+// changing to the mode's scene behind the transition cover.
+//
+// Set-up: m_buttons (press feedback, may be empty), m_particle, m_animator (the
+// entrance animation, advanced here once per frame), m_mainUiScaler (the lobby
+// canvas's scaler, switched to expand on screens of height / width at most 1.5).
+// The mode buttons' click events call ToFlower, ToHex, ToGlitter, ToFlowersHexa and
+// ToBricksFall.
+#pragma once
+#include <vector>
+
+#include "framework/core/ISceneController.h"
+#include "platform/Graphics.h"
+#include "platform/SceneObject.h"
+
+namespace Quillon::Audio {
+class SfxManager;
+}
+namespace Quillon::Serialization {
+class GamePersisters;
+}
+namespace SceneTransition {
+class SceneTransitionManager;
+}
+
+namespace Fernwick::Blocks {
+
+class BlocksButton;
+class BlocksParticleController;
+class BlocksLobbyAnimationController;
+class BlocksPersister;
+class BlocksSystem;
+
+class BlocksLobby final : public Platform::Component<BlocksLobby>, public Quillon::Core::ISceneController {
+public:
+    // Scene set-up.
+    std::vector<BlocksButton*> m_buttons;
+    BlocksParticleController* m_particle = nullptr;
+    BlocksLobbyAnimationController* m_animator = nullptr;
+    Platform::UiScaler* m_mainUiScaler = nullptr;
+
+    // Screens no taller than this (height / width) show the whole layout (expand).
+    static constexpr float kExpandRatio = 1.5f;
+
+    BlocksLobby() = default;
+    BlocksLobby(const BlocksLobby& o)
+        : Component(o), ISceneController(o), m_buttons(o.m_buttons), m_particle(o.m_particle),
+          m_animator(o.m_animator), m_mainUiScaler(o.m_mainUiScaler) {}
+
+    void InitSceneController(Quillon::Core::ISceneStarter& sceneStarter) override;
+    void StartSceneController(Quillon::Core::ISceneStarter& sceneStarter) override;
+    void UpdateSceneController(float dt) override;
+
+    // The mode buttons: game index 0 to 4, in the order of Constants::GameName.
+    void ToFlower() { ToGame(0); }
+    void ToHex() { ToGame(1); }
+    void ToGlitter() { ToGame(2); }
+    void ToFlowersHexa() { ToGame(3); }
+    void ToBricksFall() { ToGame(4); }
+
+    void RemapRefs(const Platform::CloneMap& map) override;
+
+private:
+    void ToGame(int gameIndex);
+
+    Quillon::Serialization::GamePersisters* m_persisters = nullptr;
+    BlocksPersister* m_persister = nullptr;
+    BlocksSystem* m_system = nullptr;
+    Quillon::Audio::SfxManager* m_sfxManager = nullptr;
+    SceneTransition::SceneTransitionManager* m_sceneManager = nullptr;
+};
+
+}  // namespace Fernwick::Blocks
