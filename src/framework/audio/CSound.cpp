@@ -111,9 +111,10 @@ bool CSound::IsPlaying() const {
     return src && src->IsPlaying();
 }
 
-std::string CSound::GetAudioName() const {
+const std::string& CSound::GetAudioName() const {
+    static const std::string none;
     const Platform::SoundSource* src = Source();
-    return (src && src->clip) ? src->clip->name : std::string();
+    return (src && src->clip) ? src->clip->name : none;
 }
 
 void CSound::ReplaySound() {

@@ -39,7 +39,7 @@ public:
     void FadeSound(AudioFadeType fadeType, float fadeSpeed);
     bool IsPlaying() const;
     // The clip's name, or "" without a clip.
-    std::string GetAudioName() const;
+    const std::string& GetAudioName() const;
     void ReplaySound();
     void SetFadeInOnPlay();
 
