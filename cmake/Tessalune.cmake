@@ -32,14 +32,15 @@ function(tl_test name)
   foreach(x ${A_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${x}/")
   endforeach()
+  list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/tests/support/")
   if(NOT srcs)
     return()
   endif()
-  add_executable(${name} ${srcs})
+  # The shared main sets the headless drivers and the build's folders (an ENVIRONMENT
+  # list would be split apart by gtest_discover_tests).
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TESSALUNE_ASSETS=${PROJECT_BINARY_DIR}/assets;TESSALUNE_BIN=${PROJECT_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  target_compile_definitions(${name} PRIVATE TESSALUNE_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
