@@ -5,9 +5,11 @@
 // an 8 x 15 array) supply the model and the layout of the cells.
 //
 // Scene set-up: m_cellTemplate (a cell object with a BlocksGridItem whose pictures
-// are set; it becomes cell (0, 0) and is copied under its parent for the others),
-// m_totalRow, m_totalCol, and the three animators. The board object's own rect is
-// the board area the layout is centred on.
+// are set and start hidden; it becomes cell (0, 0) and is copied under its parent
+// for the others), m_totalRow and m_totalCol (8 x 8, or 8 x 15 for the hexagon: the
+// models' shapes), and the three animators. Cells are placed at anchored positions
+// in the template's parent, from the top-left corner of the board object's own rect
+// shifted by gridPosOffset, gridSpace apart.
 #pragma once
 #include <cstdint>
 #include <functional>
