@@ -1,2 +1,75 @@
-#include "platform/World.h"
-int main() { return 0; }
+// tessalune: the game in a window, or headless for tests and screenshots.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "framework/generic/MathExtensions.h"
+#include "platform/App.h"
+#include "platform/HeadlessApp.h"
+#include "platform/Log.h"
+#include "platform/WindowApp.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Platform::AppConfig ConfigFor(const AppOptions& o) {
+    Platform::AppConfig c;
+    c.screenSize = o.window;
+    c.dataFolder = o.dataDir;
+    c.simulatedClock = o.seed.has_value();
+    c.sound = !o.headless;
+    c.platform = o.platform;
+    return c;
+}
+
+// Both apps run the same way: scenes, the first scene, the frames, the screenshot.
+template <class App>
+int Drive(App& app, const AppOptions& o, Clock::time_point started) {
+    Platform::World& world = app.GetWorld();
+    RegisterScenes(world);
+    if (const std::string problem = CheckScene(o, world); !problem.empty()) {
+        std::fputs(problem.c_str(), stderr);
+        return 2;
+    }
+    app.Core().hooks.afterFrame = [started](uint64_t frame, float) {
+        if (frame != 0) return;
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        Platform::Log::Info("first frame drawn " + std::to_string(ms) + " ms after start");
+    };
+    world.LoadSceneNow(o.scene.empty() ? world.SceneName(0) : o.scene);
+    const uint64_t ran = app.Run(o.FrameLimit());
+    Platform::Log::Info("ran " + std::to_string(ran) + " frames");
+    if (!o.screenshot.empty()) {
+        if (!app.Screenshot(o.screenshot)) return 1;
+        Platform::Log::Info("screenshot written to " + o.screenshot);
+    }
+    return 0;
+}
+
+int RunGame(const AppOptions& o, Clock::time_point started) {
+    Platform::Log::SetVerbose(o.verbose);
+    if (o.seed) Quillon::MathExtensions::SetSeedSource(*o.seed);
+    const Platform::AppConfig config = ConfigFor(o);
+    if (o.headless) {
+        Platform::HeadlessApp app(config);
+        return Drive(app, o, started);
+    }
+    Platform::WindowApp app(config);
+    if (!app.Open()) return 1;
+    return Drive(app, o, started);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Clock::time_point started = Clock::now();
+    const ParsedOptions parsed = ParseOptions(argc, argv);
+    if (!parsed.ShouldRun()) {
+        std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+        return parsed.exitCode;
+    }
+    return RunGame(parsed.options, started);
+}

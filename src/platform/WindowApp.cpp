@@ -21,8 +21,8 @@ WindowApp::~WindowApp() {
 }
 
 bool WindowApp::Open() {
-    m_openCounter = SDL_GetPerformanceCounter();
-    // Touches arrive as touches; the mouse events SDL would make from them are dropped below.
+    // The mouse stays a mouse (no made-up touches); the mouse events SDL makes from
+    // touches are dropped below, so a finger is one pointer, not two.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("no display: ") + SDL_GetError());
@@ -86,11 +86,10 @@ void WindowApp::UpdatePause() {
     if (paused == m_core.Paused()) return;
     if (paused) {
         // A press that would never see its release ends here, without a click.
-        const Vector2 none{};
-        if (m_mouseDown) m_core.Pointer({PointerAction::Cancel, 0, none});
+        if (m_mouseDown) m_core.Pointer({PointerAction::Cancel, 0, m_lastMouse});
         m_mouseDown = false;
         for (int i = 0; i < kFingers; ++i)
-            if (m_fingerUsed[i]) m_core.Pointer({PointerAction::Cancel, i, none});
+            if (m_fingerUsed[i]) m_core.Pointer({PointerAction::Cancel, i, m_fingerAt[i]});
         std::fill(std::begin(m_fingerUsed), std::end(m_fingerUsed), false);
     }
     m_core.SetPaused(paused);
@@ -116,12 +115,14 @@ void WindowApp::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_mouseDown) break;
             m_mouseDown = true;
-            m_core.Pointer({PointerAction::Down, 0, MouseToScreen(e.button.x, e.button.y)});
+            m_lastMouse = MouseToScreen(e.button.x, e.button.y);
+            m_core.Pointer({PointerAction::Down, 0, m_lastMouse});
             break;
         case SDL_MOUSEMOTION:
             // Only a pressed pointer moves in the stream.
             if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
-            m_core.Pointer({PointerAction::Move, 0, MouseToScreen(e.motion.x, e.motion.y)});
+            m_lastMouse = MouseToScreen(e.motion.x, e.motion.y);
+            m_core.Pointer({PointerAction::Move, 0, m_lastMouse});
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown) break;
@@ -138,6 +139,7 @@ void WindowApp::HandleEvent(const SDL_Event& e) {
             const PointerAction action = e.type == SDL_FINGERDOWN ? PointerAction::Down
                                          : e.type == SDL_FINGERUP ? PointerAction::Up
                                                                   : PointerAction::Move;
+            m_fingerAt[slot] = p;
             m_core.Pointer({action, slot, p});
             if (e.type == SDL_FINGERUP) m_fingerUsed[slot] = false;
             break;
@@ -173,7 +175,6 @@ uint64_t WindowApp::Run(uint64_t maxFrames) {
         m_core.RunFrame(std::clamp(measured, 0.0f, kMaxDt), m_renderer.get());
         SDL_RenderPresent(m_sdl);
         ++frames;
-        if (m_firstFrameSeconds < 0.0) m_firstFrameSeconds = double(SDL_GetPerformanceCounter() - m_openCounter) / freq;
         // Without a blocking vsync, do not spin faster than the target rate.
         const double spent = double(SDL_GetPerformanceCounter() - start) / freq;
         if (spent < kTargetFrame - 0.001) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000.0));

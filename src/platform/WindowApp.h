@@ -46,9 +46,6 @@ public:
     bool Capture(Image& out);
     bool Screenshot(const std::string& path);
 
-    // Seconds from Open() to the first presented frame; negative before it.
-    double FirstFrameSeconds() const { return m_firstFrameSeconds; }
-
 private:
     void HandleEvent(const SDL_Event& e);
     void SyncScreenSize();
@@ -70,8 +67,8 @@ private:
     static constexpr int kFingers = 10;
     int64_t m_fingers[kFingers] = {};
     bool m_fingerUsed[kFingers] = {};
-    uint64_t m_openCounter = 0;
-    double m_firstFrameSeconds = -1.0;
+    Vector2 m_fingerAt[kFingers] = {};
+    Vector2 m_lastMouse{};
 };
 
 }  // namespace Platform

@@ -427,9 +427,11 @@ void CollectCanvases(SceneObject* obj, std::vector<SceneObject*>& out) {
 void World::CanvasesInDrawOrder(std::vector<SceneObject*>& out) const {
     out.clear();
     for (const auto& r : m_roots) CollectCanvases(r.get(), out);
-    std::stable_sort(out.begin(), out.end(), [](SceneObject* a, SceneObject* b) {
-        return a->GetComponent<UiCanvas>()->sortOrder < b->GetComponent<UiCanvas>()->sortOrder;
-    });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a few
+    // canvases, sorted every drawn frame).
+    auto order = [](const SceneObject* o) { return o->GetComponent<UiCanvas>()->sortOrder; };
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && order(out[j]) < order(out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 UiGraphic* World::Pick(Vector2 screen) const {

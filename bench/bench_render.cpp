@@ -1,0 +1,120 @@
+// The demo scene headless at 540 x 960: start-up to the first drawn frame, the update
+// (World::Frame and OnGui) and the drawing (software renderer) of a frame apart, and
+// heap allocations per frame.
+//
+//   allocs_per_frame   global operator new calls per frame (SDL's own C allocations
+//                      are not counted)
+//   rasters_per_frame  texts rasterised per frame (the demo's counters change text)
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/HeadlessApp.h"
+#include "platform/Renderer.h"
+#include "scenes/Scenes.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+Platform::AppConfig Config() {
+    Platform::AppConfig c;
+    c.screenSize = {540, 960};
+    c.simulatedClock = true;
+    return c;
+}
+
+struct Demo {
+    Platform::HeadlessApp app{Config()};
+    Platform::Renderer* renderer = nullptr;
+
+    Demo() {
+        RegisterScenes(app.GetWorld());
+        app.GetWorld().LoadSceneNow(app.GetWorld().SceneName(0));
+        renderer = app.GetRenderer();
+        // Warm up: every picture uploaded, the caches filled.
+        for (int i = 0; i < 120; ++i) {
+            app.Step();
+            app.Core().Redraw(*renderer);
+        }
+    }
+};
+
+void Report(benchmark::State& state, long long allocations, long long rasters) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / n);
+    state.counters["rasters_per_frame"] = benchmark::Counter(static_cast<double>(rasters) / n);
+}
+
+// Process-level start-up is measured by running the executable; this is the part we
+// own: services, scene build, picture decoding, the first frame drawn.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Platform::HeadlessApp app(Config());
+        RegisterScenes(app.GetWorld());
+        app.GetWorld().LoadSceneNow(app.GetWorld().SceneName(0));
+        app.drawEveryFrame = true;
+        app.Step();
+        benchmark::DoNotOptimize(app.GetRenderer()->Stats().triangles);
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DemoUpdate(benchmark::State& state) {
+    Demo demo;
+    const long long before = g_allocations.load();
+    for (auto _ : state) demo.app.Step();
+    Report(state, g_allocations.load() - before, 0);
+}
+BENCHMARK(BM_DemoUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_DemoDraw(benchmark::State& state) {
+    Demo demo;
+    long long rasters = 0;
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        demo.app.Core().Redraw(*demo.renderer);
+        rasters += demo.renderer->Stats().textRasters;
+    }
+    Report(state, g_allocations.load() - before, rasters);
+    state.counters["triangles"] = benchmark::Counter(demo.renderer->Stats().triangles);
+}
+BENCHMARK(BM_DemoDraw)->Unit(benchmark::kMillisecond);
+
+void BM_DemoFrame(benchmark::State& state) {
+    Demo demo;
+    demo.app.drawEveryFrame = true;
+    long long rasters = 0;
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        demo.app.Step();
+        rasters += demo.renderer->Stats().textRasters;
+    }
+    Report(state, g_allocations.load() - before, rasters);
+}
+BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The command line of `tessalune`, parsed into plain options (CLI11).
+//
+// Header-only so tests parse exactly what the executable parses. New options go in
+// AppOptions and in ParseOptions; main() hands AppOptions to the run.
+#pragma once
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/World.h"
+
+struct AppOptions {
+    static constexpr uint64_t kHeadlessFrames = 60;  // when --frames is not given
+
+    std::string scene;                    // empty: the scene of build index 0
+    Platform::Vector2 window{540, 960};   // window (or headless screen) in pixels
+    std::string dataDir;                  // empty: the user's data folder
+    std::optional<uint64_t> seed;         // set: a reproducible run
+    bool headless = false;
+    std::optional<uint64_t> frames;       // none: until the window closes (headless: kHeadlessFrames)
+    std::string screenshot;               // PNG of the last frame
+    Platform::RunningPlatform platform = Platform::RunningPlatform::Android;
+    bool verbose = false;
+
+    uint64_t FrameLimit() const { return frames ? *frames : (headless ? kHeadlessFrames : 0); }
+};
+
+struct ParsedOptions {
+    AppOptions options;
+    int exitCode = -1;    // 0 or more: exit now with it, after printing the message
+    std::string message;  // the help, or the error followed by the usage
+    bool ShouldRun() const { return exitCode < 0; }
+};
+
+namespace AppCli {
+
+// "540x960" -> {540, 960}; both sides 64 to 8192.
+inline bool ParseWindowSize(const std::string& text, Platform::Vector2& out) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](const std::string& s, int& v) {
+        if (s.empty() || s.size() > 5) return false;
+        for (char c : s)
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        v = std::stoi(s);
+        return v >= 64 && v <= 8192;
+    };
+    int w = 0, h = 0;
+    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+    out = {float(w), float(h)};
+    return true;
+}
+
+// Digits only: CLI11 would wrap "-1" into a huge unsigned number.
+inline const CLI::Validator& WholeNumber() {
+    static const CLI::Validator v(
+        [](std::string& s) {
+            bool ok = !s.empty() && s.size() <= 20;
+            for (char c : s) ok = ok && std::isdigit(static_cast<unsigned char>(c));
+            return ok ? std::string() : "must be a whole number, 0 or more";
+        },
+        "N");
+    return v;
+}
+
+inline bool EndsWithPng(const std::string& path) {
+    if (path.size() < 5) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+}  // namespace AppCli
+
+inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
+    ParsedOptions result;
+    AppOptions& o = result.options;
+    CLI::App app{"Tessalune, a casual block-puzzle game.", "tessalune"};
+    app.failure_message(CLI::FailureMessage::help);
+
+    std::string window = "540x960";
+    std::string platform = "android";
+    uint64_t seed = 0;
+    uint64_t frames = 0;
+    app.add_option("--scene", o.scene, "Scene to start in (default: the first)");
+    app.add_option("--window", window, "Window size WxH in pixels (also the headless screen)")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                Platform::Vector2 size;
+                return AppCli::ParseWindowSize(s, size) ? std::string() : "must be WxH, each side 64 to 8192, e.g. 540x960";
+            },
+            "WxH"));
+    app.add_option("--data-dir", o.dataDir, "Folder for the saved game (default: the user's data folder)");
+    CLI::Option* seedOpt = app.add_option("--seed", seed, "Seed for a reproducible run (fixed clock, fixed frame step)")
+                               ->check(AppCli::WholeNumber());
+    app.add_flag("--headless", o.headless, "No window: fixed 1/60 s frames, nothing needs a display");
+    CLI::Option* framesOpt =
+        app.add_option("--frames", frames, "Stop after N frames (headless default 60)")->check(AppCli::WholeNumber());
+    app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE.png (works headless)")
+        ->check(CLI::Validator(
+            [](std::string& s) { return AppCli::EndsWithPng(s) ? std::string() : "must be a .png file"; }, "FILE.png"));
+    app.add_option("--platform", platform, "Which platform's values apply")
+        ->check(CLI::IsMember({"android", "ios"}));
+    app.add_flag("--verbose", o.verbose, "Log info lines too");
+
+    std::ostringstream out, err;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e, out, err);
+        // Help asked for is a success; every mistake exits with 2.
+        result.exitCode = code == 0 ? 0 : 2;
+        result.message = out.str() + err.str();
+        return result;
+    }
+    AppCli::ParseWindowSize(window, o.window);
+    if (*seedOpt) o.seed = seed;
+    if (*framesOpt) o.frames = frames;
+    o.platform = platform == "ios" ? Platform::RunningPlatform::IOS : Platform::RunningPlatform::Android;
+    return result;
+}
+
+// Empty when the scene exists (or none was asked for), else the message to print.
+inline std::string CheckScene(const AppOptions& o, const Platform::World& world) {
+    if (o.scene.empty() ? world.SceneCount() > 0 : world.SceneIndex(o.scene) >= 0) return {};
+    std::string msg = o.scene.empty() ? "no scene is registered" : "--scene: no scene named \"" + o.scene + "\"";
+    msg += "; scenes:";
+    for (int i = 0; i < world.SceneCount(); ++i) msg += " " + world.SceneName(i);
+    return msg + "\n";
+}

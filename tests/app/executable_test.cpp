@@ -1,0 +1,86 @@
+// The real executable, headless: it runs, renders the last frame to a PNG, and refuses
+// bad options with exit code 2.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TempFolder.h"
+
+namespace {
+
+std::string Executable() {
+    const char* bin = std::getenv("TESSALUNE_BIN");
+    return std::string(bin ? bin : ".") + "/tessalune";
+}
+
+struct Result {
+    int code = -1;
+    std::string output;  // stdout and stderr
+};
+
+// Arguments here are fixed test strings, quoted for the shell.
+Result RunGame(const std::string& args) {
+    Result r;
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Executable() + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(Executable, HeadlessRunWritesANonBlankScreenshotOfTheWindowSize) {
+    TestSupport::TempFolder tmp;
+    const std::string shot = tmp / "shot.png";
+    const Result r = RunGame("--headless --frames 5 --window 360x640 --data-dir '" + tmp.Path() + "/data' --screenshot '" +
+                         shot + "'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 360);
+    EXPECT_EQ(s->h, 640);
+    // Many different colours: a drawn scene, not a cleared screen.
+    const auto* px = static_cast<const uint8_t*>(s->pixels);
+    uint32_t first = 0;
+    int differing = 0;
+    for (int y = 0; y < s->h; y += 4)
+        for (int x = 0; x < s->w; x += 4) {
+            uint32_t v = 0;
+            std::memcpy(&v, px + y * s->pitch + x * 4, 4);
+            if (x == 0 && y == 0) first = v;
+            differing += v != first ? 1 : 0;
+        }
+    SDL_FreeSurface(s);
+    EXPECT_GT(differing, 1000);
+}
+
+TEST(Executable, BadOptionsExitWith2AndShowTheUsage) {
+    for (const char* args : {"--bogus", "--window huge", "--headless --scene NoSuchScene"}) {
+        SCOPED_TRACE(args);
+        const Result r = RunGame(args);
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_FALSE(r.output.empty());
+    }
+    EXPECT_NE(RunGame("--bogus").output.find("Usage: tessalune"), std::string::npos);
+    EXPECT_NE(RunGame("--headless --scene NoSuchScene").output.find("NoSuchScene"), std::string::npos);
+}
+
+TEST(Executable, AScreenshotThatCannotBeWrittenFails) {
+    const Result r = RunGame("--headless --frames 1 --screenshot /nonexistent-folder/x.png");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("/nonexistent-folder/x.png"), std::string::npos);
+}
+
+}  // namespace

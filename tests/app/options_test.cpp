@@ -1,0 +1,100 @@
+// The command line of tessalune: what parses, what is refused (exit code 2).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+#include "platform/World.h"
+
+namespace {
+
+ParsedOptions Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "tessalune");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    return ParseOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(AppOptions, DefaultsOpenTheFirstSceneInAWindowUntilClosed) {
+    const ParsedOptions p = Parse({});
+    ASSERT_TRUE(p.ShouldRun());
+    const AppOptions& o = p.options;
+    EXPECT_TRUE(o.scene.empty());
+    EXPECT_EQ(o.window, (Platform::Vector2{540, 960}));
+    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.seed);
+    EXPECT_EQ(o.FrameLimit(), 0u);
+    EXPECT_EQ(o.platform, Platform::RunningPlatform::Android);
+    EXPECT_FALSE(o.verbose);
+}
+
+TEST(AppOptions, EveryOptionParses) {
+    const ParsedOptions p = Parse({"--scene", "Hexa", "--window", "720x1280", "--data-dir", "/tmp/d", "--seed", "42",
+                                   "--headless", "--frames", "300", "--screenshot", "shot.PNG", "--platform", "ios",
+                                   "--verbose"});
+    ASSERT_TRUE(p.ShouldRun()) << p.message;
+    const AppOptions& o = p.options;
+    EXPECT_EQ(o.scene, "Hexa");
+    EXPECT_EQ(o.window, (Platform::Vector2{720, 1280}));
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.seed.value_or(0), 42u);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.FrameLimit(), 300u);
+    EXPECT_EQ(o.screenshot, "shot.PNG");
+    EXPECT_EQ(o.platform, Platform::RunningPlatform::IOS);
+    EXPECT_TRUE(o.verbose);
+    // Headless without --frames stops on its own; --frames 0 in a window means no limit.
+    EXPECT_EQ(Parse({"--headless"}).options.FrameLimit(), AppOptions::kHeadlessFrames);
+    EXPECT_EQ(Parse({"--seed=0"}).options.seed.value_or(7), 0u);
+}
+
+TEST(AppOptions, MistakesPrintTheReasonAndTheUsageAndExitWith2) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mention;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--window", "540"}, "WxH"},
+        {{"--window", "10x10"}, "WxH"},
+        {{"--window", "540x960x2"}, "WxH"},
+        {{"--window", "-540x960"}, "WxH"},
+        {{"--frames", "-1"}, "--frames"},
+        {{"--frames", "many"}, "--frames"},
+        {{"--seed", "x"}, "--seed"},
+        {{"--seed", "-5"}, "--seed"},
+        {{"--platform", "windows"}, "--platform"},
+        {{"--screenshot", "shot.jpg"}, ".png"},
+        {{"--scene"}, "--scene"},
+        {{"stray"}, "stray"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const ParsedOptions p = Parse(c.args);
+        EXPECT_FALSE(p.ShouldRun());
+        EXPECT_EQ(p.exitCode, 2);
+        EXPECT_NE(p.message.find(c.mention), std::string::npos) << p.message;
+        EXPECT_NE(p.message.find("Usage: tessalune"), std::string::npos) << p.message;
+    }
+}
+
+TEST(AppOptions, HelpIsNotAnError) {
+    const ParsedOptions p = Parse({"--help"});
+    EXPECT_FALSE(p.ShouldRun());
+    EXPECT_EQ(p.exitCode, 0);
+    EXPECT_NE(p.message.find("--screenshot"), std::string::npos);
+}
+
+TEST(AppOptions, AnUnknownSceneNamesTheScenesThatExist) {
+    Platform::World world;
+    world.RegisterScene("Lobby", [](Platform::World&) {});
+    world.RegisterScene("Hexa", [](Platform::World&) {});
+    AppOptions o;
+    EXPECT_EQ(CheckScene(o, world), "");
+    o.scene = "Hexa";
+    EXPECT_EQ(CheckScene(o, world), "");
+    o.scene = "hexa";
+    EXPECT_EQ(CheckScene(o, world), "--scene: no scene named \"hexa\"; scenes: Lobby Hexa\n");
+}
+
+}  // namespace
