@@ -37,9 +37,10 @@ int Drive(App& app, const AppOptions& o, Clock::time_point started) {
     app.Core().hooks.afterFrame = [started](uint64_t frame, float) {
         if (frame != 0) return;
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        Platform::Log::Info("first frame drawn " + std::to_string(ms) + " ms after start");
+        Platform::Log::Info("first frame done " + std::to_string(ms) + " ms after start");
     };
-    world.LoadSceneNow(o.scene.empty() ? world.SceneName(0) : o.scene);
+    // The lobby first (it holds the engine), then the asked-for mode with its game index.
+    EnterScene(world, o.scene);
     const uint64_t ran = app.Run(o.FrameLimit());
     Platform::Log::Info("ran " + std::to_string(ran) + " frames");
     if (!o.screenshot.empty()) {

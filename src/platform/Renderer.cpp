@@ -383,10 +383,12 @@ struct Renderer::Impl {
 
     void DrawText(const UiText& text, const Matrix& m, float alpha) {
         if (text.text.empty()) return;
+        // Outline and shadow fade with the text (a fade tween moves only color.a).
+        const float textAlpha = alpha * Clamp01(text.color.a);
         const SDL_Color color = ToSdl(text.color, alpha);
-        const SDL_Color outline = ToSdl(text.outlineColor, alpha);
-        const SDL_Color shadow = ToSdl(text.shadowColor, alpha);
-        if (color.a == 0 && outline.a == 0 && shadow.a == 0) return;
+        const SDL_Color outline = ToSdl(text.outlineColor, textAlpha);
+        const SDL_Color shadow = ToSdl(text.shadowColor, textAlpha);
+        if (color.a == 0) return;
 
         // Rasterise at the size the text has on screen.
         const float screenScale = std::sqrt(m.c * m.c + m.d * m.d);

@@ -425,6 +425,19 @@ TEST_F(TextRenderTest, OutlineAndShadowDrawAroundTheText) {
     const Ink shadowed = InkOf(image);
     EXPECT_GE(shadowed.x1, plain.x1 + 3);
     EXPECT_GE(shadowed.y1, plain.y1 + 3);  // down on screen
+    // Fading the text fades its outline and shadow with it (black text on black shows
+    // only them: full red and blue would reach 255).
+    t->outlineColor = Color::Rgb(0xFF0000);
+    t->color = Color{0, 0, 0, 0.5f};
+    Draw();
+    int brightest = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) brightest = std::max({brightest, int(image.At(x, y).r), int(image.At(x, y).b)});
+    EXPECT_GT(brightest, 100);
+    EXPECT_LE(brightest, 130);
+    t->color.a = 0.0f;
+    Draw();
+    EXPECT_EQ(InkOf(image).count, 0);
 }
 
 TEST_F(TextRenderTest, TextCacheStaysBounded) {
