@@ -1,9 +1,37 @@
 #include "scenes/Scenes.h"
 
+#include "framework/core/QuillonEngine.h"
+#include "framework/serialization/GamePersisters.h"
+#include "game/blocks/BlocksPersister.h"
+#include "game/blocks/Constants.h"
+#include "platform/Log.h"
 #include "platform/World.h"
-#include "scenes/DemoScene.h"
+#include "scenes/BlockScene.h"
+#include "scenes/LobbyScene.h"
+#include "scenes/Looks.h"
+
+using namespace Fernwick::Blocks;
 
 void RegisterScenes(Platform::World& world) {
-    // Until the game's scenes exist, the renderer's demo is the only one.
-    world.RegisterScene("Demo", BuildDemoScene);
+    world.RegisterScene(Constants::SceneLobby, Scenes::BuildLobby);
+    for (const Scenes::LookInfo& look : Scenes::kBlockLooks)
+        world.RegisterScene(look.scene, [&look](Platform::World& w) { Scenes::BuildBlockScene(w, look); });
+}
+
+bool EnterScene(Platform::World& world, const std::string& name) {
+    const std::string scene = name.empty() ? std::string(Constants::SceneLobby) : name;
+    if (world.SceneIndex(scene) < 0) {
+        Platform::Log::Error("no scene named \"" + scene + "\"");
+        return false;
+    }
+    if (!world.LoadSceneNow(Constants::SceneLobby)) return false;
+    if (scene == Constants::SceneLobby) return true;
+
+    // The mode's game index, as the lobby's card sets it.
+    auto* engine = Quillon::Core::QuillonEngine::Instance();
+    auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
+    auto* persister = persisters ? persisters->GetPersister<BlocksPersister>() : nullptr;
+    for (size_t i = 0; i < Constants::GameName.size(); ++i)
+        if (persister && scene == Constants::GameName[i]) persister->SetGameIndex(static_cast<int>(i));
+    return world.LoadSceneNow(scene);
 }

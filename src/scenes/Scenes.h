@@ -1,8 +1,16 @@
-// Every scene of the game, registered with the World in build-index order.
+// Every scene of the game, registered with the World in build-index order: "Lobby"
+// first (it holds the engine), then the block modes in GameName order.
 #pragma once
+#include <string>
 
 namespace Platform {
 class World;
 }
 
 void RegisterScenes(Platform::World& world);
+
+// Enters a scene the way the game reaches it: the lobby is built first (it holds
+// the engine); a mode's scene is then loaded at once with its game index set, as
+// the lobby's card would. An empty name enters the lobby. False (logged) for a
+// name that is not registered; nothing is loaded then.
+bool EnterScene(Platform::World& world, const std::string& name);

@@ -1,0 +1,535 @@
+#include "scenes/BlockScene.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "framework/core/SceneStarter.h"
+#include "framework/ui/Screens.h"
+#include "game/blocks/BlocksGameSfxController.h"
+#include "game/blocks/Constants.h"
+#include "game/blocks/board/BlocksGrid.h"
+#include "game/blocks/effects/BlocksGridAnimator.h"
+#include "game/blocks/effects/BlocksParticleController.h"
+#include "game/blocks/effects/BlocksSelectAnimator.h"
+#include "game/blocks/flow/BlocksGameController.h"
+#include "game/blocks/flow/BlocksGameScreenController.h"
+#include "game/blocks/hud/BlocksUIController.h"
+#include "game/blocks/rules/Modes.h"
+#include "game/blocks/tray/BlocksSelect.h"
+#include "game/blocks/tray/BlocksSelectItem.h"
+#include "game/blocks/tray/BlocksSelectRandom.h"
+#include "game/blocks/tray/BlocksSelectRotator.h"
+#include "game/blocks/tutorial/BlocksTutorialController.h"
+#include "scenes/SceneKit.h"
+
+namespace Fernwick::Blocks::Scenes {
+
+using namespace Quillon::Tween;
+using Platform::TextAnchor;
+using Platform::UiRect;
+using Platform::World;
+
+namespace {
+
+// ---- Layout (units of the 540 x 960 design, y up from the centre) ----
+
+// Top bar: home on the left, the score in the middle, the best under it.
+constexpr float kTopBarHeight = 100;
+constexpr float kTopBlackHeight = 40;
+constexpr Vector2 kHomePos{50, 4};  // from the bar's left edge
+constexpr Vector2 kHomeSize{72, 72};
+constexpr Vector2 kScorePos{0, 16};
+constexpr float kScoreFont = 52;
+constexpr Vector2 kBestPos{0, -28};
+constexpr float kBestFont = 24;
+
+// Board: the art behind, the cells on a pitch of 62 (squares) or 31 x 53.5 (triangles).
+constexpr Vector2 kBoardCentre{0, 72};
+constexpr Vector2 kBoardArea{540, 540};
+constexpr int kRows = 8;
+constexpr int kSquareCols = 8;
+constexpr int kHexCols = 15;
+constexpr Vector2 kSquareCell{62, 62};
+constexpr Vector2 kHexCell{62, 53.5f};
+constexpr float kHexImageLift = 2.0f;  // a triangle's pictures sit towards its base
+constexpr float kPreviewAlpha = 0.6f;
+constexpr float kLinePointsFont = 46;
+
+// Tray: three slots under the board, the gauge below its right end.
+constexpr Vector2 kTrayCentre{0, -290};
+constexpr Vector2 kTraySize{540, 170};
+constexpr Vector2 kStripSize{510, 150};
+constexpr float kSlotPitch = 170;
+constexpr Vector2 kSlotSize{150, 150};
+constexpr float kRestingScale = 0.62f;
+constexpr float kPieceBoxCells = 3;
+constexpr Vector2 kRotateDecoPos{52, 52};
+constexpr Vector2 kRotateDecoSize{44, 44};
+constexpr Vector2 kBombDecoSize{130, 130};
+constexpr Vector2 kGaugePos{200, -122};  // from the tray's centre
+constexpr Vector2 kGaugeSize{112, 112};
+constexpr Vector2 kGaugeReadySize{132, 132};
+
+// Tutorial hand: its pivot is the fingertip.
+constexpr Vector2 kHandSize{120, 130};
+constexpr Vector2 kHandPivot{30.0f / 120.0f, 1.0f - 18.0f / 130.0f};
+
+// Screens.
+constexpr Vector2 kContinuePanel{480, 560};
+constexpr float kContinueRibbonY = 225;
+constexpr Vector2 kRingPos{0, -12};
+constexpr Vector2 kRingSize{200, 200};
+constexpr Vector2 kContinueButtonPos{0, -182};
+constexpr Vector2 kWideButton{320, 115};
+constexpr Vector2 kNoThanksPos{0, -318};
+constexpr Vector2 kEndPanel{480, 680};
+constexpr float kEndPanelY = -20;
+constexpr float kEndRibbonY = 265;
+constexpr Vector2 kTrophyPos{0, 138};
+constexpr Vector2 kTrophySize{150, 178};
+constexpr Vector2 kEndScorePos{0, -30};
+constexpr Vector2 kEndBestPos{0, -98};
+constexpr float kEndButtonsY = -262;
+constexpr float kEndButtonPitch = 128;
+constexpr Vector2 kBadgePos{0, 318};
+constexpr Vector2 kBadgeSize{210, 180};
+
+const std::array<const char*, kGridColorCount> kColourNames = {"red",  "green",    "blue",  "yellow", "pink",
+                                                                "orange", "darkblue", "white", "purple", "special"};
+// The palette a mode deals from (the special colour is kept for the bomb's look).
+constexpr std::array<GridColor, 9> kPalette = {GridColor::Red,    GridColor::Green,  GridColor::Blue,
+                                               GridColor::Yellow, GridColor::Pink,   GridColor::Orange,
+                                               GridColor::DarkBlue, GridColor::White, GridColor::Purple};
+// Petal pictures in the order the break animator indexes them.
+constexpr std::array<const char*, 5> kPetals = {"red", "blue", "orange", "pink", "yellow"};
+
+Vector2 BoardArt(const LookInfo& look) {
+    if (!look.hexagon) return {540, 540};
+    return look.blooms ? Vector2{600, 540} : Vector2{550, 490};
+}
+
+class Builder {
+public:
+    Builder(World& world, const LookInfo& look)
+        : kit(world), look(look), hex(look.hexagon), cell(look.hexagon ? kHexCell : kSquareCell),
+          lift(look.hexagon ? kHexImageLift : 0.0f) {}
+
+    std::string Art(const std::string& suffix) const { return std::string(look.art) + "_" + suffix; }
+
+    void Build();
+
+private:
+    void TopBar(SceneObject* column);
+    void Board(SceneObject* column);
+    void Animators();
+    void Tray(SceneObject* column);
+    void Rotator(SceneObject* trayRoot);
+    void Hand(SceneObject* column);
+    void ContinueScreen(SceneObject* canvas);
+    void EndScreen(SceneObject* canvas);
+    Quillon::UI::CScreen* Screen(SceneObject* canvas, const char* name, const char* id, SceneObject*& content);
+    SceneObject* ActionButton(SceneObject* parent, const char* name, const std::string& sprite, Vector2 pos,
+                              Vector2 size, HudAction action);
+    UiImage* CellPicture(SceneObject* tpl, const char* name, const std::string& sprite, bool shown);
+
+    SceneKit kit;
+    const LookInfo& look;
+    const bool hex;
+    const Vector2 cell;
+    const float lift;
+
+    SceneObject* m_canvas = nullptr;
+    SceneObject* m_controllerObj = nullptr;
+    BlocksGameController* m_game = nullptr;
+    BlocksUIController* m_ui = nullptr;
+    BlocksGameScreenController* m_fit = nullptr;
+    BlocksTutorialController* m_tutorial = nullptr;
+    BlocksGrid* m_grid = nullptr;
+    SceneObject* m_board = nullptr;
+    SceneObject* m_animationLayer = nullptr;
+    SceneObject* m_particleLayer = nullptr;
+    BlocksSelect* m_tray = nullptr;
+    std::vector<Quillon::UI::ViewComponent*> m_screens;
+};
+
+void Builder::Build() {
+    World& world = kit.World();
+    m_canvas = kit.Canvas("GameCanvas");
+    UiImage* background = kit.Image(m_canvas, "background", Art("background"), {}, kReference);
+    background->Object()->AddComponent<CoverFit>();
+
+    m_controllerObj = world.CreateObject("GameController");
+    m_game = m_controllerObj->AddComponent<BlocksGameController>();
+    m_ui = m_controllerObj->AddComponent<BlocksUIController>();
+    auto* sfx = m_controllerObj->AddComponent<BlocksGameSfxController>();
+    m_fit = m_controllerObj->AddComponent<BlocksGameScreenController>();
+    m_tutorial = m_controllerObj->AddComponent<BlocksTutorialController>();
+
+    // The play column: at most the design's width, centred; narrower windows scale
+    // the board and the tray down to it.
+    SceneObject* column = kit.Node(m_canvas, "MainScreen", {}, kReference);
+    column->AddComponent<ColumnFit>();
+    Board(column);
+    Tray(column);
+    Hand(column);
+    TopBar(column);
+    SceneObject* drag = kit.Stretched(column, "DragArea");
+    m_tray->m_dragArea = drag;
+    ContinueScreen(m_canvas);
+    EndScreen(m_canvas);
+    Animators();
+
+    m_fit->m_mainCanvas = &m_canvas->Rect();
+    m_fit->m_mainScreen = &column->Rect();
+    m_fit->m_originalWidth = kReference.x;
+
+    const BlockModeRules* rules = FindBlockMode(look.gameIndex);
+    m_game->m_UIController = m_ui;
+    m_game->m_gameSfxController = sfx;
+    m_game->m_mainCanvas = &m_canvas->Rect();
+    m_game->m_grid = m_grid;
+    m_game->m_itemData = MakeCatalogue(rules ? rules->board : BoardKind::Square);
+    m_game->m_haveRotateFeature = look.rotation;
+    // Cell (0, 0) sits half a cell in from the board rect's top-left corner.
+    m_game->m_gridPosOffset = {cell.x * 0.5f, -cell.y * 0.5f};
+    m_game->m_gridSpace = hex ? Vector2{cell.x * 0.5f, cell.y} : cell;
+    m_game->m_selection = m_tray;
+    m_game->m_tutorialController = m_tutorial;
+    m_game->m_screenController = m_fit;
+    for (GridColor c : kPalette)
+        m_game->m_pieces.push_back({c, kit.Sprite(Art(std::string("cell_") + kColourNames[static_cast<size_t>(c)]))});
+
+    SceneObject* screensObj = world.CreateObject("ScreenManager");
+    auto* screens = screensObj->AddComponent<Quillon::UI::CScreenManager>();
+    screens->m_viewComponents = m_screens;
+
+    world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
+        m_controllerObj, screensObj};
+}
+
+void Builder::TopBar(SceneObject* column) {
+    SceneObject* black = kit.Quad(column, "TopBlack", Color::Black(), {}, {0, kTopBlackHeight})->Object();
+    black->Rect().SetAnchors({0, 1}, {1, 1});
+    black->Rect().pivot = {0.5f, 1};
+    black->SetActive(false);
+
+    SceneObject* bar = kit.Node(column, "TopBar", {}, {0, kTopBarHeight});
+    bar->Rect().SetAnchors({0, 1}, {1, 1});
+    bar->Rect().pivot = {0.5f, 1};
+    kit.Image(bar, "bar", Art("topbar"), {}, {})->Rect().Stretch();
+
+    SceneObject* home = ActionButton(bar, kHomeButton, "btn_home", kHomePos, kHomeSize, HudAction::Home);
+    home->Rect().anchorMin = home->Rect().anchorMax = {0, 0.5f};
+
+    UiText* score = kit.Text(bar, "score", "0", kScorePos, {300, 64}, kScoreFont);
+    score->outlineColor = look.accent;
+    SceneObject* best = kit.Node(bar, "best", kBestPos, {240, 32});
+    kit.Image(best, "crown", "crown", {-22, 1}, {34, 30});
+    UiText* bestText = kit.Text(best, "score", "0", {64, 0}, {140, 32}, kBestFont);
+    bestText->alignment = TextAnchor::MiddleLeft;
+    bestText->outlineColor = look.accent;
+
+    m_ui->m_txtScore = score;
+    m_ui->m_txtHighScore = bestText;
+    m_fit->m_topBar = &bar->Rect();
+    m_fit->m_topBlack = black;
+}
+
+UiImage* Builder::CellPicture(SceneObject* tpl, const char* name, const std::string& sprite, bool shown) {
+    UiImage* img = kit.Image(tpl, name, sprite, {0, lift}, cell);
+    img->Object()->SetActive(shown);
+    return img;
+}
+
+void Builder::Board(SceneObject* column) {
+    SceneObject* root = kit.Node(column, "BoardRoot", kBoardCentre, kBoardArea);
+    kit.Image(root, "art", Art("board"), {}, BoardArt(look));
+
+    const int cols = hex ? kHexCols : kSquareCols;
+    // The board rect holds the cell centres' layout: half a cell of margin round them.
+    const Vector2 size = hex ? Vector2{cell.x * 0.5f * float(cols + 1), cell.y * float(kRows)}
+                             : Vector2{cell.x * float(cols), cell.y * float(kRows)};
+    m_board = kit.Node(root, "Board", {}, size);
+    SceneObject* tpl = kit.Node(m_board, "Cell", {}, cell);
+    auto* item = tpl->AddComponent<BlocksGridItem>();
+    // Drawn in this order: the recess, the glow and ghost of a preview, the piece, the
+    // preview of the dragged piece, the line highlight, the rotation hint.
+    CellPicture(tpl, "empty", Art("cell_empty"), true);
+    item->m_imgHighlight = CellPicture(tpl, "highlight", Art("cell_highlight"), false);
+    kit.Image(item->m_imgHighlight->Object(), "ghost", Art("cell_preview"), {}, {})->Rect().Stretch();
+    item->m_imgFilled = CellPicture(tpl, "filled", "", false);
+    item->m_imgCanFill = CellPicture(tpl, "canfill", "", false);
+    item->m_imgCanFill->color.a = kPreviewAlpha;
+    item->m_imgLineHighlight = CellPicture(tpl, "line", Art("cell_line"), false);
+    item->m_imgHelper = CellPicture(tpl, "hint", Art("cell_hint"), false);
+
+    m_grid = hex ? static_cast<BlocksGrid*>(m_board->AddComponent<BlocksHexaGrid>())
+                 : static_cast<BlocksGrid*>(m_board->AddComponent<BlocksRectGrid>());
+    m_grid->m_cellTemplate = tpl;
+    m_grid->m_totalRow = kRows;
+    m_grid->m_totalCol = cols;
+    // Copies of cells and the particles play over the cells, in the board's coordinates.
+    m_animationLayer = kit.Stretched(m_board, "AnimationLayer");
+    m_particleLayer = kit.Stretched(m_board, "ParticleLayer");
+
+    // "+N" of cleared lines, over everything of the board, in the same coordinates.
+    SceneObject* overlay = kit.Node(root, "BoardOverlay", {}, size);
+    UiText* points = kit.Text(overlay, "LinePoints", "", {}, {240, 64}, kLinePointsFont);
+    points->outlineColor = look.accent;
+    points->color.a = 0.0f;
+    TweenFade* fade = kit.Fade(points->Object(), "", {FadeTo(1, 0, Easing::Linear), FadeTo(0, 0.5f, Easing::InQuad, 0.55f)},
+                               TargetType::Text);
+    m_ui->m_txtLineCompleteScore = points;
+    m_ui->m_tweenTxtLineComplete = fade;
+
+    m_fit->m_objectToScale.push_back(&root->Rect());
+}
+
+void Builder::Animators() {
+    SceneObject* obj = kit.World().CreateObject("BoardAnimators", m_canvas);
+    auto layers = [&](BlocksGridAnimator* a) {
+        a->m_gridAnimationLayer = &m_animationLayer->Rect();
+        a->m_particleLayer = &m_particleLayer->Rect();
+    };
+    // Emitter templates wait, hidden, under the particle layer until the pools are built.
+    auto emitter = [&](const char* name, ParticleType type, std::vector<std::string> sprites, int total) {
+        BlocksParticleController* e = kit.Emitter(m_particleLayer, name, type, sprites, total, false, {}, {90, 90});
+        e->Object()->SetActive(false);
+        return e;
+    };
+
+    BlocksGridBreakAnimator* breaker = nullptr;
+    if (look.blooms) {
+        auto* flower = obj->AddComponent<BlocksGridBreakAnimatorFlower>();
+        for (int c = 0; c < kGridColorCount; ++c)
+            flower->m_bloomData.push_back(
+                {static_cast<GridColor>(c), kit.Sprite(Art(std::string("bloom_") + kColourNames[static_cast<size_t>(c)]))});
+        std::vector<std::string> petals;
+        for (const char* p : kPetals) petals.push_back(Art(std::string("petal_") + p));
+        flower->m_particleControllerTemplate = {emitter("Petals", ParticleType::Petal, petals, 5),
+                                                emitter("Twinkles", ParticleType::Twinkle, {"particle_twinkle"}, 2)};
+        breaker = flower;
+    } else {
+        auto* pop = obj->AddComponent<BlocksGridBreakAnimatorHex>();
+        const std::string glint = look.hexagon ? "particle_star" : "particle_twinkle";
+        pop->m_particleControllerTemplate = {emitter("Sparks", ParticleType::Spread, {"particle_spark"}, 5),
+                                             emitter("Glints", ParticleType::Twinkle, {glint}, 2)};
+        breaker = pop;
+    }
+    layers(breaker);
+    auto* gameover = obj->AddComponent<BlocksGridGameoverAnimatorFlower>();
+    layers(gameover);
+    auto* place = obj->AddComponent<BlocksGridPlaceAnimatorFlower>();
+    m_grid->m_breakAnimator = breaker;
+    m_grid->m_gameoverAnimator = gameover;
+    m_grid->m_placeAnimator = place;
+}
+
+void Builder::Tray(SceneObject* column) {
+    SceneObject* root = kit.Node(column, "TrayRoot", kTrayCentre, kTraySize);
+    kit.Image(root, "art", Art("tray"), {}, kTraySize);
+    for (int i = 0; i < 3; ++i)
+        kit.Image(root, "slot", Art("tray_slot"), {kSlotPitch * static_cast<float>(i - 1), 0}, kSlotSize);
+
+    SceneObject* trayObj = kit.Node(root, "Tray", {}, kTraySize);
+    m_tray = trayObj->AddComponent<BlocksSelect>();
+    m_tray->m_initialItemScale = kRestingScale;
+    m_tray->m_maxColRowPerBlock = kPieceBoxCells;
+    SceneObject* pool = kit.Node(trayObj, "Pool");
+    pool->SetActive(false);
+    m_tray->m_parentPool = &pool->Rect();
+    m_tray->m_parentActive = &kit.Node(trayObj, "Strip", {}, kStripSize)->Rect();
+    SceneObject* bomb = kit.Node(trayObj, "Bomb", {}, {200, 200});
+    m_tray->m_parentBomb = &bomb->Rect();
+
+    // The piece template: a see-through hit box, the cell group, two decorations.
+    SceneObject* piece = kit.Quad(pool, "Piece", Color::Clear(), {}, {})->Object();
+    piece->GetComponent<UiImage>()->catchesPointer = true;
+    BlocksSelectItem* item = hex ? static_cast<BlocksSelectItem*>(piece->AddComponent<BlocksSelectHexItem>())
+                                 : static_cast<BlocksSelectItem*>(piece->AddComponent<BlocksSelectRectItem>());
+    item->m_parentImages = &kit.Stretched(piece, "Images")->Rect();
+    UiImage* rotateDeco = kit.Image(piece, "RotateDecoration", "deco_rotate", kRotateDecoPos, kRotateDecoSize);
+    rotateDeco->Object()->SetActive(false);
+    item->m_tweenRotate = kit.Spin(rotateDeco->Object(), "", -360.0f, 2.5f);
+    UiImage* bombDeco = kit.Image(piece, "BombDecoration", "deco_bomb", {}, kBombDecoSize);
+    bombDeco->Object()->SetActive(false);
+    item->m_tweenBomb = kit.Spin(bombDeco->Object(), "", 360.0f, 3.0f);
+    m_tray->m_templateItem = piece;
+
+    UiImage* blocker = kit.Quad(trayObj, "Blocker", Color::Clear(), {}, kTraySize);
+    blocker->catchesPointer = true;
+    m_tray->m_blocker = blocker->Object()->AddComponent<Platform::UiAlphaGroup>();
+    m_tray->m_randomer = trayObj->AddComponent<BlocksSelectRandom>();
+    // The flower looks pop their pieces in cell by cell; the others slide them in.
+    if (look.blooms)
+        m_tray->m_animator = trayObj->AddComponent<BlocksSelectAnimatorFade>();
+    else
+        m_tray->m_animator = trayObj->AddComponent<BlocksSelectAnimatorFromLeft>();
+    m_tray->m_animator->m_selectArea = m_tray->m_parentActive;
+
+    if (look.rotation) Rotator(root);
+    m_fit->m_objectToScale.push_back(&root->Rect());
+}
+
+void Builder::Rotator(SceneObject* trayRoot) {
+    SceneObject* rot = kit.Button(trayRoot, kRotateButton, Art("gauge_ring"), kGaugePos, kGaugeSize);
+    auto* rotator = rot->AddComponent<BlocksSelectRotator>();
+    UiImage* ready = kit.Image(rot, "ready", Art("gauge_ready"), {}, kGaugeReadySize);
+    UiImage* fill = kit.Image(rot, "fill", Art("gauge_fill"), {}, kGaugeSize);
+    fill->type = Platform::ImageType::Filled;
+    fill->fillMethod = Platform::FillMethod::Radial360;
+    fill->fillOrigin = 2;  // from twelve o'clock
+    fill->fillClockwise = true;
+    fill->fillAmount = 0;
+    kit.Image(rot, "icon", "icon_rotate", {0, 22}, {34, 34});
+    UiText* count = kit.Text(rot, "count", "0", {0, -12}, {80, 44}, 34);
+    count->outlineColor = look.accent;
+    rotator->m_imgGauge = fill;
+    rotator->m_txtCount = count;
+    rotator->m_totalIndicator = ready->Object();
+    rotator->m_tweenScale = kit.Scale(rot, "", {ScaleTo({1.12f, 1.12f}, 0.08f, Easing::OutQuad),
+                                                ScaleTo({1, 1}, 0.12f, Easing::InOutQuad)});
+    BlocksParticleController* burst =
+        kit.Emitter(rot, "burst", ParticleType::Spread, {"particle_spark", "particle_star"}, 8, false, {}, {100, 100});
+    rotator->m_particles = {burst};
+    m_tray->m_rotator = rotator;
+}
+
+void Builder::Hand(SceneObject* column) {
+    // The scripts' hand positions are taken from the board's centre.
+    SceneObject* space = kit.Node(column, "HandSpace", kBoardCentre, kBoardArea);
+    UiImage* hand = kit.Image(space, "TutorialHand", "tutorial_hand", {}, kHandSize);
+    hand->Rect().pivot = kHandPivot;
+    hand->Object()->SetActive(false);
+    m_tutorial->m_tutorialHand = &hand->Rect();
+    m_fit->m_objectToScale.push_back(&space->Rect());
+}
+
+Quillon::UI::CScreen* Builder::Screen(SceneObject* canvas, const char* name, const char* id, SceneObject*& content) {
+    SceneObject* root = kit.Stretched(canvas, name);
+    root->AddComponent<Platform::UiAlphaGroup>();
+    UiImage* dim = kit.Quad(root, "dim", kDim, {}, {});
+    dim->Rect().Stretch();
+    dim->catchesPointer = true;  // the game below takes no presses
+    TweenFade* show = kit.Fade(root, "onshowscreen", {FadeTo(1, 0.25f, Easing::OutQuad)});
+    show->m_shouldFlipOnStart = true;
+    kit.Fade(root, "onhidescreen", {FadeTo(0, 0.2f, Easing::InQuad)});
+    content = kit.Node(root, "content", {}, kReference);
+    content->AddComponent<FitScale>();
+    auto* screen = root->AddComponent<Quillon::UI::CScreen>();
+    screen->m_data.m_viewId = id;
+    screen->m_data.m_isDefault = false;
+    root->SetActive(false);
+    m_screens.push_back(screen);
+    return screen;
+}
+
+SceneObject* Builder::ActionButton(SceneObject* parent, const char* name, const std::string& sprite, Vector2 pos,
+                                   Vector2 size, HudAction action) {
+    SceneObject* b = kit.Button(parent, name, sprite, pos, size);
+    m_ui->m_buttons.push_back(b->AddComponent<BlocksButton>());
+    m_ui->m_actionButtons.push_back({b, action});
+    return b;
+}
+
+void Builder::ContinueScreen(SceneObject* canvas) {
+    SceneObject* content = nullptr;
+    Screen(canvas, "ContinueScreen", Constants::ScreenGameContinue, content);
+    UiImage* panel = kit.Image(content, "panel", "panel_continue", {}, kContinuePanel);
+    SceneObject* p = panel->Object();
+    kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
+    kit.Text(p, "title", "Continue?", {0, kContinueRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
+    kit.Text(p, "score_label", "SCORE", {0, 160}, {200, 30}, 22, TextStyle::InkBold);
+    UiText* score = kit.Text(p, "score", "0", {0, 118}, {300, 60}, 50);
+    score->outlineColor = look.accent;
+
+    kit.Image(p, "ring", "countdown_ring_bg", kRingPos, kRingSize);
+    UiImage* gauge = kit.Image(p, "gauge", "countdown_ring_fill", kRingPos, kRingSize);
+    gauge->type = Platform::ImageType::Filled;
+    gauge->fillMethod = Platform::FillMethod::Radial360;
+    gauge->fillOrigin = 2;
+    gauge->fillClockwise = false;  // the ring empties clockwise as the seconds run out
+    UiText* countdown = kit.Text(p, "countdown", "10", kRingPos + Vector2{0, 2}, {160, 110}, 88, TextStyle::InkBold);
+
+    SceneObject* cont = ActionButton(p, kContinueButton, "btn_continue", kContinueButtonPos, kWideButton,
+                                     HudAction::ContinuePlaying);
+    kit.Text(cont, "label", "Continue", {34, 6}, {220, 60}, 36, TextStyle::Light);
+    kit.Scale(cont, "onshowscreen",
+              {ScaleTo({1.06f, 1.06f}, 0.5f, Easing::InOutQuad, 0.3f), ScaleTo({1, 1}, 0.5f, Easing::InOutQuad)});
+
+    // The decline group fades in a moment after the offer.
+    SceneObject* noThanks = kit.Node(content, "NoThanksGroup", kNoThanksPos, {260, 60});
+    auto* group = noThanks->AddComponent<Platform::UiAlphaGroup>();
+    group->alpha = 0;
+    kit.Fade(noThanks, "tw_show", {FadeTo(0, 0, Easing::Linear), FadeTo(1, 0.5f, Easing::OutQuad, 1.5f)});
+    SceneObject* decline = ActionButton(noThanks, kNoThanksButton, "", {}, {260, 60}, HudAction::Decline);
+    decline->GetComponent<UiImage>()->color = Color::Clear();
+    kit.Text(decline, "label", "No thanks", {}, {260, 50}, 28, TextStyle::Light);
+
+    m_ui->m_txtContinueScore = score;
+    m_ui->m_txtContinueCountdown = countdown;
+    m_ui->m_loadingGauge = gauge;
+    m_ui->m_txtNoThanks = group;
+}
+
+void Builder::EndScreen(SceneObject* canvas) {
+    SceneObject* content = nullptr;
+    Screen(canvas, "EndScreen", Constants::ScreenGameOver, content);
+    UiImage* panel = kit.Image(content, "panel", "panel_end", {0, kEndPanelY}, kEndPanel);
+    SceneObject* p = panel->Object();
+    kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
+    kit.Text(p, "title", "Game Over", {0, kEndRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
+
+    UiImage* cup = kit.Image(p, "trophy", "trophy", kTrophyPos, kTrophySize);
+    kit.Text(p, "score_label", "SCORE", {0, 26}, {200, 30}, 22, TextStyle::InkBold);
+    UiText* score = kit.Text(p, "score", "0", kEndScorePos, {360, 84}, 72);
+    score->outlineColor = look.accent;
+    SceneObject* best = kit.Node(p, "best", kEndBestPos, {260, 40});
+    kit.Image(best, "crown", "crown", {-40, 2}, {42, 36});
+    UiText* bestText = kit.Text(best, "score", "0", {76, 0}, {160, 40}, 32, TextStyle::InkBold);
+    bestText->alignment = TextAnchor::MiddleLeft;
+
+    ActionButton(p, kEndHomeButton, "btn_home", {-kEndButtonPitch, kEndButtonsY}, {100, 100}, HudAction::Home);
+    SceneObject* restart =
+        ActionButton(p, kRestartButton, "btn_restart", {0, kEndButtonsY + 6}, {124, 124}, HudAction::Restart);
+    kit.Scale(restart, "onshowscreen",
+              {ScaleTo({0.8f, 0.8f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.4f, Easing::OutBack, 0.2f)});
+    ActionButton(p, kRateButton, "btn_rate", {kEndButtonPitch, kEndButtonsY}, {100, 100}, HudAction::RateGame);
+
+    // The new-best celebration: the badge and a trophy of its own pop in, confetti
+    // rains, then stars twinkle round the trophy while the score counts.
+    SceneObject* celebration = kit.Node(p, "HighScoreAnimation", {}, kEndPanel);
+    UiImage* bigCup = kit.Image(celebration, "trophy", "trophy", kTrophyPos, kTrophySize);
+    bigCup->Rect().localScale = {0, 0};
+    kit.Scale(bigCup->Object(), "tw_highscore", {ScaleTo({0, 0}, 0, Easing::Linear), ScaleTo({1.25f, 1.25f}, 0.5f, Easing::OutBack, 0.1f)});
+    kit.Scale(bigCup->Object(), "tw_highscore_done", {ScaleTo({1, 1}, 0.35f, Easing::InOutQuad)});
+    UiImage* badge = kit.Image(celebration, "badge", "badge_new_best", kBadgePos, kBadgeSize);
+    badge->Rect().localScale = {0, 0};
+    kit.Text(badge->Object(), "label", "NEW BEST", {0, -38}, {170, 40}, 26, TextStyle::Title);
+    kit.Scale(badge->Object(), "tw_highscore",
+              {ScaleTo({0, 0}, 0, Easing::Linear), ScaleTo({1.15f, 1.15f}, 0.45f, Easing::OutBack, 0.35f)});
+    kit.Scale(badge->Object(), "tw_highscore_done", {ScaleTo({1, 1}, 0.3f, Easing::InOutQuad)});
+    celebration->SetActive(false);
+
+    std::vector<std::string> confetti;
+    for (int i = 0; i < 6; ++i) confetti.push_back("particle_confetti_" + std::to_string(i));
+    BlocksParticleController* rain =
+        kit.Emitter(content, "Confetti", ParticleType::Confetti, confetti, 40, true, {0, 0}, kReference);
+    BlocksParticleController* stars = kit.Emitter(p, "TrophyStars", ParticleType::Twinkle,
+                                                  {"particle_star", "particle_twinkle"}, 10, true, kTrophyPos, {240, 230});
+
+    m_ui->m_txtEndScore = score;
+    m_ui->m_txtHighEndScore = bestText;
+    m_ui->m_imgEndNewBest = badge->Object();
+    m_ui->m_highScoreAnimation = celebration;
+    m_ui->m_highscoreCup = cup->Object();
+    m_ui->m_highScoreParticle = rain;
+    m_ui->m_highScoreCupParticle = stars;
+}
+
+}  // namespace
+
+void BuildBlockScene(World& world, const LookInfo& look) { Builder(world, look).Build(); }
+
+}  // namespace Fernwick::Blocks::Scenes

@@ -1,0 +1,108 @@
+#include "scenes/EngineSetup.h"
+
+#include "framework/audio/AudioSystem.h"
+#include "framework/audio/BgmManager.h"
+#include "framework/audio/CSound.h"
+#include "framework/audio/SfxManager.h"
+#include "framework/core/QuillonEngine.h"
+#include "framework/serialization/GamePersisters.h"
+#include "game/blocks/BlocksPersister.h"
+#include "game/shell/BlocksSystem.h"
+#include "game/shell/ShellSetup.h"
+#include "platform/AssetStore.h"
+#include "platform/Audio.h"
+#include "platform/Graphics.h"
+
+namespace Fernwick::Blocks::Scenes {
+
+using Platform::SceneObject;
+using Platform::World;
+
+namespace {
+
+SceneObject* PersistenceTemplate(World& world, SceneObject* holder) {
+    SceneObject* tpl = world.CreateObject("GamePersisters", holder);
+    tpl->SetActive(false);
+    tpl->AddComponent<Quillon::Serialization::GamePersisters>();
+    world.CreateObject("BlocksPersister", tpl)->AddComponent<BlocksPersister>();
+    return tpl;
+}
+
+Quillon::Audio::CSound* Player(World& world, SceneObject* parent, const char* name) {
+    SceneObject* p = world.CreateObject(name, parent);
+    auto* source = p->AddComponent<Platform::SoundSource>();
+    auto* sound = p->AddComponent<Quillon::Audio::CSound>();
+    sound->m_soundSource = source;
+    return sound;
+}
+
+SceneObject* AudioTemplate(World& world, SceneObject* holder, const EngineSettings& settings) {
+    using namespace Quillon::Audio;
+    SceneObject* tpl = world.CreateObject("AudioSystem", holder);
+    tpl->SetActive(false);
+    tpl->AddComponent<AudioSystem>();
+
+    auto* sfx = world.CreateObject("SfxManager", tpl)->AddComponent<SfxManager>();
+    sfx->m_path = "sounds";
+    for (int i = 0; i < settings.effectPlayers; ++i) sfx->m_sources.push_back(Player(world, sfx->Object(), "SfxPlayer"));
+
+    auto* bgm = world.CreateObject("BgmManager", tpl)->AddComponent<BgmManager>();
+    bgm->m_path = "music";
+    bgm->m_sourceSound = Player(world, bgm->Object(), "MusicPlayer");
+    // One loop per scene, fading in, played without end.
+    for (const std::string& scene : settings.scenes) {
+        BgmLevelsData playlist;
+        playlist.m_bgmLevels.push_back(BgmLevelData(scene, -1, true, 0.0f));
+        bgm->m_bgms.push_back(std::move(playlist));
+    }
+    return tpl;
+}
+
+SceneObject* TransitionTemplate(World& world, SceneObject* holder, const EngineSettings& settings) {
+    SceneObject* tpl = ShellSetup::SceneTransitionTemplate(world, holder, settings.coverFadeSeconds);
+    // The generated cover picture instead of the plain colour; its alpha still fades.
+    if (SceneObject* cover = tpl->FindDescendant("SceneTransitionCover")) {
+        auto* image = cover->GetComponent<Platform::UiImage>();
+        Platform::AssetStore* assets = world.GetServices().assets;
+        if (image && assets) {
+            image->sprite = assets->GetSprite("transition_cover");
+            image->color = Platform::Color::White().WithAlpha(0.0f);
+        }
+    }
+    return tpl;
+}
+
+SceneObject* SystemTemplate(World& world, SceneObject* holder, const EngineSettings& settings) {
+    SceneObject* tpl = ShellSetup::BlocksSystemTemplate(world, holder);
+    auto* system = tpl->GetComponent<BlocksSystem>();
+    system->m_moreGamesAndroid = settings.links.moreGamesAndroid;
+    system->m_moreGamesIOS = settings.links.moreGamesIOS;
+    system->m_rateGameUrlAndroid = settings.links.rateGameAndroid;
+    system->m_rateGameUrlIOS = settings.links.rateGameIOS;
+    system->m_emailTo = settings.links.emailTo;
+    // The pretend video network serves the continue; there is no mobile ads SDK here.
+    system->m_rewardVideo.m_gameIdAndroid = "tessalune-android";
+    system->m_rewardVideo.m_gameIdIOS = "tessalune-ios";
+    system->m_rewardVideo.m_showOrder = 0;
+    system->m_rewardVideo.m_shouldLoad = true;
+    system->m_rewardAdmob.m_shouldLoad = false;
+    return tpl;
+}
+
+}  // namespace
+
+SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
+    SceneObject* holder = world.CreateObject("SystemTemplates");
+    SceneObject* persistence = PersistenceTemplate(world, holder);
+    SceneObject* audio = AudioTemplate(world, holder, settings);
+    SceneObject* ads = ShellSetup::AdSystemTemplate(world, holder, settings.pretendVideoSeconds, true);
+    SceneObject* transitions = TransitionTemplate(world, holder, settings);
+    SceneObject* system = SystemTemplate(world, holder, settings);
+
+    SceneObject* engineObj = world.CreateObject("QuillonEngine");
+    auto* engine = engineObj->AddComponent<Quillon::Core::QuillonEngine>();
+    engine->m_systemTemplates = {persistence, audio, ads, transitions, system};
+    return engineObj;
+}
+
+}  // namespace Fernwick::Blocks::Scenes

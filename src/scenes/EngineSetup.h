@@ -1,0 +1,36 @@
+// The top-level engine object of the first scene and its system templates:
+// persistence (the game save file), audio (effects by name, music by scene), ads
+// (the pretend video network), scene transitions and the game's own system.
+//
+// Entering the first scene again builds a second engine, which destroys itself; the
+// templates built beside it are dropped with the scene.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/World.h"
+
+namespace Fernwick::Blocks::Scenes {
+
+// Outside links of the game (the maker's store page, the game's own page, support).
+struct GameLinks {
+    std::string moreGamesAndroid = "https://play.google.com/store/apps/developer?id=Fernwick";
+    std::string moreGamesIOS = "https://apps.apple.com/developer/fernwick/id0";
+    std::string rateGameAndroid = "https://play.google.com/store/apps/details?id=games.fernwick.tessalune";
+    std::string rateGameIOS = "https://apps.apple.com/app/tessalune/id0";
+    std::string emailTo = "support@fernwick.example";
+};
+
+struct EngineSettings {
+    // Scene names in build order: the music playlist of each index is the loop of that name.
+    std::vector<std::string> scenes;
+    int effectPlayers = 12;          // sound-effect players in the pool
+    float pretendVideoSeconds = 5.0f;
+    float coverFadeSeconds = 0.3f;   // transition cover in and out
+    GameLinks links;
+};
+
+// Builds the engine object (top level, nothing else on it) with every system template.
+Platform::SceneObject* BuildEngine(Platform::World& world, const EngineSettings& settings);
+
+}  // namespace Fernwick::Blocks::Scenes

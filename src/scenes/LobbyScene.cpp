@@ -1,0 +1,280 @@
+#include "scenes/LobbyScene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/core/QuillonEngine.h"
+#include "framework/core/SceneStarter.h"
+#include "framework/serialization/GamePersisters.h"
+#include "framework/ui/Screens.h"
+#include "game/blocks/BlocksPersister.h"
+#include "game/blocks/Constants.h"
+#include "game/blocks/effects/BlocksParticleController.h"
+#include "game/blocks/hud/BlocksUIController.h"
+#include "game/shell/BlocksIntro.h"
+#include "game/shell/BlocksLobby.h"
+#include "game/shell/BlocksSettings.h"
+#include "scenes/EngineSetup.h"
+#include "scenes/Looks.h"
+#include "scenes/SceneKit.h"
+
+namespace Fernwick::Blocks::Scenes {
+
+using namespace Quillon::Tween;
+using Platform::World;
+
+namespace {
+
+// The mode's best score from the save file, shown on its card when the lobby starts.
+class ModeBestLabel : public Platform::Component<ModeBestLabel> {
+public:
+    int m_gameIndex = 0;
+    UiText* m_text = nullptr;
+
+    void OnStart() override {
+        if (!m_text) return;
+        auto* engine = Quillon::Core::QuillonEngine::Instance();
+        auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
+        auto* persister = persisters ? persisters->GetPersister<BlocksPersister>() : nullptr;
+        int best = 0;
+        if (persister && m_gameIndex >= 0 && static_cast<size_t>(m_gameIndex) < persister->Data().high.size())
+            best = persister->Data().high[static_cast<size_t>(m_gameIndex)];
+        m_text->text = std::to_string(best);
+    }
+    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_text); }
+};
+
+// Layout of the lobby (units of the 540 x 960 design, y up from the centre).
+constexpr Vector2 kEmblemPos{0, 358};
+constexpr Vector2 kEmblemSize{280, 200};
+constexpr Vector2 kPlatePos{0, 252};
+constexpr Vector2 kPlateSize{480, 125};
+constexpr float kTitleSize = 54;
+constexpr Vector2 kCardSize{240, 280};
+constexpr float kCardColumn = 130;                   // x of the two columns
+constexpr float kCardRows[3] = {34, -266, -566};     // y of the rows (a third only with five cards)
+constexpr Vector2 kPreviewPos{0, 31};                // the card's window
+constexpr Vector2 kPreviewSize{176, 176};
+constexpr float kFootY = -98;                        // the card's coloured foot
+constexpr float kCardShowStart = kIntroSeconds - 0.35f;
+constexpr float kCardShowStagger = 0.08f;
+constexpr Vector2 kCornerButton{76, 76};
+constexpr Vector2 kCornerInset{-50, -50};
+
+constexpr Vector2 kPanelSize{440, 520};
+constexpr float kRibbonY = 209;
+constexpr Vector2 kSwitchSize{104, 104};
+constexpr float kSwitchColumn = 96;
+constexpr float kSwitchRows[2] = {88, -122};
+constexpr float kSwitchLabelDy = -72;
+
+void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, const LookInfo& look, Vector2 pos,
+              float scale, int order) {
+    SceneObject* card = kit.Button(parent, look.scene, std::string("lobby_card_") + look.art, pos, kCardSize);
+    card->Rect().localScale = {0, 0};  // popped in by the entrance animation
+    kit.Image(card, "preview", std::string(look.art) + "_preview", kPreviewPos, kPreviewSize);
+    SceneObject* foot = kit.Node(card, "best", {0, kFootY}, {200, 44});
+    kit.Image(foot, "crown", "icon_crown", {-54, 2}, {40, 40});
+    UiText* best = kit.Text(foot, "score", "0", {14, 0}, {120, 40}, 28);
+    best->alignment = Platform::TextAnchor::MiddleCenter;
+    auto* label = card->AddComponent<ModeBestLabel>();
+    label->m_gameIndex = look.gameIndex;
+    label->m_text = best;
+    const float delay = kCardShowStart + kCardShowStagger * static_cast<float>(order);
+    kit.Scale(card, "tw_show", {ScaleTo({scale, scale}, 0.38f, Easing::OutBack, delay)});
+
+    lobby->m_buttons.push_back(card->AddComponent<BlocksButton>());
+    const int index = look.gameIndex;
+    SceneKit::OnClick(card, [lobby, index] {
+        switch (index) {
+            case 0: lobby->ToFlower(); break;
+            case 1: lobby->ToHex(); break;
+            case 2: lobby->ToGlitter(); break;
+            case 3: lobby->ToFlowersHexa(); break;
+            default: lobby->ToBricksFall(); break;
+        }
+    });
+}
+
+// The logo: the crescent emblem over the ribbon plate with the game's name.
+SceneObject* Logo(const SceneKit& kit, SceneObject* parent, const char* name) {
+    SceneObject* logo = kit.Node(parent, name, {}, kReference);
+    kit.Image(logo, "emblem", "logo_emblem", kEmblemPos, kEmblemSize);
+    UiImage* plate = kit.Image(logo, "plate", "logo_plate", kPlatePos, kPlateSize);
+    kit.Text(plate->Object(), "title", "Tessalune", {0, 6}, {440, 80}, kTitleSize, TextStyle::Number);
+    return logo;
+}
+
+Quillon::UI::ScreenNavigator* Navigator(SceneObject* obj, const char* screen, bool show) {
+    auto* nav = obj->AddComponent<Quillon::UI::ScreenNavigator>();
+    nav->m_data.m_viewId = screen;
+    nav->m_data.m_flag = show;
+    nav->m_data.m_sfx = Quillon::Audio::SfxData(Constants::SfxButton);
+    return nav;
+}
+
+struct SettingsParts {
+    Quillon::UI::CScreen* screen = nullptr;
+    std::vector<Quillon::UI::ViewComponent*> navigators;
+};
+
+SettingsParts SettingsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSettings* settings, BlocksLobby* lobby) {
+    SettingsParts parts;
+    SceneObject* root = kit.Stretched(canvas, kSettingsScreen);
+    root->AddComponent<Platform::UiAlphaGroup>();
+    parts.screen = root->AddComponent<Quillon::UI::CScreen>();
+    parts.screen->m_data.m_viewId = kSettingsScreen;
+    parts.screen->m_data.m_isDefault = false;
+
+    // The dim backdrop swallows presses; a tap on it closes the panel.
+    UiImage* dim = kit.Quad(root, "dim", kDim, {}, {});
+    dim->Rect().Stretch();
+    dim->catchesPointer = true;
+    parts.navigators.push_back(Navigator(dim->Object(), kSettingsScreen, false));
+    kit.Fade(root, "onshowscreen", {FadeTo(0, 0, Easing::Linear), FadeTo(1, 0.18f, Easing::OutQuad)});
+    kit.Fade(root, "onhidescreen", {FadeTo(0, 0.15f, Easing::InQuad)});
+
+    SceneObject* fit = kit.Node(root, "fit", {}, kReference);
+    fit->AddComponent<FitScale>();
+    UiImage* panel = kit.Image(fit, "panel", "panel_settings", {0, -10}, kPanelSize);
+    panel->catchesPointer = true;  // taps on the panel do not close it
+    SceneObject* p = panel->Object();
+    kit.Scale(p, "onshowscreen",
+              {ScaleTo({0.7f, 0.7f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.28f, Easing::OutBack)});
+    kit.Scale(p, "onhidescreen", {ScaleTo({0.8f, 0.8f}, 0.15f, Easing::InQuad)});
+    kit.Text(p, "title", "Settings", {0, kRibbonY + 2}, {340, 60}, 38, TextStyle::Title);
+
+    auto button = [&](const char* name, const char* sprite, const char* label, Vector2 at) {
+        SceneObject* b = kit.Button(p, name, sprite, at, kSwitchSize);
+        lobby->m_buttons.push_back(b->AddComponent<BlocksButton>());
+        kit.Text(p, std::string(name) + "_label", label, at + Vector2{0, kSwitchLabelDy}, {180, 32}, 22,
+                 TextStyle::InkBold);
+        return b;
+    };
+    SceneObject* sfx = button(kSfxButton, "btn_sound_on", "Sound", {-kSwitchColumn, kSwitchRows[0]});
+    SceneObject* bgm = button(kBgmButton, "btn_music_on", "Music", {kSwitchColumn, kSwitchRows[0]});
+    SceneObject* more = button(kMoreGamesButton, "btn_more_games", "More games", {-kSwitchColumn, kSwitchRows[1]});
+    SceneObject* mail = button(kMailButton, "btn_mail", "Support", {kSwitchColumn, kSwitchRows[1]});
+    // The "off" look lies over the switch and lets the press through to it.
+    UiImage* sfxOff = kit.Image(sfx, "off", "btn_sound_off", {}, kSwitchSize);
+    sfxOff->Rect().Stretch();
+    UiImage* bgmOff = kit.Image(bgm, "off", "btn_music_off", {}, kSwitchSize);
+    bgmOff->Rect().Stretch();
+    settings->m_imgSfxOff = sfxOff->Object();
+    settings->m_imgBgmOff = bgmOff->Object();
+    SceneKit::OnClick(sfx, [settings] { settings->ToggleSfx(); });
+    SceneKit::OnClick(bgm, [settings] { settings->ToggleBgm(); });
+    SceneKit::OnClick(more, [settings] { settings->OnMoreGames(); });
+    SceneKit::OnClick(mail, [settings] { settings->SendMail(); });
+
+    SceneObject* close = kit.Button(p, kCloseSettingsButton, "btn_close", {kPanelSize.x / 2 - 30, kRibbonY + 30}, {64, 64});
+    lobby->m_buttons.push_back(close->AddComponent<BlocksButton>());
+    parts.navigators.push_back(Navigator(close, kSettingsScreen, false));
+    root->SetActive(false);
+    return parts;
+}
+
+// The intro: the moon mascot pops up over the lobby's sky with the logo, then the
+// overlay fades away. It covers the lobby (and its presses) while it plays.
+BlocksIntro* Intro(const SceneKit& kit, SceneObject* canvas, SceneObject* controllers) {
+    SceneObject* group = kit.Stretched(canvas, "Intro");
+    group->AddComponent<Platform::UiAlphaGroup>();
+    UiImage* sky = kit.Image(group, "sky", "lobby_background", {}, kReference);
+    sky->catchesPointer = true;
+    sky->Object()->AddComponent<CoverFit>();
+    kit.Fade(group, "tw_intro", {FadeTo(0, 0.35f, Easing::InQuad, kIntroSeconds - 0.35f)});
+
+    SceneObject* fit = kit.Node(group, "fit", {}, kReference);
+    fit->AddComponent<FitScale>();
+    SceneObject* top = kit.Node(fit, "top", {0, 0}, kReference);
+    kit.Image(top, "emblem", "logo_emblem", {0, 250}, kEmblemSize);
+    top->Rect().anchoredPosition = {0, 420};
+    kit.Move(top, "tw_intro", {MoveTo({0, 0}, 0.55f, Easing::OutBack, 0.05f)});
+
+    UiImage* lady = kit.Image(fit, "mascot", "intro_mascot", {0, -20}, {216, 228});
+    lady->Rect().localScale = {0, 0};
+    kit.Scale(lady->Object(), "tw_intro",
+              {ScaleTo({1.08f, 1.08f}, 0.35f, Easing::OutBack, 0.15f), ScaleTo({1, 1}, 0.15f, Easing::OutQuad)});
+
+    SceneObject* logo = kit.Node(fit, "logo", {0, -200}, kPlateSize);
+    kit.Image(logo, "plate", "logo_plate", {}, kPlateSize);
+    kit.Text(logo, "title", "Tessalune", {0, 6}, {440, 80}, kTitleSize, TextStyle::Number);
+    logo->Rect().localScale = {0, 0};
+    kit.Scale(logo, "tw_intro", {ScaleTo({1, 1}, 0.4f, Easing::OutBack, 0.4f)});
+
+    auto* intro = controllers->AddComponent<BlocksIntro>();
+    intro->m_mainGroup = group;
+    intro->m_top = top;
+    intro->m_logo = logo;
+    intro->m_lady = lady->Object();
+    intro->m_ladyParticle = kit.Emitter(fit, "mascot_sparkles", ParticleType::Twinkle,
+                                    {"particle_star", "particle_twinkle"}, 10, true, {0, -20}, {300, 300});
+    BlocksParticleController* dust = kit.Emitter(fit, "opening_dust", ParticleType::Dust, {"particle_dust"}, 12,
+                                             false, {0, -110}, {360, 80});
+    dust->m_template->GetComponent<UiImage>()->color = Color::Rgb(0xFFF1F7, 0.9f);
+    intro->m_dustOpeningParticle = dust;
+    return intro;
+}
+
+}  // namespace
+
+void BuildLobby(World& world) {
+    SceneKit kit(world);
+
+    EngineSettings engine;
+    for (int i = 0; i < world.SceneCount(); ++i) engine.scenes.push_back(world.SceneName(i));
+    BuildEngine(world, engine);
+
+    SceneObject* canvas = kit.Canvas("LobbyCanvas");
+    UiImage* background = kit.Image(canvas, "background", "lobby_background", {}, kReference);
+    background->Object()->AddComponent<CoverFit>();
+
+    SceneObject* controllers = world.CreateObject("LobbyControllers");
+    auto* lobby = controllers->AddComponent<BlocksLobby>();
+    auto* settings = world.CreateObject("Settings", controllers)->AddComponent<BlocksSettings>();
+    auto* screens = world.CreateObject("Screens", controllers)->AddComponent<Quillon::UI::CScreenManager>();
+
+    // Slow twinkles over the sky.
+    BlocksParticleController* sky = kit.Emitter(canvas, "sky_twinkles", ParticleType::Twinkle,
+                                            {"particle_twinkle", "particle_star"}, 16, true, {0, 120}, {540, 700});
+    sky->Object()->Rect().Stretch();
+
+    SceneObject* content = kit.Node(canvas, "content", {}, kReference);
+    content->AddComponent<FitScale>();
+    SceneObject* logo = Logo(kit, content, "logo");
+    kit.Move(logo->FindChild("emblem"), "tw_show", {MoveTo({0, 8}, 1.6f, Easing::InOutQuad)}, LoopData(-1, Loop::Yoyo));
+
+    // The cards of the modes whose scene exists, two by two; a fifth sits alone, centred.
+    std::vector<const LookInfo*> modes;
+    for (const LookInfo& look : LobbyModes())
+        if (world.SceneIndex(look.scene) >= 0) modes.push_back(&look);
+    const float scale = modes.size() > 4 ? 0.74f : 1.0f;
+    for (size_t i = 0; i < modes.size(); ++i) {
+        const int row = static_cast<int>(i / 2);
+        const bool alone = i + 1 == modes.size() && i % 2 == 0;
+        const float x = alone ? 0.0f : (i % 2 == 0 ? -kCardColumn : kCardColumn) * (scale < 1 ? 0.8f : 1.0f);
+        const float y = scale < 1 ? kCardRows[0] + 40 - 224.0f * static_cast<float>(row) : kCardRows[row];
+        ModeCard(kit, content, lobby, *modes[i], {x, y}, scale, static_cast<int>(i));
+    }
+
+    SceneObject* cog = kit.Button(canvas, kSettingsButton, "btn_settings", kCornerInset, kCornerButton);
+    cog->Rect().anchorMin = cog->Rect().anchorMax = {1, 1};
+    lobby->m_buttons.push_back(cog->AddComponent<BlocksButton>());
+    SettingsParts panel = SettingsPanel(kit, canvas, settings, lobby);
+    std::vector<Quillon::UI::ViewComponent*> views{panel.screen, Navigator(cog, kSettingsScreen, true)};
+    views.insert(views.end(), panel.navigators.begin(), panel.navigators.end());
+    screens->m_viewComponents = views;
+
+    BlocksIntro* intro = Intro(kit, canvas, world.CreateObject("Intro", controllers));
+
+    auto* animator = world.CreateObject("LobbyAnimation", controllers)->AddComponent<BlocksLobbyAnimationController>();
+    animator->m_objects = {content};
+    lobby->m_animator = animator;
+    lobby->m_particle = sky;
+    lobby->m_mainUiScaler = canvas->GetComponent<Platform::UiScaler>();
+
+    world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
+        controllers, settings->Object(), screens->Object(), intro->Object()};
+}
+
+}  // namespace Fernwick::Blocks::Scenes

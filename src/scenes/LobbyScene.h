@@ -1,0 +1,25 @@
+// The "Lobby" scene (build index 0): the engine object with every system, the
+// intro overlay, the mode cards with a preview of each look and the mode's best
+// score, and the settings panel (sound and music switches, more games, support mail).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/World.h"
+
+namespace Fernwick::Blocks::Scenes {
+
+// Names of the lobby's buttons (scene objects), for tests and tools.
+inline constexpr const char* kSettingsButton = "settings";
+inline constexpr const char* kSfxButton = "sfx";
+inline constexpr const char* kBgmButton = "bgm";
+inline constexpr const char* kMailButton = "mail";
+inline constexpr const char* kMoreGamesButton = "more_games";
+inline constexpr const char* kCloseSettingsButton = "close_settings";
+inline constexpr const char* kSettingsScreen = "settings";
+// How long the intro covers the lobby.
+inline constexpr float kIntroSeconds = 1.6f;
+
+void BuildLobby(Platform::World& world);
+
+}  // namespace Fernwick::Blocks::Scenes

@@ -1,0 +1,197 @@
+#include "scenes/SceneKit.h"
+
+#include <algorithm>
+
+#include "platform/AssetStore.h"
+#include "platform/EventTrigger.h"
+
+namespace Fernwick::Blocks::Scenes {
+
+using namespace Quillon::Tween;
+
+namespace {
+
+Vector2 ParentSizeOf(const SceneObject* obj) {
+    const SceneObject* parent = obj ? obj->Parent() : nullptr;
+    return parent ? parent->Rect().Size() : Vector2{};
+}
+
+}  // namespace
+
+void CoverFit::Apply() {
+    const Vector2 parent = ParentSizeOf(Object());
+    if (parent.x <= 0 || parent.y <= 0 || m_aspectSize.x <= 0 || m_aspectSize.y <= 0) return;
+    const float s = std::max(parent.x / m_aspectSize.x, parent.y / m_aspectSize.y);
+    Platform::UiRect& r = Rect();
+    r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
+    r.anchoredPosition = {};
+    r.sizeDelta = m_aspectSize * s;
+}
+
+void ColumnFit::Apply() {
+    const Vector2 parent = ParentSizeOf(Object());
+    Platform::UiRect& r = Rect();
+    r.anchorMin = {0.5f, 0.0f};
+    r.anchorMax = {0.5f, 1.0f};
+    r.pivot = {0.5f, 0.5f};
+    r.anchoredPosition = {};
+    r.sizeDelta = {std::min(parent.x, m_maxWidth), 0.0f};
+}
+
+void FitScale::Apply() {
+    const Vector2 parent = ParentSizeOf(Object());
+    if (parent.x <= 0 || parent.y <= 0 || m_size.x <= 0 || m_size.y <= 0) return;
+    const float s = std::min({1.0f, parent.x / m_size.x, parent.y / m_size.y});
+    Rect().localScale = {s, s};
+}
+
+Platform::SpritePtr SceneKit::Sprite(const std::string& name) const {
+    Platform::AssetStore* assets = m_world.GetServices().assets;
+    return assets && !name.empty() ? assets->GetSprite(name) : nullptr;
+}
+
+SceneObject* SceneKit::Canvas(const std::string& name, int sortOrder) const {
+    SceneObject* canvas = m_world.CreateObject(name);
+    canvas->AddComponent<Platform::UiCanvas>()->sortOrder = sortOrder;
+    auto* scaler = canvas->AddComponent<Platform::UiScaler>();
+    scaler->referenceResolution = kReference;
+    scaler->matchWidthOrHeight = 1.0f;
+    scaler->Apply();
+    return canvas;
+}
+
+SceneObject* SceneKit::Node(SceneObject* parent, const std::string& name, Vector2 pos, Vector2 size) const {
+    SceneObject* o = m_world.CreateObject(name, parent);
+    o->Rect().anchoredPosition = pos;
+    o->Rect().sizeDelta = size;
+    return o;
+}
+
+SceneObject* SceneKit::Stretched(SceneObject* parent, const std::string& name) const {
+    SceneObject* o = m_world.CreateObject(name, parent);
+    o->Rect().Stretch();
+    return o;
+}
+
+UiImage* SceneKit::Image(SceneObject* parent, const std::string& name, const std::string& sprite, Vector2 pos,
+                         Vector2 size, Color tint) const {
+    UiImage* img = Node(parent, name, pos, size)->AddComponent<UiImage>();
+    img->sprite = Sprite(sprite);
+    img->color = tint;
+    img->catchesPointer = false;
+    return img;
+}
+
+UiImage* SceneKit::Quad(SceneObject* parent, const std::string& name, Color color, Vector2 pos, Vector2 size) const {
+    UiImage* img = Node(parent, name, pos, size)->AddComponent<UiImage>();
+    img->color = color;
+    img->catchesPointer = false;
+    return img;
+}
+
+UiText* SceneKit::Text(SceneObject* parent, const std::string& name, const std::string& text, Vector2 pos,
+                       Vector2 size, float fontSize, TextStyle style) const {
+    UiText* t = Node(parent, name, pos, size)->AddComponent<UiText>();
+    t->text = text;
+    t->fontSize = fontSize;
+    switch (style) {
+        case TextStyle::Number:
+            t->bold = true;
+            t->color = Color::White();
+            t->outlineColor = kInk;
+            t->outlineWidth = std::max(1.5f, fontSize * 0.06f);
+            t->shadowColor = kInkShadow;
+            t->shadowOffset = {0.0f, -std::max(2.0f, fontSize * 0.06f)};
+            break;
+        case TextStyle::Title:
+            t->bold = true;
+            t->color = Color::White();
+            t->outlineColor = kInk.WithAlpha(0.85f);
+            t->outlineWidth = std::max(1.5f, fontSize * 0.05f);
+            break;
+        case TextStyle::Ink: t->color = kInk; break;
+        case TextStyle::InkBold:
+            t->bold = true;
+            t->color = kInk;
+            break;
+        case TextStyle::Light:
+            t->bold = true;
+            t->color = Color::White();
+            t->shadowColor = kInkShadow;
+            t->shadowOffset = {0.0f, -2.0f};
+            break;
+    }
+    return t;
+}
+
+SceneObject* SceneKit::Button(SceneObject* parent, const std::string& name, const std::string& sprite, Vector2 pos,
+                              Vector2 size) const {
+    UiImage* img = Image(parent, name, sprite, pos, size);
+    img->catchesPointer = true;
+    img->Object()->AddComponent<Platform::UiEventTrigger>();
+    return img->Object();
+}
+
+void SceneKit::OnClick(SceneObject* obj, std::function<void()> fn) {
+    auto* trigger = obj->GetComponent<Platform::UiEventTrigger>();
+    if (!trigger) trigger = obj->AddComponent<Platform::UiEventTrigger>();
+    trigger->On(Platform::PointerEventType::Click, "scene", [fn = std::move(fn)](const Platform::PointerEvent&) { fn(); });
+}
+
+BlocksParticleController* SceneKit::Emitter(SceneObject* parent, const std::string& name, ParticleType type,
+                                            const std::vector<std::string>& sprites, int total, bool loop, Vector2 pos,
+                                            Vector2 area) const {
+    SceneObject* obj = Node(parent, name, pos, area);
+    auto* emitter = obj->AddComponent<BlocksParticleController>();
+    emitter->m_type = type;
+    for (const std::string& s : sprites) emitter->m_sprites.push_back(Sprite(s));
+    emitter->m_total = total;
+    emitter->m_isLoop = loop;
+    emitter->m_template = Image(obj, "particle", sprites.empty() ? std::string() : sprites.front(), {}, {24, 24})->Object();
+    return emitter;
+}
+
+TweenScale* SceneKit::Scale(SceneObject* obj, const std::string& id, std::vector<ScaleData> steps, LoopData loop) const {
+    auto* t = obj->AddComponent<TweenScale>();
+    t->m_tweenData.m_id = id;
+    t->m_type = TargetType::Rect;
+    t->m_scaleData = std::move(steps);
+    t->m_loopData = loop;
+    return t;
+}
+
+TweenMove* SceneKit::Move(SceneObject* obj, const std::string& id, std::vector<MoveData> steps, LoopData loop) const {
+    auto* t = obj->AddComponent<TweenMove>();
+    t->m_tweenData.m_id = id;
+    t->m_type = TargetType::Rect;
+    t->m_moveData = std::move(steps);
+    t->m_loopData = loop;
+    return t;
+}
+
+TweenRotation* SceneKit::Spin(SceneObject* obj, const std::string& id, float degreesPerTurn, float seconds) const {
+    auto* t = obj->AddComponent<TweenRotation>();
+    t->m_tweenData.m_id = id;
+    t->m_type = TargetType::Rect;
+    t->m_rotationData = {RotationData(degreesPerTurn, seconds, Easing::Linear)};
+    t->m_loopData = LoopData(-1);
+    return t;
+}
+
+TweenFade* SceneKit::Fade(SceneObject* obj, const std::string& id, std::vector<FadeData> steps, TargetType target,
+                          LoopData loop) const {
+    auto* t = obj->AddComponent<TweenFade>();
+    t->m_tweenData.m_id = id;
+    t->m_type = target;
+    t->m_fadeData = std::move(steps);
+    t->m_loopData = loop;
+    return t;
+}
+
+ScaleData ScaleTo(Vector2 scale, float seconds, Easing ease, float delay) { return ScaleData(scale, seconds, ease, delay); }
+MoveData MoveTo(Vector2 pos, float seconds, Easing ease, float delay) {
+    return MoveData(pos, seconds, TweenType::To, ease, delay);
+}
+FadeData FadeTo(float alpha, float seconds, Easing ease, float delay) { return FadeData(alpha, seconds, ease, delay); }
+
+}  // namespace Fernwick::Blocks::Scenes

@@ -1,0 +1,126 @@
+// What every scene builder uses: objects with rects, pictures, labels, buttons and
+// tween components in one call each, the reference canvas, and three small layout
+// components that keep the 540 x 960 design whole in any window.
+//
+//   SceneKit kit(world);
+//   SceneObject* canvas = kit.Canvas("Canvas");
+//   UiImage* bg = kit.Image(canvas, "Background", "lobby_background", {}, {540, 960});
+//   bg->Object()->AddComponent<CoverFit>();
+//   SceneObject* play = kit.Button(canvas, "Play", "btn_play", {0, -300}, {100, 100});
+//   SceneKit::OnClick(play, [] { ... });
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/tween/TweenComponents.h"
+#include "game/blocks/effects/BlocksParticleController.h"
+#include "platform/Graphics.h"
+#include "platform/World.h"
+
+namespace Fernwick::Blocks::Scenes {
+
+using Platform::Color;
+using Platform::SceneObject;
+using Platform::UiImage;
+using Platform::UiText;
+using Platform::Vector2;
+
+// The design canvas every scene is laid out on.
+inline constexpr Vector2 kReference{540.0f, 960.0f};
+
+// Shared colours of text on the generated art.
+inline constexpr Color kInk = Color::Rgb(0x3B2F5E);
+inline constexpr Color kInkShadow = Color::Rgb(0x2A1F45, 0.45f);
+inline constexpr Color kDim = Color::Rgb(0x140F26, 0.6f);
+
+enum class TextStyle {
+    Number,  // white, bold, dark outline and shadow: reads on any background
+    Title,   // white, bold, dark outline
+    Ink,     // dark ink on light panels
+    InkBold,
+    Light,   // white with a soft shadow
+};
+
+// A picture sized to cover its parent, keeping its aspect (full-screen backgrounds
+// in windows of any shape).
+class CoverFit : public Platform::Component<CoverFit> {
+public:
+    Vector2 m_aspectSize = kReference;  // the picture's shape in units
+    void OnCreate() override { Apply(); }
+    void OnFrame(float) override { Apply(); }
+    void Apply();
+};
+
+// A centred column as tall as its parent and at most m_maxWidth wide: the play
+// area of a portrait game, whatever the window.
+class ColumnFit : public Platform::Component<ColumnFit> {
+public:
+    float m_maxWidth = kReference.x;
+    void OnCreate() override { Apply(); }
+    void OnFrame(float) override { Apply(); }
+    void Apply();
+};
+
+// Scales its rect down (never up) so a layout of m_size units fits its parent.
+class FitScale : public Platform::Component<FitScale> {
+public:
+    Vector2 m_size = kReference;
+    void OnCreate() override { Apply(); }
+    void OnFrame(float) override { Apply(); }
+    void Apply();
+};
+
+class SceneKit {
+public:
+    explicit SceneKit(Platform::World& world) : m_world(world) {}
+
+    Platform::World& World() const { return m_world; }
+    // The picture by name; null without an asset store (a bare test world).
+    Platform::SpritePtr Sprite(const std::string& name) const;
+
+    // A root canvas on the reference, matching height.
+    SceneObject* Canvas(const std::string& name, int sortOrder = 0) const;
+    SceneObject* Node(SceneObject* parent, const std::string& name, Vector2 pos = {}, Vector2 size = {0, 0}) const;
+    // A child filling its parent.
+    SceneObject* Stretched(SceneObject* parent, const std::string& name) const;
+    // A picture that lets the pointer through.
+    UiImage* Image(SceneObject* parent, const std::string& name, const std::string& sprite, Vector2 pos,
+                   Vector2 size, Color tint = Color::White()) const;
+    // A plain quad.
+    UiImage* Quad(SceneObject* parent, const std::string& name, Color color, Vector2 pos, Vector2 size) const;
+    UiText* Text(SceneObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
+                 float fontSize, TextStyle style = TextStyle::Number) const;
+    // A picture that catches the pointer and has an event trigger.
+    SceneObject* Button(SceneObject* parent, const std::string& name, const std::string& sprite, Vector2 pos,
+                        Vector2 size) const;
+    // A click on the object (press and release over it) runs fn.
+    static void OnClick(SceneObject* obj, std::function<void()> fn);
+
+    // A particle emitter of one kind over `area` units, its particles taking one of the
+    // pictures at random (at their native size).
+    BlocksParticleController* Emitter(SceneObject* parent, const std::string& name, ParticleType type,
+                                      const std::vector<std::string>& sprites, int total, bool loop, Vector2 pos,
+                                      Vector2 area) const;
+
+    // Tween components on obj (target: its rect, or its image / alpha group for fades).
+    Quillon::Tween::TweenScale* Scale(SceneObject* obj, const std::string& id,
+                                      std::vector<Quillon::Tween::ScaleData> steps,
+                                      Quillon::Tween::LoopData loop = {}) const;
+    Quillon::Tween::TweenMove* Move(SceneObject* obj, const std::string& id, std::vector<Quillon::Tween::MoveData> steps,
+                                    Quillon::Tween::LoopData loop = {}) const;
+    Quillon::Tween::TweenRotation* Spin(SceneObject* obj, const std::string& id, float degreesPerTurn, float seconds) const;
+    Quillon::Tween::TweenFade* Fade(SceneObject* obj, const std::string& id, std::vector<Quillon::Tween::FadeData> steps,
+                                    Quillon::Tween::TargetType target = Quillon::Tween::TargetType::AlphaGroup,
+                                    Quillon::Tween::LoopData loop = {}) const;
+
+private:
+    Platform::World& m_world;
+};
+
+// Small steps of the tween helpers.
+Quillon::Tween::ScaleData ScaleTo(Vector2 scale, float seconds, Quillon::Tween::Easing ease, float delay = 0.0f);
+Quillon::Tween::MoveData MoveTo(Vector2 pos, float seconds, Quillon::Tween::Easing ease, float delay = 0.0f);
+Quillon::Tween::FadeData FadeTo(float alpha, float seconds, Quillon::Tween::Easing ease, float delay = 0.0f);
+
+}  // namespace Fernwick::Blocks::Scenes
