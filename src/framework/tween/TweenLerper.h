@@ -1,8 +1,8 @@
 // Segments and the player that walks them: the per-frame heart of every tween.
 // The update path is inline and allocation-free; only Play builds segment arrays.
 #pragma once
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <span>
 #include <type_traits>
@@ -75,31 +75,18 @@ public:
 
     // True while the segment runs. The step that ends the delay leaves the start values
     // and its remainder is not carried into the interpolation.
-    TL_ALWAYS_INLINE bool Lerping(float dt) {
-        if (m_phase == Phase::Lerp) {
-            // p = elapsed / duration, taken as elapsed times the stored 1 / duration; the
-            // end tests compare elapsed with duration, so p is exactly 1 at the end.
-            if (!m_timer.UpdateTimer(dt)) {
-                m_phase = Phase::Over;
-                return false;
-            }
-            const float elapsed = m_timer.GetCurrentTime();
-            const float duration = m_timer.Data().Max;
-            const float p = elapsed < duration ? elapsed * m_invDuration : 1.0f;
-            Lerp(p);
-            return true;
-        }
-        if (m_phase == Phase::Delay) {
-            if (m_timer.UpdateTimer(dt)) return true;
-            StartInterpolation();
-            return true;
-        }
-        return false;
+    bool Lerping(float dt) {
+        const int r = FastLerping(dt);
+        if (r != 0) return r == 1;
+        if (m_phase != Phase::Delay) return false;
+        if (!m_timer.UpdateTimer(dt)) StartInterpolation();
+        return true;
     }
 
     // The common step, an interpolation that goes on: 1 when it ran (values updated);
-    // 2 when the interpolation just ended (as Lerping returning false); 0 in any other
-    // phase, with nothing done (Lerping then takes the step).
+    // 2 when the interpolation just ended (Lerping's false); 0 in any other phase, with
+    // nothing done. p = elapsed / duration is taken as elapsed times the stored
+    // 1 / duration; the end test compares elapsed with duration, so p is exactly 1 at the end.
     TL_ALWAYS_INLINE int FastLerping(float dt) {
         if (m_phase != Phase::Lerp) return 0;
         if (!m_timer.UpdateTimer(dt)) {
@@ -179,7 +166,7 @@ public:
     TweenLerper& operator=(const TweenLerper&) = delete;
 
     // True while the segments (and loops) run; the record holds the values to show.
-    TL_ALWAYS_INLINE bool Lerping(float dt) {
+    bool Lerping(float dt) {
         if (m_count == 0) return false;
         TweenLerpData& node = m_nodes[m_target->CurIdx];
         if (node.Lerping(dt)) {
@@ -191,6 +178,7 @@ public:
 
     // FastLerping of the segment now playing: 1 ran (the record holds the values), 2 the
     // segment just ended (EndSegment goes on from there), 0 take the step with Lerping.
+    // Needs at least one segment (a playing CTween always has one).
     TL_ALWAYS_INLINE int FastLerping(float dt) {
         TweenLerpData& node = m_nodes[m_target->CurIdx];
         const int r = node.FastLerping(dt);
