@@ -103,7 +103,8 @@ std::vector<BlocksSelectItem*> BlocksTutorialController::GetTutorialSelectItems(
                                                   MoveData(move.To, 1.0f, TweenType::To, Easing::OutQuad),
                                                   MoveData(move.To, 0.0f, TweenType::To, Easing::Linear, 1.0f)},
                             LoopData(-1));
-        m_chainer->PlayOnly({&*m_handTween});
+        m_chainer->Add(&*m_handTween);
+        m_chainer->PlayExistingTween(kHandTweenId);
     }
     return result;
 }

@@ -1,0 +1,48 @@
+// The game screen fitted to the device: wide screens expand the canvas, a narrow
+// canvas moves the top bar down, the board scales with the main screen's width and
+// a dragged piece's cells take the same scale.
+#include <gtest/gtest.h>
+
+#include "game/blocks/flow/FlowWorld.h"
+#include "game/blocks/flow/BlocksGameScreenController.h"
+
+using namespace FlowTest;
+
+namespace {
+
+struct Fit {
+    Vector2 screen;
+    bool expands;
+    bool narrow;
+    float gridScale;
+};
+
+}  // namespace
+
+TEST(ScreenFit, ByScreenShape) {
+    for (const Fit f : {Fit{{540, 960}, false, false, 1.0f},   // the reference
+                        Fit{{640, 960}, true, false, 640.0f / 540.0f},  // 1.5: wide
+                        Fit{{520, 960}, false, true, 520.0f / 540.0f},  // a 520-unit canvas
+                        Fit{{1080, 1920}, false, false, 1.0f}}) {
+        FlowWorld game;
+        game.Start(f.screen);
+        game.Persister()->SetNeedTutorial(false);
+        game.Enter(0);
+        const auto* scaler = game.scene.canvas->GetComponent<Platform::UiScaler>();
+        EXPECT_EQ(scaler->Mode() == Platform::ScaleMode::Expand, f.expands) << f.screen.x << "x" << f.screen.y;
+        SceneObject* topBar = game.scene.mainScreen->FindChild("TopBar");
+        SceneObject* topBlack = game.scene.mainScreen->FindChild("TopBlack");
+        EXPECT_EQ(topBlack->ActiveSelf(), f.narrow) << f.screen.x;
+        if (f.narrow) {
+            EXPECT_FLOAT_EQ(topBar->Rect().anchoredPosition.y, -40.0f);
+        }
+        EXPECT_NEAR(game.scene.controller->GetGridRatio(), f.gridScale, 1e-4f) << f.screen.x;
+        EXPECT_NEAR(game.scene.grid->Rect().localScale.x, f.gridScale, 1e-4f);
+
+        // A dragged piece's cells are drawn at the board's scale, and it still lands.
+        game.ScriptDeals({{0, 0, 0}});
+        BlocksSelectItem* piece = game.Dealt().front();
+        game.DragToCell(piece, 4, 4);
+        EXPECT_TRUE(game.Filled(4, 4)) << f.screen.x << "x" << f.screen.y;
+    }
+}
