@@ -26,6 +26,7 @@ public:
         int rotation = 0;        // RotationIndex
         bool rotatable = false;  // IsRotatable
         bool canPlace = true;    // last fit result; a piece that fits nowhere is drawn faded
+        int slot = 0;            // place in its deal, 0 to 2 (tools and views read it)
     };
 
     // Builds the pool from the catalogue and sets the dealer's levels and first
@@ -200,6 +201,8 @@ private:
         p.rotation = 0;
         p.rotatable = false;
         p.canPlace = true;
+        // Deals start from an empty tray, so the count so far is the slot.
+        p.slot = int(m_actives.size());
         m_actives.push_back(id);
     }
     void RemoveActive(int id) {

@@ -93,6 +93,24 @@ TEST(Tray, PieceLeftThatFitsKeepsTheGameGoing) {
     EXPECT_TRUE(tray.InPool(CopyOf(3)));
 }
 
+TEST(Tray, PiecesKeepTheirSlotInTheDealWhenOthersArePlaced) {
+    Dealer dealer(3, 2);
+    TrayModel tray;
+    tray.InitSelect(Squares(), dealer, 2);
+    tray.Activate(std::vector<int>{CopyOf(0), CopyOf(1), CopyOf(2)});
+    const SquareBoard empty;
+    auto fits = [&](int id) { return empty.CanPlaceOnGrid(tray.Shape(id), tray.RotationIndex(id), false).fits; };
+    tray.OnPlaced(CopyOf(0), fits);
+    EXPECT_EQ(tray.PieceAt(CopyOf(1)).slot, 1);
+    EXPECT_EQ(tray.PieceAt(CopyOf(2)).slot, 2);
+    tray.OnPlaced(CopyOf(2), fits);
+    EXPECT_EQ(tray.PieceAt(CopyOf(1)).slot, 1);
+    // The last piece placed: a fresh deal fills slots 0, 1, 2 again.
+    tray.OnPlaced(CopyOf(1), fits);
+    ASSERT_EQ(tray.Actives().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(tray.PieceAt(tray.Actives()[i]).slot, int(i));
+}
+
 TEST(Tray, BombPlacementDealsAndRunsTheSameFitTest) {
     Dealer dealer(3, 2);
     TrayModel tray;
