@@ -61,6 +61,13 @@ void CopyLook(const SceneObject& from, SceneObject& to) {
     for (size_t i = 0; i < from.ChildCount() && i < to.ChildCount(); ++i) CopyLook(*from.Child(i), *to.Child(i));
 }
 
+// A copy is a picture only: it never takes the pointer from what lies under it.
+void IgnorePointer(SceneObject& obj) {
+    for (const auto& c : obj.Components())
+        if (auto* g = dynamic_cast<Platform::UiGraphic*>(c.get())) g->catchesPointer = false;
+    for (const auto& child : obj.Children()) IgnorePointer(*child);
+}
+
 SceneObject* FilledObject(BlocksGridItem* item) {
     if (item && item->m_imgFilled && item->m_imgFilled->Object()) return item->m_imgFilled->Object();
     // No picture: the tweens get an object without an image and write nothing.
@@ -163,6 +170,7 @@ BlocksGridAnimator::AnimatedCell* BlocksGridAnimator::TakeCopy(const BlocksGridI
             GetWorld().Destroy(obj);
             return nullptr;
         }
+        IgnorePointer(*obj);
         m_copyStore.push_back(std::make_unique<AnimatedCell>(item, pooled ? source : -1));
         copy = m_copyStore.back().get();
     }

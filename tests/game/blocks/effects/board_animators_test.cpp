@@ -157,6 +157,7 @@ struct AnimatedScene {
 
 TEST(BlocksGridBreakAnimatorFlower, CopiesBloomInTurnAndGoTogetherAfterTheLastFade) {
     AnimatedScene a(Shape::Square);
+    a.s.Cell(3, 0)->m_imgFilled->catchesPointer = true;  // the board's picture may take the pointer
     auto* brk = a.Break<BlocksGridBreakAnimatorFlower>();
     const int made = brk->CopiesMade();
     EXPECT_EQ(made, 64);  // one per cell, made with the board
@@ -183,6 +184,7 @@ TEST(BlocksGridBreakAnimatorFlower, CopiesBloomInTurnAndGoTogetherAfterTheLastFa
         EXPECT_TRUE(copy->m_imgFilled->Object()->ActiveSelf());
         EXPECT_EQ(copy->m_imgFilled->Rect().Size(), (Vector2{128, 128}));
         EXPECT_FLOAT_EQ(copy->ItemRect()->localScale.x, 0.45f);
+        EXPECT_FALSE(copy->m_imgFilled->catchesPointer);  // a copy is only a picture
     }
     EXPECT_EQ(sources.size(), 8u);
     // The last copy of the shuffled list is in front.
