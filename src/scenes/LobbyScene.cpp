@@ -120,7 +120,7 @@ struct SettingsParts {
 
 SettingsParts SettingsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSettings* settings, BlocksLobby* lobby) {
     SettingsParts parts;
-    SceneObject* root = kit.Stretched(canvas, kSettingsScreen);
+    SceneObject* root = kit.Stretched(canvas, kSettingsPanel);
     root->AddComponent<Platform::UiAlphaGroup>();
     parts.screen = root->AddComponent<Quillon::UI::CScreen>();
     parts.screen->m_data.m_viewId = kSettingsScreen;

@@ -1,0 +1,86 @@
+// The real game, headless: every scene registered, a save folder of its own, the
+// generated art, and a finger that presses, drags and releases in screen pixels.
+#pragma once
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "framework/core/QuillonEngine.h"
+#include "framework/generic/MathExtensions.h"
+#include "framework/serialization/GamePersisters.h"
+#include "game/blocks/BlocksPersister.h"
+#include "platform/HeadlessApp.h"
+#include "platform/World.h"
+#include "scenes/Scenes.h"
+#include "support/TempFolder.h"
+
+namespace SceneTest {
+
+using Platform::PointerAction;
+using Platform::Vector2;
+
+// A save file of a player who finished every tutorial.
+inline constexpr const char* kTutorialsDone =
+    R"({"high":[0,0,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})";
+
+struct SceneRig {
+    explicit SceneRig(Vector2 screen = {540, 960}, const char* save = nullptr) {
+        Quillon::MathExtensions::SetSeedSource(20261222);
+        if (save) std::ofstream(data / "blocksdata.txt") << save;
+        Platform::AppConfig config;
+        config.screenSize = screen;
+        config.dataFolder = data.Path();
+        config.simulatedClock = true;
+        app = std::make_unique<Platform::HeadlessApp>(config);
+        RegisterScenes(World());
+    }
+    ~SceneRig() {
+        app.reset();
+        Quillon::MathExtensions::ClearSeedSource();
+    }
+
+    Platform::World& World() { return app->GetWorld(); }
+    void Seconds(float s) { app->Step(static_cast<int>(s * 60.0f + 0.5f)); }
+
+    Fernwick::Blocks::BlocksPersister* Persister() const {
+        auto* engine = Quillon::Core::QuillonEngine::Instance();
+        auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
+        return persisters ? persisters->GetPersister<Fernwick::Blocks::BlocksPersister>() : nullptr;
+    }
+
+    // The finger, in screen pixels (y up), one sample per frame.
+    void Down(Vector2 p) {
+        finger = p;
+        app->Pointer({PointerAction::Down, 0, p});
+        app->Step();
+    }
+    void MoveTo(Vector2 to, int steps) {
+        const Vector2 from = finger;
+        for (int i = 1; i <= steps; ++i) {
+            app->Pointer({PointerAction::Move, 0, Vector2::Lerp(from, to, float(i) / float(steps))});
+            app->Step();
+        }
+        finger = to;
+    }
+    void Up() {
+        app->Pointer({PointerAction::Up, 0, finger});
+        app->Step();
+    }
+    void Tap(Vector2 p) {
+        Down(p);
+        Up();
+    }
+    // Taps the centre of a named object of the running scene; false when it is not there.
+    bool TapObject(const std::string& name) {
+        Platform::SceneObject* obj = World().Find(name);
+        if (!obj) return false;
+        Tap(obj->Rect().WorldPosition());
+        return true;
+    }
+
+    TestSupport::TempFolder data;
+    std::unique_ptr<Platform::HeadlessApp> app;
+    Vector2 finger{};
+};
+
+}  // namespace SceneTest

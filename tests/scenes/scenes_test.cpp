@@ -1,0 +1,204 @@
+// The scene builders end to end: every scene builds and plays headless without an
+// error, the lobby's cards start their mode, and a block mode takes a piece
+// dragged from the tray onto the board, all through real pointer events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/blocks/Constants.h"
+#include "game/blocks/board/BlocksGrid.h"
+#include "game/blocks/flow/BlocksGameController.h"
+#include "game/blocks/hud/BlocksUIController.h"
+#include "game/blocks/tray/BlocksSelect.h"
+#include "game/blocks/tray/BlocksSelectItem.h"
+#include "platform/Graphics.h"
+#include "scenes/BlockScene.h"
+#include "scenes/LobbyScene.h"
+#include "scenes/SceneRig.h"
+#include "support/LogCapture.h"
+
+using namespace Fernwick::Blocks;
+using SceneTest::SceneRig;
+using SceneTest::Vector2;
+
+namespace {
+
+BlocksGameController* Game(Platform::World& world) {
+    Platform::SceneObject* obj = world.Find("GameController");
+    return obj ? obj->GetComponent<BlocksGameController>() : nullptr;
+}
+
+int EngineCount(const Platform::World& world) {
+    int n = 0;
+    for (const auto& root : world.Roots())
+        if (root->GetComponent<Quillon::Core::QuillonEngine>() && !root->Destroyed()) ++n;
+    return n;
+}
+
+std::string ErrorsOf(const TestSupport::LogCapture& log) {
+    std::string out;
+    for (const auto& l : log.lines)
+        if (l.level == Platform::LogLevel::Error) out += l.text + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(Scenes, BuildIndexOrderIsTheLobbyThenTheModesInGameNameOrder) {
+    SceneRig rig;
+    Platform::World& world = rig.World();
+    ASSERT_EQ(world.SceneCount(), 5);
+    EXPECT_EQ(world.SceneName(0), "Lobby");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(world.SceneName(i + 1), Constants::GameName[static_cast<size_t>(i)]);
+}
+
+// Every scene, entered as the app enters it, in a tall phone, the design's own and a
+// wide window: two seconds of play with no error logged, one engine, the game index
+// of the mode set as the lobby would set it.
+TEST(Scenes, EverySceneBuildsAndRunsWithoutAnError) {
+    const std::vector<Vector2> screens = {{540, 960}, {1080, 2400}, {1280, 720}};
+    for (const Vector2 screen : screens) {
+        for (const char* scene : {"Lobby", "FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"}) {
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+            TestSupport::LogCapture log;
+            SceneRig rig(screen);
+            ASSERT_TRUE(EnterScene(rig.World(), scene));
+            rig.app->Step(120);
+            EXPECT_EQ(log.Errors(), 0) << ErrorsOf(log);
+            EXPECT_EQ(rig.World().ActiveSceneName(), scene);
+            EXPECT_EQ(EngineCount(rig.World()), 1);
+            ASSERT_NE(rig.Persister(), nullptr);
+            const int index = rig.World().SceneIndex(scene) - 1;
+            EXPECT_EQ(rig.Persister()->GameIndex(), index < 0 ? 0 : index);
+            if (index >= 0) {
+                BlocksGameController* game = Game(rig.World());
+                ASSERT_NE(game, nullptr);
+                EXPECT_EQ(game->m_selection->GetActives().size(), 1u) << "a new player's tutorial deals its one piece";
+            }
+        }
+    }
+}
+
+TEST(Scenes, UnknownSceneIsRefusedAndNothingLoads) {
+    TestSupport::LogCapture log;
+    SceneRig rig;
+    EXPECT_FALSE(EnterScene(rig.World(), "BricksFall"));
+    EXPECT_EQ(rig.World().ActiveSceneIndex(), -1);
+    EXPECT_TRUE(log.HasPart("BricksFall"));
+}
+
+// The lobby shows a card per mode whose scene exists; a tap on one stores its game
+// index and changes scene behind the cover.
+TEST(Scenes, LobbyCardTapStartsItsMode) {
+    struct Case {
+        const char* card;
+        int gameIndex;
+    };
+    for (const Case c : {Case{"FlowerBlocks", 0}, Case{"Hexa", 1}, Case{"Glitter", 2}, Case{"FlowerHexa", 3}}) {
+        SCOPED_TRACE(c.card);
+        SceneRig rig;
+        ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+        EXPECT_EQ(rig.World().Find("BricksFall"), nullptr) << "no card for a mode without a scene";
+        rig.Seconds(Scenes::kIntroSeconds + 0.6f);  // the intro covers the lobby, then the cards pop in
+        ASSERT_TRUE(rig.TapObject(c.card));
+        EXPECT_EQ(rig.Persister()->GameIndex(), c.gameIndex);
+        rig.Seconds(2.0f);
+        EXPECT_EQ(rig.World().ActiveSceneName(), c.card);
+        EXPECT_NE(Game(rig.World()), nullptr);
+    }
+}
+
+TEST(Scenes, TapsDuringTheIntroDoNotStartAMode) {
+    SceneRig rig;
+    ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+    rig.Seconds(0.5f);
+    ASSERT_TRUE(rig.TapObject("Hexa"));
+    rig.Seconds(2.0f);
+    EXPECT_EQ(rig.World().ActiveSceneName(), "Lobby");
+}
+
+// The settings panel opens from the cog, its switches change the sound flags, and
+// it closes again.
+TEST(Scenes, SettingsPanelSwitchesSoundAndCloses) {
+    SceneRig rig;
+    ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+    rig.Seconds(Scenes::kIntroSeconds + 0.6f);
+    Platform::SceneObject* panel = rig.World().Find(Scenes::kSettingsPanel);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->ActiveSelf());
+    ASSERT_TRUE(rig.TapObject(Scenes::kSettingsButton));
+    rig.Seconds(0.5f);
+    EXPECT_TRUE(panel->ActiveSelf());
+
+    ASSERT_TRUE(rig.TapObject(Scenes::kSfxButton));
+    ASSERT_TRUE(rig.TapObject(Scenes::kBgmButton));
+    EXPECT_FALSE(rig.Persister()->SfxOn());
+    EXPECT_FALSE(rig.Persister()->BgmOn());
+    EXPECT_TRUE(rig.World().Find(Scenes::kSfxButton)->FindChild("off")->ActiveSelf());
+    ASSERT_TRUE(rig.TapObject(Scenes::kSfxButton));
+    EXPECT_TRUE(rig.Persister()->SfxOn());
+    EXPECT_FALSE(rig.World().Find(Scenes::kSfxButton)->FindChild("off")->ActiveSelf());
+
+    ASSERT_TRUE(rig.TapObject(Scenes::kCloseSettingsButton));
+    rig.Seconds(0.5f);
+    EXPECT_FALSE(panel->ActiveSelf());
+}
+
+// A returning player (tutorials done) drags the first dealt piece onto an empty
+// spot of the board: the piece is placed and the score rises by its cells.
+TEST(Scenes, DraggingATrayPieceOntoTheBoardPlacesIt) {
+    for (const char* scene : {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"}) {
+        for (const Vector2 screen : {Vector2{540, 960}, Vector2{1080, 2400}}) {
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(int(screen.x)));
+            SceneRig rig(screen, SceneTest::kTutorialsDone);
+            ASSERT_TRUE(EnterScene(rig.World(), scene));
+            rig.Seconds(1.5f);  // the deal animation unblocks the tray
+            BlocksGameController* game = Game(rig.World());
+            ASSERT_NE(game, nullptr);
+            BlocksGrid& grid = *game->m_grid;
+            const auto dealt = game->m_selection->GetActives();
+            ASSERT_EQ(dealt.size(), 3u);
+            BlocksSelectItem* piece = dealt[0];
+            const int cells = static_cast<int>(piece->CurrentGridData().Cells.size());
+
+            // An anchor near the board's middle where the whole piece fits.
+            int anchor = -1;
+            const BoardRules& rules = grid.Rules();
+            for (int r = 2; r < rules.Rows() && anchor < 0; ++r)
+                for (int c = rules.Cols() / 2 - 1; c < rules.Cols() && anchor < 0; ++c)
+                    if (rules.Collide(piece->CurrentGridData(), rules.IndexOf(r, c), true).ok) anchor = rules.IndexOf(r, c);
+            ASSERT_GE(anchor, 0);
+            const Vector2 target = grid.Grids()[static_cast<size_t>(anchor)]->ItemRect()->WorldPosition();
+
+            rig.Down(piece->ItemRect()->WorldPosition());
+            rig.MoveTo(rig.finger + Vector2{0, 150}, 3);  // the drag starts; the piece floats above the finger
+            const Vector2 firstFromFinger = piece->FirstChildRect()->WorldPosition() - rig.finger;
+            rig.MoveTo(target - firstFromFinger, 4);
+            EXPECT_NE(grid.Formed(), nullptr) << "the board previews the piece under the finger";
+            rig.Up();
+
+            EXPECT_EQ(game->Score(), cells);
+            EXPECT_TRUE(rules.IsFilled(anchor));
+            EXPECT_EQ(game->m_selection->GetActives().size(), 2u);
+            rig.Seconds(0.8f);
+            EXPECT_EQ(game->m_UIController->m_txtScore->text, std::to_string(cells)) << "the score label has counted up";
+        }
+    }
+}
+
+// Home from a game goes back to the lobby behind the cover; the lobby's second
+// engine destroys itself, so one engine and one set of systems remain.
+TEST(Scenes, HomeFromAGameReturnsToTheLobbyWithOneEngine) {
+    SceneRig rig(Vector2{540, 960}, SceneTest::kTutorialsDone);
+    ASSERT_TRUE(EnterScene(rig.World(), "Glitter"));
+    auto* engine = Quillon::Core::QuillonEngine::Instance();
+    const size_t systems = engine->Systems().size();
+    rig.Seconds(1.5f);
+    ASSERT_TRUE(rig.TapObject(Scenes::kHomeButton));
+    rig.Seconds(2.0f);
+    EXPECT_EQ(rig.World().ActiveSceneName(), "Lobby");
+    EXPECT_EQ(EngineCount(rig.World()), 1);
+    EXPECT_EQ(Quillon::Core::QuillonEngine::Instance(), engine);
+    EXPECT_EQ(engine->Systems().size(), systems);
+}
