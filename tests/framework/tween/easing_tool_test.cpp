@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,11 +22,9 @@ namespace {
 
 // The tool sits beside the test program in the build folder.
 std::string ToolPath() {
-    char buf[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string dir = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-    dir = dir.substr(0, dir.find_last_of('/'));
-    return dir + "/tessalune-tools";
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path() / "tessalune-tools").string();
 }
 
 struct ToolRun {
@@ -35,7 +34,11 @@ struct ToolRun {
 
 // Runs the tool with arguments (already quoted where needed); stderr is merged when asked.
 ToolRun RunTool(const std::string& args, bool mergeErr = false) {
-    const std::string cmd = "'" + ToolPath() + "' " + args + (mergeErr ? " 2>&1" : " 2>/dev/null");
+    std::string cmd = "'";
+    cmd += ToolPath();
+    cmd += "' ";
+    cmd += args;
+    cmd += mergeErr ? " 2>&1" : " 2>/dev/null";
     ToolRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
