@@ -19,6 +19,8 @@
 #include "game/blocks/testing/MinimalBlockScene.h"
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
+#include "game/blocks/tray/BlocksSelectRandom.h"
+#include "game/blocks/tray/BlocksSelectRotator.h"
 #include "game/blocks/tutorial/BlocksTutorialController.h"
 #include "game/shell/ShellTestWorld.h"
 #include "scenetransition/SceneTransitionManager.h"

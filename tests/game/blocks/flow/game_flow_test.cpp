@@ -95,6 +95,13 @@ TEST_F(SquareGame, AWholeGameWithOneContinueAndANewBest) {
     const std::vector<std::string> counted = ReadCountdown("1");
     EXPECT_EQ(counted, (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
 
+    // What a continue keeps besides the score: the gauge and the dealer's progress.
+    const float gauge = game.scene.rotator->GaugeCount();
+    const int placed = game.scene.tray->m_randomer->PlacedCount();
+    const int window = game.scene.tray->m_randomer->CurrentMax();
+    EXPECT_FLOAT_EQ(gauge, 0.14f + 0.04f);
+    EXPECT_EQ(placed, 2);
+
     // Continue in the last second: the countdown freezes and the pretend ad plays.
     game.Tap(game.scene.continueButton);
     EXPECT_FALSE(ui.IsCountdownRunning());
@@ -116,6 +123,9 @@ TEST_F(SquareGame, AWholeGameWithOneContinueAndANewBest) {
     for (BlocksSelectItem* piece : game.Dealt()) EXPECT_TRUE(piece->CanDrag());
     EXPECT_EQ(game.scene.controller->Score(), 28);
     EXPECT_EQ(FlowWorld::Text(ui.m_txtScore), "28");
+    EXPECT_FLOAT_EQ(game.scene.rotator->GaugeCount(), gauge);
+    EXPECT_EQ(game.scene.tray->m_randomer->PlacedCount(), placed);
+    EXPECT_EQ(game.scene.tray->m_randomer->CurrentMax(), window);
 
     // The second game over goes straight to the end screen and celebrates the best.
     PlayToGameOver();
