@@ -553,3 +553,46 @@ TEST(BlocksGridGameoverAnimator, ThePlainOneDropsItsCopiesOnContinue) {
     a.s.Step();
     EXPECT_EQ(a.s.host.animationDone, 1);
 }
+
+// ---- through the board ----
+
+TEST(BlocksGridAnimator, ADropThatCompletesARowAndAColumnBreaksEachCellOnceAndSquashesThePiece) {
+    AnimatedScene a(Shape::Square, {{kSingle}});
+    auto* brk = a.Break<BlocksGridBreakAnimatorFlower>();
+    auto* place = a.Place<BlocksGridPlaceAnimatorFlower>();
+    for (int i = 0; i < 8; ++i) {
+        if (i != 5) a.Fill(a.s.Cell(3, i), GridColor::Yellow);
+        if (i != 3) a.Fill(a.s.Cell(i, 5), GridColor::Blue);
+    }
+    a.s.DragToCell(a.s.Dealt(0), 3, 5);
+    ASSERT_EQ(a.s.host.scored.size(), 2u);  // the piece, then the lines
+    EXPECT_EQ(a.s.host.scored[1].score, 20);
+
+    // Fifteen copies, one per cleared cell, the crossing cell once; the board is empty.
+    std::set<BlocksGridItem*> sources;
+    for (BlocksGridItem* copy : a.Copies()) sources.insert(a.SourceOf(copy));
+    EXPECT_EQ(a.Copies().size(), 15u);
+    EXPECT_EQ(sources.size(), 15u);
+    for (BlocksGridItem* cell : sources) EXPECT_TRUE(cell->IsAvailable());
+    EXPECT_EQ(brk->EmittersInUse(), 30);
+    // Petals in the colour of the cell they burst from: the row's yellow, the column's
+    // blue, the dropped piece's red.
+    for (const auto& set : brk->ParticleControllers()) {
+        BlocksParticleController* petals = set[0];
+        if (!petals->Object()->ActiveSelf()) continue;
+        const Vector2 at = petals->Rect().anchoredPosition;
+        const SpritePtr want = at == a.s.Cell(3, 5)->ItemRect()->anchoredPosition ? a.petals[0]
+                               : at.y == a.s.Cell(3, 0)->ItemRect()->anchoredPosition.y ? a.petals[4]
+                                                                                         : a.petals[1];
+        EXPECT_EQ(petals->GetParticles().front()->Image()->sprite, want);
+    }
+    // The dropped cell squashes on the board while its copy blooms above it.
+    ASSERT_EQ(place->AnimatedGrid().size(), 1u);
+    EXPECT_EQ(place->AnimatedGrid().front()->cells.front()->item, a.s.Cell(3, 5));
+    a.s.StepSeconds(0.1f);
+    EXPECT_LT(a.s.Cell(3, 5)->ItemRect()->localScale.x, 1.0f);
+
+    EXPECT_GT(a.StepUntil([&] { return a.Copies().empty() && place->AnimatedGrid().empty(); }), 0.0f);
+    EXPECT_EQ(a.s.Cell(3, 5)->ItemRect()->localScale, (Vector2{1.0f, 1.0f}));
+    EXPECT_GT(a.StepUntil([&] { return brk->EmittersInUse() == 0; }), 0.0f);
+}
