@@ -1,10 +1,10 @@
-// The demo scene headless at 540 x 960: start-up to the first drawn frame, the update
-// (World::Frame and OnGui) and the drawing (software renderer) of a frame apart, and
-// heap allocations per frame.
+// The first scene (the lobby) headless at 540 x 960: start-up to the first drawn frame,
+// the update (World::Frame and OnGui) and the drawing (software renderer) of a frame
+// apart, and heap allocations per frame.
 //
 //   allocs_per_frame   global operator new calls per frame (SDL's own C allocations
 //                      are not counted)
-//   rasters_per_frame  texts rasterised per frame (the demo's counters change text)
+//   rasters_per_frame  texts rasterised per frame (a changing counter is one each)
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -47,11 +47,11 @@ Platform::AppConfig Config() {
     return c;
 }
 
-struct Demo {
+struct FirstScene {
     Platform::HeadlessApp app{Config()};
     Platform::Renderer* renderer = nullptr;
 
-    Demo() {
+    FirstScene() {
         RegisterScenes(app.GetWorld());
         app.GetWorld().LoadSceneNow(app.GetWorld().SceneName(0));
         renderer = app.GetRenderer();
@@ -83,38 +83,38 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
-void BM_DemoUpdate(benchmark::State& state) {
-    Demo demo;
+void BM_Update(benchmark::State& state) {
+    FirstScene scene;
     const long long before = g_allocations.load();
-    for (auto _ : state) demo.app.Step();
+    for (auto _ : state) scene.app.Step();
     Report(state, g_allocations.load() - before, 0);
 }
-BENCHMARK(BM_DemoUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 
-void BM_DemoDraw(benchmark::State& state) {
-    Demo demo;
+void BM_Draw(benchmark::State& state) {
+    FirstScene scene;
     long long rasters = 0;
     const long long before = g_allocations.load();
     for (auto _ : state) {
-        demo.app.Core().Redraw(*demo.renderer);
-        rasters += demo.renderer->Stats().textRasters;
+        scene.app.Core().Redraw(*scene.renderer);
+        rasters += scene.renderer->Stats().textRasters;
     }
     Report(state, g_allocations.load() - before, rasters);
-    state.counters["triangles"] = benchmark::Counter(demo.renderer->Stats().triangles);
+    state.counters["triangles"] = benchmark::Counter(scene.renderer->Stats().triangles);
 }
-BENCHMARK(BM_DemoDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw)->Unit(benchmark::kMillisecond);
 
-void BM_DemoFrame(benchmark::State& state) {
-    Demo demo;
-    demo.app.drawEveryFrame = true;
+void BM_Frame(benchmark::State& state) {
+    FirstScene scene;
+    scene.app.drawEveryFrame = true;
     long long rasters = 0;
     const long long before = g_allocations.load();
     for (auto _ : state) {
-        demo.app.Step();
-        rasters += demo.renderer->Stats().textRasters;
+        scene.app.Step();
+        rasters += scene.renderer->Stats().textRasters;
     }
     Report(state, g_allocations.load() - before, rasters);
 }
-BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/Log.h"
 
@@ -34,6 +36,28 @@ bool StaysInside(const std::string& name) {
     return true;
 }
 
+// The size from a PNG's header, without decoding it.
+bool PngSize(const std::string& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [](const unsigned char* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; };
+    const uint32_t uw = be32(head + 16), uh = be32(head + 20);
+    if (uw == 0 || uh == 0 || uw > 16384 || uh > 16384) return false;
+    w = static_cast<int>(uw);
+    h = static_cast<int>(uh);
+    return true;
+}
+
+// Safe on any thread: no logging, no shared state beyond SDL's own locks.
+SDL_Surface* DecodeFile(const std::string& path) { return ToRgba(IMG_Load(path.c_str())); }
+
+void ReportUndecodable(const std::string& path) {
+    Log::Error("picture " + path + " could not be decoded: drawn as a plain quad");
+}
+
 std::optional<std::string> ReadWhole(const std::filesystem::path& p) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p, ec)) return std::nullopt;
@@ -43,18 +67,62 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& p) {
 }
 }  // namespace
 
-SpriteAsset::SpriteAsset(SDL_Surface* s, uint64_t id_) : surface(s), id(id_) {
-    if (surface) {
-        width = surface->w;
-        height = surface->h;
+SpriteAsset::SpriteAsset(SDL_Surface* s, uint64_t id_) : id(id_), m_surface(s) {
+    if (m_surface) {
+        width = m_surface->w;
+        height = m_surface->h;
     }
 }
 
+SpriteAsset::SpriteAsset(std::string path, int w, int h, uint64_t id_)
+    : id(id_), width(w), height(h), m_path(std::move(path)) {}
+
 SpriteAsset::~SpriteAsset() {
-    if (surface) SDL_FreeSurface(surface);
+    if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+SDL_Surface* SpriteAsset::Pixels() const {
+    if (NeedsDecode()) {
+        m_surface = DecodeFile(m_path);
+        m_failed = !m_surface;
+        if (m_failed) ReportUndecodable(m_path);
+    }
+    return m_surface;
+}
+
+void SpriteAsset::ReleasePixels() const {
+    if (m_path.empty() || !m_surface) return;
+    SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+}
+
+void AssetStore::Decode(const std::vector<const SpriteAsset*>& assets) {
+    std::vector<const SpriteAsset*> todo;
+    for (const SpriteAsset* a : assets)
+        if (a && a->NeedsDecode() && std::find(todo.begin(), todo.end(), a) == todo.end()) todo.push_back(a);
+    if (todo.empty()) return;
+    IMG_Init(IMG_INIT_PNG);  // once, here: the lazy one inside IMG_Load is not thread-safe
+    std::vector<SDL_Surface*> decoded(todo.size(), nullptr);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++) decoded[i] = DecodeFile(todo[i]->m_path);
+    };
+    const size_t threads = std::min<size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+    std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    // Back on the main thread: store and report.
+    for (size_t i = 0; i < todo.size(); ++i) {
+        todo[i]->m_surface = decoded[i];
+        todo[i]->m_failed = !decoded[i];
+        if (!decoded[i]) ReportUndecodable(todo[i]->m_path);
+    }
 }
 
 AssetStore::AssetStore(std::string root) : m_root(std::move(root)) {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     m_ttf = TTF_Init() == 0;
     if (!m_ttf) Log::Error(std::string("text drawing unavailable: ") + TTF_GetError());
 }
@@ -65,29 +133,34 @@ AssetStore::~AssetStore() {
     if (m_ttf) TTF_Quit();
 }
 
-SpritePtr AssetStore::MakeSprite(const std::string& name, SDL_Surface* surface) {
+SpritePtr AssetStore::MakeSprite(const std::string& name, std::shared_ptr<const SpriteAsset> asset) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = name;
-    if (surface) {
-        sprite->asset = std::make_shared<const SpriteAsset>(surface, g_nextSpriteId++);
-        sprite->width = surface->w;
-        sprite->height = surface->h;
+    if (asset) {
+        sprite->width = asset->width;
+        sprite->height = asset->height;
+        sprite->asset = std::move(asset);
     }
     return sprite;
 }
 
+SpritePtr AssetStore::MakeSprite(const std::string& name, SDL_Surface* surface) {
+    return MakeSprite(name, surface ? std::make_shared<const SpriteAsset>(surface, g_nextSpriteId++) : nullptr);
+}
+
 SpritePtr AssetStore::GetSprite(const std::string& name) {
     if (auto it = m_sprites.find(name); it != m_sprites.end()) return it->second;
-    SDL_Surface* surface = nullptr;
+    std::shared_ptr<const SpriteAsset> asset;
     if (StaysInside(name)) {
         const std::string path = (std::filesystem::path(m_root) / "sprites" / (name + ".png")).string();
-        surface = ToRgba(IMG_Load(path.c_str()));
-        if (!surface) Log::Error("missing picture \"" + name + "\" (" + path + "): drawn as a plain quad");
+        int w = 0, h = 0;
+        if (PngSize(path, w, h)) asset = std::make_shared<const SpriteAsset>(path, w, h, g_nextSpriteId++);
+        else Log::Error("missing picture \"" + name + "\" (" + path + "): drawn as a plain quad");
     } else {
         Log::Error("bad picture name \"" + name + "\": drawn as a plain quad");
     }
     // Cached either way, so a missing picture is reported once.
-    SpritePtr sprite = MakeSprite(name, surface);
+    SpritePtr sprite = MakeSprite(name, std::move(asset));
     m_sprites.emplace(name, sprite);
     return sprite;
 }

@@ -1,9 +1,11 @@
 // Pictures, text assets and fonts, by name.
 //
-//  - Sprites come from <root>/sprites/<name>.png, decoded into RGBA pixels that stay
-//    here; a renderer makes its own textures from them. No window is needed.
-//  - A missing or broken picture is logged once and yields a sprite without an asset,
-//    which draws as a plain quad in its tint.
+//  - Sprites come from <root>/sprites/<name>.png. GetSprite reads only the picture's
+//    size; its pixels (RGBA) are decoded when first needed, normally by the renderer
+//    just before it makes the texture, many pictures at once on worker threads. So a
+//    scene builds quickly, a headless run that never draws decodes nothing, and
+//    pictures that are never shown cost no memory.
+//  - A missing or broken picture is logged once and draws as a plain quad in its tint.
 //  - Fonts are DejaVu Sans regular and bold from the system, opened per pixel size.
 //    A missing font is logged once; text in it is then skipped.
 #pragma once
@@ -14,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Graphics.h"
 
@@ -22,17 +25,32 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Platform {
 
-// Decoded pixels of a picture: an RGBA32 surface (bytes R, G, B, A in memory).
+// A picture's pixels: an RGBA32 surface (bytes R, G, B, A in memory), decoded from its
+// file on first use when it has one.
 struct SpriteAsset {
-    SpriteAsset(SDL_Surface* surface, uint64_t id);
+    SpriteAsset(SDL_Surface* surface, uint64_t id);            // pixels in hand
+    SpriteAsset(std::string path, int w, int h, uint64_t id);  // decoded on demand
     SpriteAsset(const SpriteAsset&) = delete;
     SpriteAsset& operator=(const SpriteAsset&) = delete;
     ~SpriteAsset();
 
-    SDL_Surface* surface = nullptr;
     uint64_t id = 0;  // unique for the process; renderers key their textures on it
     int width = 0;
     int height = 0;
+
+    // The pixels, decoded now if needed; null when the file cannot be decoded (logged
+    // once, never retried).
+    SDL_Surface* Pixels() const;
+    bool NeedsDecode() const { return !m_surface && !m_failed && !m_path.empty(); }
+    // Frees the pixels of a file picture (a renderer has its texture); they are decoded
+    // again if asked for. Pictures without a file keep theirs.
+    void ReleasePixels() const;
+
+private:
+    friend class AssetStore;
+    std::string m_path;
+    mutable SDL_Surface* m_surface = nullptr;
+    mutable bool m_failed = false;
 };
 
 class AssetStore {
@@ -50,6 +68,8 @@ public:
 
     // The picture <root>/sprites/<name>.png, loaded once and shared.
     SpritePtr GetSprite(const std::string& name);
+    // Decodes the pictures that need it, in parallel (each at most once). Main thread.
+    static void Decode(const std::vector<const SpriteAsset*>& assets);
     // Decodes PNG or JPEG bytes (a downloaded image); null (logged) when they are not a picture.
     SpritePtr SpriteFromBytes(const std::string& name, std::string_view bytes);
     // From straight-alpha RGBA bytes, row by row from the top.
@@ -68,6 +88,7 @@ public:
 
 private:
     SpritePtr MakeSprite(const std::string& name, SDL_Surface* surface);
+    SpritePtr MakeSprite(const std::string& name, std::shared_ptr<const SpriteAsset> asset);
 
     std::string m_root;
     std::string m_fontFolder = kDefaultFontFolder;

@@ -53,6 +53,7 @@ struct Renderer::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SceneObject*> canvases;
+    std::vector<const SpriteAsset*> toDecode;
 
     struct SpriteTexture {
         std::weak_ptr<const SpriteAsset> asset;
@@ -141,14 +142,21 @@ struct Renderer::Impl {
     // ---- textures ----
 
     SDL_Texture* SpriteTex(const Sprite* sprite) {
-        if (!sprite || !sprite->asset || !sprite->asset->surface) return nullptr;
+        if (!sprite || !sprite->asset) return nullptr;
         const SpriteAsset& asset = *sprite->asset;
         if (auto it = sprites.find(asset.id); it != sprites.end()) return it->second.texture;
-        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, asset.surface);
+        SDL_Surface* pixels = asset.Pixels();
+        if (!pixels) {
+            // Undecodable (reported by the store): a plain quad from now on.
+            sprites.emplace(asset.id, SpriteTexture{sprite->asset, nullptr});
+            return nullptr;
+        }
+        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, pixels);
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
             ++stats.textureUploads;
+            asset.ReleasePixels();  // the texture has them now
         } else {
             Log::Error("no texture for picture \"" + sprite->name + "\": " + SDL_GetError());
         }
@@ -236,6 +244,22 @@ struct Renderer::Impl {
     }
 
     // ---- the tree ----
+
+    // Pictures about to get their first texture, decoded together before drawing.
+    void CollectDecodes(const SceneObject* obj) {
+        const auto& comps = obj->Components();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            const auto* image = dynamic_cast<const UiImage*>(comps[i].get());
+            if (!image || !image->Enabled() || !image->sprite || !image->sprite->asset) continue;
+            const SpriteAsset* asset = image->sprite->asset.get();
+            if (asset->NeedsDecode() && !sprites.contains(asset->id)) toDecode.push_back(asset);
+        }
+        const size_t n = obj->ChildCount();
+        for (size_t i = 0; i < n; ++i) {
+            const SceneObject* child = obj->Child(i);
+            if (child->ActiveSelf() && !child->Destroyed()) CollectDecodes(child);
+        }
+    }
 
     void Visit(const SceneObject* obj, const Matrix& world, float alpha, Clip clip) {
         // A zero scale here leaves nothing of the subtree on screen.
@@ -479,6 +503,10 @@ void Renderer::DrawScene(const World& world) {
     SDL_SetRenderDrawBlendMode(d.sdl, SDL_BLENDMODE_BLEND);
 
     world.CanvasesInDrawOrder(d.canvases);
+    d.toDecode.clear();
+    for (const SceneObject* canvas : d.canvases)
+        if (canvas->ActiveInHierarchy() && !canvas->Destroyed()) d.CollectDecodes(canvas);
+    if (!d.toDecode.empty()) AssetStore::Decode(d.toDecode);
     for (const SceneObject* canvas : d.canvases) {
         if (!canvas->ActiveInHierarchy() || canvas->Destroyed()) continue;
         d.Visit(canvas, canvas->Rect().WorldMatrix(), 1.0f, Clip{});

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/AssetStore.h"
 #include "support/LogCapture.h"
@@ -31,7 +32,7 @@ void WritePng(const std::string& path, int w, int h) {
 }
 
 const uint8_t* PixelOf(const Sprite& sprite, int x, int y) {
-    const SDL_Surface* s = sprite.asset->surface;
+    const SDL_Surface* s = sprite.asset->Pixels();
     return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
 }
 
@@ -43,14 +44,47 @@ TEST(AssetStore, LoadsPicturesByNameAsRgbaPixelsOnceEach) {
     SpritePtr cell = store.GetSprite("cell");
     ASSERT_TRUE(cell && cell->asset);
     EXPECT_EQ(cell->name, "cell");
+    // The size is known at once; the pixels wait until someone needs them.
     EXPECT_EQ(cell->width, 6);
     EXPECT_EQ(cell->height, 4);
+    EXPECT_TRUE(cell->asset->NeedsDecode());
     const uint8_t* p = PixelOf(*cell, 5, 3);
     EXPECT_EQ(p[0], 50);
     EXPECT_EQ(p[1], 30);
     EXPECT_EQ(p[2], 77);
     EXPECT_EQ(p[3], 255);
-    EXPECT_EQ(store.GetSprite("cell"), cell);  // shared, not decoded again
+    EXPECT_FALSE(cell->asset->NeedsDecode());
+    EXPECT_EQ(store.GetSprite("cell"), cell);  // shared, not loaded again
+    // Released pixels come back on demand.
+    cell->asset->ReleasePixels();
+    EXPECT_TRUE(cell->asset->NeedsDecode());
+    EXPECT_EQ(PixelOf(*cell, 2, 1)[0], 20);
+}
+
+TEST(AssetStore, DecodesManyPicturesTogetherEachIntoItsOwnPixels) {
+    TestSupport::TempFolder root;
+    std::filesystem::create_directories(root / "sprites");
+    AssetStore store(root.Path());
+    std::vector<SpritePtr> sprites;
+    std::vector<const SpriteAsset*> assets;
+    for (int i = 1; i <= 24; ++i) {
+        std::string name = "p";  // (built up: GCC 12 warns falsely on "p" + to_string)
+        name += std::to_string(i);
+        WritePng(root / ("sprites/" + name + ".png"), i, 3);
+        sprites.push_back(store.GetSprite(name));
+        assets.push_back(sprites.back()->asset.get());
+        assets.push_back(sprites.back()->asset.get());  // twice: decoded once
+    }
+    assets.push_back(nullptr);
+    AssetStore::Decode(assets);
+    for (int i = 1; i <= 24; ++i) {
+        SCOPED_TRACE(i);
+        const Sprite& s = *sprites[static_cast<size_t>(i - 1)];
+        ASSERT_FALSE(s.asset->NeedsDecode());
+        ASSERT_NE(s.asset->Pixels(), nullptr);
+        EXPECT_EQ(s.asset->Pixels()->w, i);
+        EXPECT_EQ(PixelOf(s, i - 1, 2)[0], (i - 1) * 10);
+    }
 }
 
 TEST(AssetStore, BadPicturesBecomeSpritesWithoutPixelsAndAreReportedOnce) {
@@ -70,6 +104,25 @@ TEST(AssetStore, BadPicturesBecomeSpritesWithoutPixelsAndAreReportedOnce) {
     EXPECT_EQ(log.Errors(), 3);
 }
 
+TEST(AssetStore, APictureThatFailsToDecodeIsReportedOnceAndHasNoPixels) {
+    TestSupport::TempFolder root;
+    std::filesystem::create_directories(root / "sprites");
+    WritePng(root / "sprites/cut.png", 40, 40);
+    std::filesystem::resize_file(root / "sprites/cut.png", 60);  // header whole, data cut
+    AssetStore store(root.Path());
+    TestSupport::LogCapture log;
+    SpritePtr cut = store.GetSprite("cut");
+    ASSERT_TRUE(cut && cut->asset);
+    EXPECT_EQ(cut->width, 40);
+    EXPECT_EQ(log.Errors(), 0);
+    AssetStore::Decode({cut->asset.get()});
+    EXPECT_EQ(cut->asset->Pixels(), nullptr);
+    EXPECT_EQ(cut->asset->Pixels(), nullptr);
+    EXPECT_FALSE(cut->asset->NeedsDecode());
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log.HasPart("cut.png"));
+}
+
 TEST(AssetStore, DecodesDownloadedBytesAndRefusesGarbage) {
     TestSupport::TempFolder tmp;
     WritePng(tmp / "promo.png", 3, 2);
@@ -79,6 +132,7 @@ TEST(AssetStore, DecodesDownloadedBytesAndRefusesGarbage) {
     ASSERT_TRUE(promo && promo->asset);
     EXPECT_EQ(promo->width, 3);
     EXPECT_EQ(PixelOf(*promo, 2, 1)[0], 20);
+    EXPECT_FALSE(promo->asset->NeedsDecode());  // decoded at once: there is no file to go back to
     TestSupport::LogCapture log;
     EXPECT_FALSE(store.SpriteFromBytes("junk", "<html>404</html>"));
     EXPECT_FALSE(store.SpriteFromBytes("empty", ""));

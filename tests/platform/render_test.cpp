@@ -1,7 +1,11 @@
 // The renderer, headless: small trees drawn by the software renderer, pixels checked.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "platform/Renderer.h"
 #include "platform/World.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 using namespace Platform;
 using Pixel = Image::Pixel;
@@ -334,6 +339,35 @@ TEST_F(RenderTest, MissingPictureIsLoggedOnceAndDrawnAsAPlainQuad) {
     Draw();
     EXPECT_PIXEL(At({0, 0}), kBlue);
     EXPECT_EQ(log.Errors(), 1);
+}
+
+TEST(RenderFiles, PicturesDecodeWhenFirstDrawnAndFreeTheirPixelsOnceUploaded) {
+    TestSupport::TempFolder root;
+    std::filesystem::create_directories(root / "sprites");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (root / "sprites/blue.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    AppConfig config = Screen({100, 100});
+    config.assetRoot = root.Path();
+    HeadlessApp app(config);
+    World& world = app.GetWorld();
+    SceneObject* canvas = world.CreateObject("canvas");
+    canvas->AddComponent<UiCanvas>();
+    canvas->AddComponent<UiScaler>()->referenceResolution = {100, 100};
+    SceneObject* pic = world.CreateObject("pic", canvas);
+    SpritePtr blue = app.Core().Assets().GetSprite("blue");
+    pic->AddComponent<UiImage>()->sprite = blue;
+    app.Step(3);  // not drawn yet: nothing decoded
+    EXPECT_TRUE(blue->asset->NeedsDecode());
+    Image image;
+    ASSERT_TRUE(app.Capture(image));
+    EXPECT_PIXEL(image.AtScreen({50, 50}), kBlue);
+    EXPECT_TRUE(blue->asset->NeedsDecode());  // freed: the texture holds them
+    EXPECT_EQ(app.GetRenderer()->Stats().textureUploads, 1);
+    ASSERT_TRUE(app.Capture(image));
+    EXPECT_PIXEL(image.AtScreen({50, 50}), kBlue);
+    EXPECT_EQ(app.GetRenderer()->Stats().textureUploads, 0);
 }
 
 class TextRenderTest : public RenderTest {
