@@ -107,7 +107,8 @@ public:
     void Reset();
 
     BlocksGrid* Board() const { return m_controller; }
-    // The lists being animated, oldest first.
+    // The lists of copies shown or animated, oldest first (the game-over copies stay
+    // listed until the player continues).
     const std::vector<AnimatedList*>& AnimatedGrid() const { return m_animatedGrid; }
     // Copies shown at the moment, and all copies made so far (in use or pooled).
     int CopiesInUse() const { return m_copiesInUse; }
