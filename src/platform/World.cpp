@@ -349,8 +349,17 @@ void World::SetPaused(bool paused) {
 }
 
 void World::Gui() {
-    m_gui.clear();
+    m_guiCount = 0;
     for (size_t i = 0; i < m_roots.size(); ++i) GuiPass(m_roots[i].get());
+}
+
+void World::DrawGuiLabel(Vector2 topLeft, float height, Color color, std::string_view text) {
+    if (m_guiCount == m_gui.size()) m_gui.emplace_back();
+    GuiLabel& l = m_gui[m_guiCount++];
+    l.topLeft = topLeft;
+    l.height = height;
+    l.color = color;
+    l.text.assign(text);
 }
 
 void World::Layout() {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -109,8 +111,10 @@ public:
     void SetPaused(bool paused);
     // Runs OnGui on every active component; the labels they queue are drawn last.
     void Gui();
-    void DrawGuiLabel(GuiLabel label) { m_gui.push_back(std::move(label)); }
-    const std::vector<GuiLabel>& GuiLabels() const { return m_gui; }
+    // Label storage is reused from frame to frame: a steady overlay allocates nothing.
+    void DrawGuiLabel(Vector2 topLeft, float height, Color color, std::string_view text);
+    void DrawGuiLabel(const GuiLabel& label) { DrawGuiLabel(label.topLeft, label.height, label.color, label.text); }
+    std::span<const GuiLabel> GuiLabels() const { return {m_gui.data(), m_guiCount}; }
     uint64_t FrameCount() const { return m_frameCount; }
     float LastDt() const { return m_lastDt; }
 
@@ -181,6 +185,7 @@ private:
     bool m_inFrame = false;
     bool m_uncreated = false;
     std::vector<GuiLabel> m_gui;
+    size_t m_guiCount = 0;
     mutable std::vector<SceneObject*> m_canvasScratch;
 };
 
