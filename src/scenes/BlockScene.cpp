@@ -47,6 +47,11 @@ constexpr float kBestFont = 24;
 // Board: the art behind, the cells on a pitch of 62 (squares) or 31 x 53.5 (triangles).
 constexpr Vector2 kBoardCentre{0, 72};
 constexpr Vector2 kBoardArea{540, 540};
+// The stack of board, tray and gauge around the board's centre, for centring it on tall screens.
+constexpr float kStackAbove = 270;
+constexpr float kStackBelow = 475;       // to the tray's foot
+constexpr float kStackBelowGauge = 540;  // to the gauge's foot
+constexpr float kStackBottomMargin = 12;
 constexpr int kRows = 8;
 constexpr int kSquareCols = 8;
 constexpr int kHexCols = 15;
@@ -58,11 +63,13 @@ constexpr float kLinePointsFont = 46;
 
 // Tray: three slots under the board, the gauge below its right end.
 constexpr Vector2 kTrayCentre{0, -290};
+constexpr Vector2 kTrayCentreNoGauge{0, -318};  // without the gauge the tray sits lower
 constexpr Vector2 kTraySize{540, 170};
 constexpr Vector2 kStripSize{510, 150};
 constexpr float kSlotPitch = 170;
 constexpr Vector2 kSlotSize{150, 150};
-constexpr float kRestingScale = 0.62f;
+constexpr float kRestingScaleSquare = 0.62f;
+constexpr float kRestingScaleHex = 0.74f;  // triangle pieces are smaller for their box
 constexpr float kPieceBoxCells = 3;
 constexpr Vector2 kRotateDecoPos{52, 52};
 constexpr Vector2 kRotateDecoSize{44, 44};
@@ -77,22 +84,24 @@ constexpr Vector2 kHandPivot{30.0f / 120.0f, 1.0f - 18.0f / 130.0f};
 
 // Screens.
 constexpr Vector2 kContinuePanel{480, 560};
+constexpr float kContinuePanelY = 10;
 constexpr float kContinueRibbonY = 225;
-constexpr Vector2 kRingPos{0, -12};
-constexpr Vector2 kRingSize{200, 200};
-constexpr Vector2 kContinueButtonPos{0, -182};
+constexpr Vector2 kContinueScorePos{0, 124};
+constexpr Vector2 kRingPos{0, -4};
+constexpr Vector2 kRingSize{190, 190};
+constexpr Vector2 kContinueButtonPos{0, -158};
 constexpr Vector2 kWideButton{320, 115};
-constexpr Vector2 kNoThanksPos{0, -318};
+constexpr Vector2 kNoThanksPos{0, -238};  // inside the panel, under the button
 constexpr Vector2 kEndPanel{480, 680};
-constexpr float kEndPanelY = -20;
+constexpr float kEndPanelY = -50;
 constexpr float kEndRibbonY = 265;
-constexpr Vector2 kTrophyPos{0, 138};
-constexpr Vector2 kTrophySize{150, 178};
-constexpr Vector2 kEndScorePos{0, -30};
-constexpr Vector2 kEndBestPos{0, -98};
-constexpr float kEndButtonsY = -262;
+constexpr Vector2 kTrophyPos{0, 146};
+constexpr Vector2 kTrophySize{160, 190};
+constexpr Vector2 kEndScorePos{0, -22};
+constexpr Vector2 kEndBestPos{0, -96};
+constexpr float kEndButtonsY = -222;
 constexpr float kEndButtonPitch = 128;
-constexpr Vector2 kBadgePos{0, 318};
+constexpr Vector2 kBadgePos{0, 420};  // above the panel's ribbon, clear of its title
 constexpr Vector2 kBadgeSize{210, 180};
 
 const std::array<const char*, kGridColorCount> kColourNames = {"red",  "green",    "blue",  "yellow", "pink",
@@ -147,6 +156,8 @@ private:
     BlocksTutorialController* m_tutorial = nullptr;
     BlocksGrid* m_grid = nullptr;
     SceneObject* m_board = nullptr;
+    Platform::UiRect* m_boardRoot = nullptr;
+    Platform::UiRect* m_topBar = nullptr;
     SceneObject* m_animationLayer = nullptr;
     SceneObject* m_particleLayer = nullptr;
     BlocksSelect* m_tray = nullptr;
@@ -174,6 +185,13 @@ void Builder::Build() {
     Tray(column);
     Hand(column);
     TopBar(column);
+    // The board and the tray below it stay centred under the bar on tall screens.
+    auto* centre = m_boardRoot->Owner()->AddComponent<CentreUnder>();
+    centre->m_bar = m_topBar;
+    centre->m_above = kStackAbove;
+    centre->m_below = look.rotation ? kStackBelowGauge : kStackBelow;
+    centre->m_minGap = kReference.y * 0.5f - kTopBarHeight - kStackAbove - kBoardCentre.y;
+    centre->m_bottomMargin = kStackBottomMargin;
     SceneObject* drag = kit.Stretched(column, "DragArea");
     m_tray->m_dragArea = drag;
     ContinueScreen(m_canvas);
@@ -215,6 +233,7 @@ void Builder::TopBar(SceneObject* column) {
     black->SetActive(false);
 
     SceneObject* bar = kit.Node(column, "TopBar", {}, {0, kTopBarHeight});
+    m_topBar = &bar->Rect();
     bar->Rect().SetAnchors({0, 1}, {1, 1});
     bar->Rect().pivot = {0.5f, 1};
     kit.Image(bar, "bar", Art("topbar"), {}, {})->Rect().Stretch();
@@ -224,10 +243,7 @@ void Builder::TopBar(SceneObject* column) {
 
     UiText* score = kit.Text(bar, "score", "0", kScorePos, {300, 64}, kScoreFont);
     score->outlineColor = look.accent;
-    SceneObject* best = kit.Node(bar, "best", kBestPos, {240, 32});
-    kit.Image(best, "crown", "crown", {-22, 1}, {34, 30});
-    UiText* bestText = kit.Text(best, "score", "0", {64, 0}, {140, 32}, kBestFont);
-    bestText->alignment = TextAnchor::MiddleLeft;
+    UiText* bestText = kit.IconNumber(bar, "best", "crown", {34, 30}, kBestPos, kBestFont, TextStyle::Number);
     bestText->outlineColor = look.accent;
 
     m_ui->m_txtScore = score;
@@ -244,6 +260,7 @@ UiImage* Builder::CellPicture(SceneObject* tpl, const char* name, const std::str
 
 void Builder::Board(SceneObject* column) {
     SceneObject* root = kit.Node(column, "BoardRoot", kBoardCentre, kBoardArea);
+    m_boardRoot = &root->Rect();
     kit.Image(root, "art", Art("board"), {}, BoardArt(look));
 
     const int cols = hex ? kHexCols : kSquareCols;
@@ -278,6 +295,7 @@ void Builder::Board(SceneObject* column) {
     UiText* points = kit.Text(overlay, "LinePoints", "", {}, {240, 64}, kLinePointsFont);
     points->outlineColor = look.accent;
     points->color.a = 0.0f;
+    points->Object()->AddComponent<KeepInside>();
     TweenFade* fade = kit.Fade(points->Object(), "", {FadeTo(1, 0, Easing::Linear), FadeTo(0, 0.5f, Easing::InQuad, 0.55f)},
                                TargetType::Text);
     m_ui->m_txtLineCompleteScore = points;
@@ -327,14 +345,14 @@ void Builder::Animators() {
 }
 
 void Builder::Tray(SceneObject* column) {
-    SceneObject* root = kit.Node(column, "TrayRoot", kTrayCentre, kTraySize);
+    SceneObject* root = kit.Node(column, "TrayRoot", look.rotation ? kTrayCentre : kTrayCentreNoGauge, kTraySize);
     kit.Image(root, "art", Art("tray"), {}, kTraySize);
     for (int i = 0; i < 3; ++i)
         kit.Image(root, "slot", Art("tray_slot"), {kSlotPitch * static_cast<float>(i - 1), 0}, kSlotSize);
 
     SceneObject* trayObj = kit.Node(root, "Tray", {}, kTraySize);
     m_tray = trayObj->AddComponent<BlocksSelect>();
-    m_tray->m_initialItemScale = kRestingScale;
+    m_tray->m_initialItemScale = hex ? kRestingScaleHex : kRestingScaleSquare;
     m_tray->m_maxColRowPerBlock = kPieceBoxCells;
     SceneObject* pool = kit.Node(trayObj, "Pool");
     pool->SetActive(false);
@@ -370,6 +388,10 @@ void Builder::Tray(SceneObject* column) {
 
     if (look.rotation) Rotator(root);
     m_fit->m_objectToScale.push_back(&root->Rect());
+    // Scaled down for a narrow screen, the tray stays as close under the board.
+    auto* follow = root->AddComponent<ScaledOffset>();
+    follow->m_from = m_boardRoot;
+    follow->m_offset = root->Rect().anchoredPosition - kBoardCentre;
 }
 
 void Builder::Rotator(SceneObject* trayRoot) {
@@ -399,6 +421,7 @@ void Builder::Rotator(SceneObject* trayRoot) {
 void Builder::Hand(SceneObject* column) {
     // The scripts' hand positions are taken from the board's centre.
     SceneObject* space = kit.Node(column, "HandSpace", kBoardCentre, kBoardArea);
+    space->AddComponent<ScaledOffset>()->m_from = m_boardRoot;
     UiImage* hand = kit.Image(space, "TutorialHand", "tutorial_hand", {}, kHandSize);
     hand->Rect().pivot = kHandPivot;
     hand->Object()->SetActive(false);
@@ -436,13 +459,13 @@ SceneObject* Builder::ActionButton(SceneObject* parent, const char* name, const 
 void Builder::ContinueScreen(SceneObject* canvas) {
     SceneObject* content = nullptr;
     Screen(canvas, "ContinueScreen", Constants::ScreenGameContinue, content);
-    UiImage* panel = kit.Image(content, "panel", "panel_continue", {}, kContinuePanel);
+    UiImage* panel = kit.Image(content, "panel", "panel_continue", {0, kContinuePanelY}, kContinuePanel);
     SceneObject* p = panel->Object();
     kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
     kit.Text(p, "title", "Continue?", {0, kContinueRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
-    kit.Text(p, "score_label", "SCORE", {0, 160}, {200, 30}, 22, TextStyle::InkBold);
-    UiText* score = kit.Text(p, "score", "0", {0, 118}, {300, 60}, 50);
-    score->outlineColor = look.accent;
+    kit.Text(p, "score_label", "SCORE", kContinueScorePos + Vector2{0, 42}, {200, 30}, 22, TextStyle::InkBold);
+    UiText* score = kit.Text(p, "score", "0", kContinueScorePos, {300, 60}, 52, TextStyle::Panel);
+    score->color = look.accent;
 
     kit.Image(p, "ring", "countdown_ring_bg", kRingPos, kRingSize);
     UiImage* gauge = kit.Image(p, "gauge", "countdown_ring_fill", kRingPos, kRingSize);
@@ -459,13 +482,14 @@ void Builder::ContinueScreen(SceneObject* canvas) {
               {ScaleTo({1.06f, 1.06f}, 0.5f, Easing::InOutQuad, 0.3f), ScaleTo({1, 1}, 0.5f, Easing::InOutQuad)});
 
     // The decline group fades in a moment after the offer.
-    SceneObject* noThanks = kit.Node(content, "NoThanksGroup", kNoThanksPos, {260, 60});
+    SceneObject* noThanks = kit.Node(p, "NoThanksGroup", kNoThanksPos, {260, 50});
     auto* group = noThanks->AddComponent<Platform::UiAlphaGroup>();
     group->alpha = 0;
-    kit.Fade(noThanks, "tw_show", {FadeTo(0, 0, Easing::Linear), FadeTo(1, 0.5f, Easing::OutQuad, 1.5f)});
-    SceneObject* decline = ActionButton(noThanks, kNoThanksButton, "", {}, {260, 60}, HudAction::Decline);
+    kit.Fade(noThanks, "tw_show", {FadeTo(0, 0, Easing::Linear), FadeTo(1, 0.5f, Easing::OutQuad, 1.0f)});
+    SceneObject* decline = ActionButton(noThanks, kNoThanksButton, "", {}, {260, 50}, HudAction::Decline);
     decline->GetComponent<UiImage>()->color = Color::Clear();
-    kit.Text(decline, "label", "No thanks", {}, {260, 50}, 28, TextStyle::Light);
+    UiText* declineLabel = kit.Text(decline, "label", "No thanks", {}, {260, 44}, 26, TextStyle::InkBold);
+    declineLabel->color = kInk.WithAlpha(0.7f);
 
     m_ui->m_txtContinueScore = score;
     m_ui->m_txtContinueCountdown = countdown;
@@ -482,13 +506,10 @@ void Builder::EndScreen(SceneObject* canvas) {
     kit.Text(p, "title", "Game Over", {0, kEndRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
 
     UiImage* cup = kit.Image(p, "trophy", "trophy", kTrophyPos, kTrophySize);
-    kit.Text(p, "score_label", "SCORE", {0, 26}, {200, 30}, 22, TextStyle::InkBold);
-    UiText* score = kit.Text(p, "score", "0", kEndScorePos, {360, 84}, 72);
-    score->outlineColor = look.accent;
-    SceneObject* best = kit.Node(p, "best", kEndBestPos, {260, 40});
-    kit.Image(best, "crown", "crown", {-40, 2}, {42, 36});
-    UiText* bestText = kit.Text(best, "score", "0", {76, 0}, {160, 40}, 32, TextStyle::InkBold);
-    bestText->alignment = TextAnchor::MiddleLeft;
+    kit.Text(p, "score_label", "SCORE", kEndScorePos + Vector2{0, 54}, {200, 30}, 22, TextStyle::InkBold);
+    UiText* score = kit.Text(p, "score", "0", kEndScorePos, {360, 84}, 76, TextStyle::Panel);
+    score->color = look.accent;
+    UiText* bestText = kit.IconNumber(p, "best", "crown", {42, 36}, kEndBestPos, 32, TextStyle::InkBold);
 
     ActionButton(p, kEndHomeButton, "btn_home", {-kEndButtonPitch, kEndButtonsY}, {100, 100}, HudAction::Home);
     SceneObject* restart =

@@ -52,7 +52,7 @@ constexpr Vector2 kPlateSize{480, 125};
 constexpr float kTitleSize = 54;
 constexpr Vector2 kCardSize{240, 280};
 constexpr float kCardColumn = 130;                   // x of the two columns
-constexpr float kCardRows[3] = {34, -266, -566};     // y of the rows (a third only with five cards)
+constexpr float kCardRows[3] = {22, -280, -582};     // y of the rows (a third only with five cards)
 constexpr Vector2 kPreviewPos{0, 31};                // the card's window
 constexpr Vector2 kPreviewSize{176, 176};
 constexpr float kFootY = -98;                        // the card's coloured foot
@@ -65,7 +65,7 @@ constexpr Vector2 kPanelSize{440, 520};
 constexpr float kRibbonY = 209;
 constexpr Vector2 kSwitchSize{104, 104};
 constexpr float kSwitchColumn = 96;
-constexpr float kSwitchRows[2] = {88, -122};
+constexpr float kSwitchRows[2] = {74, -136};
 constexpr float kSwitchLabelDy = -72;
 
 void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, const LookInfo& look, Vector2 pos,
@@ -73,10 +73,7 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
     SceneObject* card = kit.Button(parent, look.scene, std::string("lobby_card_") + look.art, pos, kCardSize);
     card->Rect().localScale = {0, 0};  // popped in by the entrance animation
     kit.Image(card, "preview", std::string(look.art) + "_preview", kPreviewPos, kPreviewSize);
-    SceneObject* foot = kit.Node(card, "best", {0, kFootY}, {200, 44});
-    kit.Image(foot, "crown", "icon_crown", {-54, 2}, {40, 40});
-    UiText* best = kit.Text(foot, "score", "0", {14, 0}, {120, 40}, 28);
-    best->alignment = Platform::TextAnchor::MiddleCenter;
+    UiText* best = kit.IconNumber(card, "best", "icon_crown", {40, 40}, {0, kFootY}, 28, TextStyle::Number);
     auto* label = card->AddComponent<ModeBestLabel>();
     label->m_gameIndex = look.gameIndex;
     label->m_text = best;
@@ -242,7 +239,8 @@ void BuildLobby(World& world) {
     SceneObject* content = kit.Node(canvas, "content", {}, kReference);
     content->AddComponent<FitScale>();
     SceneObject* logo = Logo(kit, content, "logo");
-    kit.Move(logo->FindChild("emblem"), "tw_show", {MoveTo({0, 8}, 1.6f, Easing::InOutQuad)}, LoopData(-1, Loop::Yoyo));
+    kit.Move(logo->FindChild("emblem"), "tw_show", {MoveTo(kEmblemPos + Vector2{0, 8}, 1.6f, Easing::InOutQuad)},
+             LoopData(-1, Loop::Yoyo));
 
     // The cards of the modes whose scene exists, two by two; a fifth sits alone, centred.
     std::vector<const LookInfo*> modes;

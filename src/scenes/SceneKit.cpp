@@ -45,6 +45,61 @@ void FitScale::Apply() {
     Rect().localScale = {s, s};
 }
 
+void KeepInside::OnFrame(float) {
+    const Vector2 parent = ParentSizeOf(Object());
+    Vector2& p = Rect().anchoredPosition;
+    const Vector2 half{std::max(0.0f, parent.x * 0.5f - m_margin.x), std::max(0.0f, parent.y * 0.5f - m_margin.y)};
+    p.x = std::clamp(p.x, -half.x, half.x);
+    p.y = std::clamp(p.y, -half.y, half.y);
+}
+
+void CentreUnder::OnFrame(float) {
+    if (!m_bar) return;
+    const float half = ParentSizeOf(Object()).y * 0.5f;
+    const float barBottom = half + m_bar->anchoredPosition.y - m_bar->Size().y;
+    const float scale = Rect().localScale.y;
+    const float room = barBottom - (-half + m_bottomMargin) - (m_above + m_below) * scale;
+    const float gap = std::max(m_minGap, room * 0.5f);
+    Rect().anchoredPosition.y = barBottom - gap - m_above * scale;
+}
+
+void CentreUnder::RemapRefs(const Platform::CloneMap& map) {
+    if (m_bar)
+        if (SceneObject* to = map.Find(m_bar->Owner())) m_bar = &to->Rect();
+}
+
+void ScaledOffset::OnFrame(float) {
+    if (!m_from) return;
+    Rect().anchoredPosition = m_from->anchoredPosition + m_offset * Rect().localScale.y;
+}
+
+void ScaledOffset::RemapRefs(const Platform::CloneMap& map) {
+    if (m_from)
+        if (SceneObject* to = map.Find(m_from->Owner())) m_from = &to->Rect();
+}
+
+void IconLabelRow::RemapRefs(const Platform::CloneMap& map) {
+    if (m_icon)
+        if (SceneObject* to = map.Find(m_icon->Owner())) m_icon = &to->Rect();
+    map.Remap(m_text);
+}
+
+void IconLabelRow::Apply() {
+    if (!m_icon || !m_text || (m_placed && m_text->text == m_laidOut)) return;
+    m_laidOut = m_text->text;
+    m_placed = true;
+    Platform::AssetStore* assets = GetWorld().GetServices().assets;
+    const float textWidth =
+        assets ? assets->MeasureText(m_text->text, static_cast<int>(m_text->fontSize + 0.5f), m_text->bold).x : 0.0f;
+    const float iconWidth = m_icon->Size().x;
+    const float left = -(iconWidth + m_gap + textWidth) * 0.5f;
+    m_icon->anchoredPosition.x = left + iconWidth * 0.5f;
+    Platform::UiRect& label = m_text->Rect();
+    label.pivot.x = 0.0f;
+    label.anchoredPosition.x = left + iconWidth + m_gap;
+    m_text->alignment = Platform::TextAnchor::MiddleLeft;
+}
+
 Platform::SpritePtr SceneKit::Sprite(const std::string& name) const {
     Platform::AssetStore* assets = m_world.GetServices().assets;
     return assets && !name.empty() ? assets->GetSprite(name) : nullptr;
@@ -114,6 +169,12 @@ UiText* SceneKit::Text(SceneObject* parent, const std::string& name, const std::
             t->bold = true;
             t->color = kInk;
             break;
+        case TextStyle::Panel:
+            t->bold = true;
+            t->color = kInk;
+            t->shadowColor = Color::Rgb(0x000000, 0.18f);
+            t->shadowOffset = {0.0f, -std::max(2.0f, fontSize * 0.05f)};
+            break;
         case TextStyle::Light:
             t->bold = true;
             t->color = Color::White();
@@ -149,6 +210,18 @@ BlocksParticleController* SceneKit::Emitter(SceneObject* parent, const std::stri
     emitter->m_isLoop = loop;
     emitter->m_template = Image(obj, "particle", sprites.empty() ? std::string() : sprites.front(), {}, {24, 24})->Object();
     return emitter;
+}
+
+UiText* SceneKit::IconNumber(SceneObject* parent, const std::string& name, const std::string& icon, Vector2 iconSize,
+                             Vector2 pos, float fontSize, TextStyle style) const {
+    SceneObject* row = Node(parent, name, pos, {iconSize.x + fontSize * 6.0f, std::max(iconSize.y, fontSize * 1.3f)});
+    UiImage* image = Image(row, "icon", icon, {}, iconSize);
+    UiText* text = Text(row, "score", "0", {}, {fontSize * 6.0f, fontSize * 1.3f}, fontSize, style);
+    auto* layout = row->AddComponent<IconLabelRow>();
+    layout->m_icon = &image->Rect();
+    layout->m_text = text;
+    layout->m_gap = std::max(4.0f, fontSize * 0.25f);
+    return text;
 }
 
 TweenScale* SceneKit::Scale(SceneObject* obj, const std::string& id, std::vector<ScaleData> steps, LoopData loop) const {

@@ -32,7 +32,7 @@ inline constexpr Vector2 kReference{540.0f, 960.0f};
 // Shared colours of text on the generated art.
 inline constexpr Color kInk = Color::Rgb(0x3B2F5E);
 inline constexpr Color kInkShadow = Color::Rgb(0x2A1F45, 0.45f);
-inline constexpr Color kDim = Color::Rgb(0x140F26, 0.6f);
+inline constexpr Color kDim = Color::Rgb(0x140F26, 0.7f);
 
 enum class TextStyle {
     Number,  // white, bold, dark outline and shadow: reads on any background
@@ -40,6 +40,7 @@ enum class TextStyle {
     Ink,     // dark ink on light panels
     InkBold,
     Light,   // white with a soft shadow
+    Panel,   // a big number on a light panel: coloured, bold, soft shadow (set its colour)
 };
 
 // A picture sized to cover its parent, keeping its aspect (full-screen backgrounds
@@ -69,6 +70,57 @@ public:
     void OnCreate() override { Apply(); }
     void OnFrame(float) override { Apply(); }
     void Apply();
+};
+
+// Keeps an icon and a label centred side by side as the label's text changes (a
+// crown beside a best score).
+class IconLabelRow : public Platform::Component<IconLabelRow> {
+public:
+    Platform::UiRect* m_icon = nullptr;
+    UiText* m_text = nullptr;
+    float m_gap = 8.0f;
+
+    void OnStart() override { Apply(); }
+    void OnFrame(float) override { Apply(); }
+    void RemapRefs(const Platform::CloneMap& map) override;
+    void Apply();
+
+private:
+    std::string m_laidOut;
+    bool m_placed = false;
+};
+
+// Keeps its rect inside its parent, m_margin units in from each edge (a label that
+// is moved to a board cell near the rim).
+class KeepInside : public Platform::Component<KeepInside> {
+public:
+    Vector2 m_margin{60, 30};
+    void OnFrame(float) override;
+};
+
+// Keeps its rect at a design offset from another rect, the offset scaled by its own
+// scale: parts scaled down together for a narrow screen stay together.
+class ScaledOffset : public Platform::Component<ScaledOffset> {
+public:
+    Platform::UiRect* m_from = nullptr;
+    Vector2 m_offset{};
+    void OnFrame(float) override;
+    void RemapRefs(const Platform::CloneMap& map) override;
+};
+
+// Places its rect (the top of a stack of parts) under a top bar: the stack, of
+// m_above units over the pivot and m_below under it at scale 1, is centred in the
+// room between the bar and the bottom margin, but never comes closer to the bar
+// than m_minGap. Keeps the stack balanced when it is scaled down on a tall screen.
+class CentreUnder : public Platform::Component<CentreUnder> {
+public:
+    Platform::UiRect* m_bar = nullptr;  // anchored to the top of the same parent, pivot at its top
+    float m_above = 0.0f;
+    float m_below = 0.0f;
+    float m_minGap = 0.0f;
+    float m_bottomMargin = 0.0f;
+    void OnFrame(float) override;
+    void RemapRefs(const Platform::CloneMap& map) override;
 };
 
 class SceneKit {
@@ -102,6 +154,10 @@ public:
     BlocksParticleController* Emitter(SceneObject* parent, const std::string& name, ParticleType type,
                                       const std::vector<std::string>& sprites, int total, bool loop, Vector2 pos,
                                       Vector2 area) const;
+
+    // An icon and a number centred side by side under parent (the number's text is set later).
+    UiText* IconNumber(SceneObject* parent, const std::string& name, const std::string& icon, Vector2 iconSize,
+                       Vector2 pos, float fontSize, TextStyle style) const;
 
     // Tween components on obj (target: its rect, or its image / alpha group for fades).
     Quillon::Tween::TweenScale* Scale(SceneObject* obj, const std::string& id,
