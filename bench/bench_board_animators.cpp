@@ -5,6 +5,7 @@
 //   time           one cycle: the hand-over and every update until the copies are gone
 //   allocs_per_cycle   heap allocations (global operator new) per cycle
 //   frames_per_cycle   updates the cycle took at 60 updates a second
+#include "support/AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -20,28 +21,6 @@
 #include "platform/Graphics.h"
 #include "platform/World.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -193,9 +172,9 @@ void BM_BreakCycle(benchmark::State& state) {
     int shift = 0;
     for (int i = 0; i < 3; ++i) scene.RunBreak(cells, shift++);  // warm pools and buffers
     int frames = 0;
-    const long long before = g_allocations.load();
+    const uint64_t before = Bench::AllocationCount();
     for (auto _ : state) frames = scene.RunBreak(cells, shift++);
-    Report(state, g_allocations.load() - before, frames);
+    Report(state, static_cast<long long>(Bench::AllocationCount() - before), frames);
     state.SetLabel(std::string(state.range(0) ? "hexagon" : "square") + (state.range(1) ? " flower" : " hex"));
 }
 
@@ -205,9 +184,9 @@ void BM_GameoverCycle(benchmark::State& state) {
     std::vector<BlocksGridItem*> cells = scene.Rows(0, 7);
     for (int i = 0; i < 3; ++i) scene.RunGameover(cells);
     int frames = 0;
-    const long long before = g_allocations.load();
+    const uint64_t before = Bench::AllocationCount();
     for (auto _ : state) frames = scene.RunGameover(cells);
-    Report(state, g_allocations.load() - before, frames);
+    Report(state, static_cast<long long>(Bench::AllocationCount() - before), frames);
     state.SetLabel(state.range(0) ? "hexagon" : "square");
 }
 

@@ -5,6 +5,7 @@
 //   time_per_particle  time of one frame's update divided by the particles in it
 //                      (printed with an SI prefix: "38.4n" is 38.4 ns)
 //   allocs_per_frame   heap allocations (global operator new) per frame
+#include "support/AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -17,29 +18,6 @@
 #include "platform/Graphics.h"
 #include "platform/World.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions (malloc and free underneath).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -91,12 +69,12 @@ void BM_ParticleUpdate(benchmark::State& state) {
     const auto type = static_cast<ParticleType>(state.range(0));
     const int n = static_cast<int>(state.range(1));
     Scene scene(type, n);
-    const long long before = g_allocations.load();
+    const uint64_t before = Bench::AllocationCount();
     for (auto _ : state) {
         scene.emitter->UpdateParticleController(kDt);
         benchmark::ClobberMemory();
     }
-    Report(state, n, g_allocations.load() - before);
+    Report(state, n, static_cast<long long>(Bench::AllocationCount() - before));
     state.SetLabel(std::string("kind ") + std::to_string(state.range(0)));
 }
 
@@ -114,9 +92,9 @@ void BM_ParticleWorldFrame(benchmark::State& state) {
     Scene scene(type, n);
     scene.world.CreateObject("driver")->AddComponent<EmitterDriver>()->emitter = scene.emitter;
     for (int i = 0; i < 10; ++i) scene.world.Frame(kDt);
-    const long long before = g_allocations.load();
+    const uint64_t before = Bench::AllocationCount();
     for (auto _ : state) scene.world.Frame(kDt);
-    Report(state, n, g_allocations.load() - before);
+    Report(state, n, static_cast<long long>(Bench::AllocationCount() - before));
 }
 
 void Kinds(benchmark::internal::Benchmark* b) {

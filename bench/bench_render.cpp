@@ -5,6 +5,7 @@
 //   allocs_per_frame   global operator new calls per frame (SDL's own C allocations
 //                      are not counted)
 //   rasters_per_frame  texts rasterised per frame (a changing counter is one each)
+#include "support/AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -15,28 +16,6 @@
 #include "platform/Renderer.h"
 #include "scenes/Scenes.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -85,21 +64,21 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_Update(benchmark::State& state) {
     FirstScene scene;
-    const long long before = g_allocations.load();
+    const uint64_t before = Bench::AllocationCount();
     for (auto _ : state) scene.app.Step();
-    Report(state, g_allocations.load() - before, 0);
+    Report(state, static_cast<long long>(Bench::AllocationCount() - before), 0);
 }
 BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond);
 
 void BM_Draw(benchmark::State& state) {
     FirstScene scene;
     long long rasters = 0;
-    const long long before = g_allocations.load();
+    const uint64_t before = Bench::AllocationCount();
     for (auto _ : state) {
         scene.app.Core().Redraw(*scene.renderer);
         rasters += scene.renderer->Stats().textRasters;
     }
-    Report(state, g_allocations.load() - before, rasters);
+    Report(state, static_cast<long long>(Bench::AllocationCount() - before), rasters);
     state.counters["triangles"] = benchmark::Counter(scene.renderer->Stats().triangles);
 }
 BENCHMARK(BM_Draw)->Unit(benchmark::kMillisecond);
@@ -108,12 +87,12 @@ void BM_Frame(benchmark::State& state) {
     FirstScene scene;
     scene.app.drawEveryFrame = true;
     long long rasters = 0;
-    const long long before = g_allocations.load();
+    const uint64_t before = Bench::AllocationCount();
     for (auto _ : state) {
         scene.app.Step();
         rasters += scene.renderer->Stats().textRasters;
     }
-    Report(state, g_allocations.load() - before, rasters);
+    Report(state, static_cast<long long>(Bench::AllocationCount() - before), rasters);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // (every global operator new of this program is counted).
 //
 // Goals: at most 15 ns per tween update, no allocation in a steady frame.
+#include "support/AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -19,42 +20,6 @@
 #include "platform/Graphics.h"
 #include "platform/World.h"
 
-// ---- allocation counting ----
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Out of line, like the deletes below: the compiler must not pair malloc and free with
-// the operators themselves and warn.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return ::operator new(size); }
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -116,14 +81,14 @@ void RunTweens(benchmark::State& state, Kind kind, bool allEasings) {
     Scene scene(count, kind, allEasings);
     for (int i = 0; i < kWarmupFrames; ++i) scene.Frame();
 
-    const uint64_t allocBefore = g_allocations.load(std::memory_order_relaxed);
+    const uint64_t allocBefore = Bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         scene.Frame();
         benchmark::ClobberMemory();
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    Report(state, count, elapsed, g_allocations.load(std::memory_order_relaxed) - allocBefore);
+    Report(state, count, elapsed, Bench::AllocationCount() - allocBefore);
 }
 
 void BM_TweenMove(benchmark::State& state) { RunTweens(state, Kind::Move, false); }
@@ -151,14 +116,14 @@ void BM_ChainerGroup(benchmark::State& state) {
     chainer.PlayExistingTween("tw_show");
     for (int i = 0; i < kWarmupFrames; ++i) chainer.Update(kDt);
 
-    const uint64_t allocBefore = g_allocations.load(std::memory_order_relaxed);
+    const uint64_t allocBefore = Bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         chainer.Update(kDt);
         benchmark::ClobberMemory();
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    Report(state, count, elapsed, g_allocations.load(std::memory_order_relaxed) - allocBefore);
+    Report(state, count, elapsed, Bench::AllocationCount() - allocBefore);
 }
 
 }  // namespace
