@@ -473,7 +473,7 @@ void Builder::ContinueScreen(SceneObject* canvas) {
     gauge->fillMethod = Platform::FillMethod::Radial360;
     gauge->fillOrigin = 2;
     gauge->fillClockwise = false;  // the ring empties clockwise as the seconds run out
-    UiText* countdown = kit.Text(p, "countdown", "10", kRingPos + Vector2{0, 2}, {160, 110}, 88, TextStyle::InkBold);
+    UiText* countdown = kit.Text(p, "countdown", "10", kRingPos + Vector2{0, 2}, {140, 100}, 72, TextStyle::InkBold);
 
     SceneObject* cont = ActionButton(p, kContinueButton, "btn_continue", kContinueButtonPos, kWideButton,
                                      HudAction::ContinuePlaying);

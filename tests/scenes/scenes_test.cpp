@@ -12,6 +12,7 @@
 #include "game/blocks/hud/BlocksUIController.h"
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
+#include "game/blocks/tutorial/BlocksTutorialController.h"
 #include "platform/Graphics.h"
 #include "scenes/BlockScene.h"
 #include "scenes/LobbyScene.h"
@@ -201,4 +202,101 @@ TEST(Scenes, HomeFromAGameReturnsToTheLobbyWithOneEngine) {
     EXPECT_EQ(EngineCount(rig.World()), 1);
     EXPECT_EQ(Quillon::Core::QuillonEngine::Instance(), engine);
     EXPECT_EQ(engine->Systems().size(), systems);
+}
+
+namespace {
+
+// The board cell under which the piece's first cell must lie for the piece to cover
+// exactly `targets` (row, column), or -1.
+int AnchorCovering(const BoardRules& rules, const GridSelectData& piece, const std::vector<std::pair<int, int>>& targets) {
+    BoardRules::Mask want = 0;
+    for (auto [r, c] : targets) want |= BoardRules::Mask(1) << rules.IndexOf(r, c);
+    for (int a = 0; a < rules.Cells(); ++a) {
+        const BoardRules::Placement p = rules.Collide(piece, a, true);
+        if (p.ok && p.cells == want) return a;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// A new player's first game is the scripted tutorial: the hand starts over the tray
+// and points at the target, a drop one column off is refused, the drop on the
+// target clears its lines and the script moves on.
+TEST(Scenes, TutorialHandGuidesTheFirstDropOntoItsTarget) {
+    struct Case {
+        const char* scene;
+        std::vector<std::pair<int, int>> targets;  // (row, column) of the first step
+    };
+    const std::vector<Case> cases = {
+        {"FlowerBlocks", {{3, 2}, {3, 3}, {3, 4}, {4, 2}, {4, 3}, {4, 4}, {5, 2}, {5, 3}, {5, 4}}},
+        {"Hexa", {{3, 6}, {3, 7}, {4, 5}, {4, 6}}},
+    };
+    for (const Case& c : cases) {
+        for (const Vector2 screen : {Vector2{540, 960}, Vector2{1080, 2400}}) {
+            SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(int(screen.x)));
+            SceneRig rig(screen);
+            ASSERT_TRUE(EnterScene(rig.World(), c.scene));
+            rig.Seconds(0.2f);
+            BlocksGameController* game = Game(rig.World());
+            Platform::SceneObject* hand = rig.World().Find("TutorialHand");
+            Platform::SceneObject* tray = rig.World().Find("TrayRoot");
+            ASSERT_TRUE(hand && tray && game);
+            EXPECT_TRUE(hand->ActiveInHierarchy());
+            EXPECT_TRUE(tray->Rect().ContainsWorldPoint(hand->Rect().WorldPosition())) << "the hand starts on the tray";
+
+            const BoardRules& rules = game->m_grid->Rules();
+            BlocksSelectItem* piece = game->m_selection->GetActives().at(0);
+            const int anchor = AnchorCovering(rules, piece->CurrentGridData(), c.targets);
+            ASSERT_GE(anchor, 0);
+            Vector2 centre{};
+            for (auto [r, col] : c.targets) centre += game->m_grid->JaggedGrid(r, col)->ItemRect()->WorldPosition();
+            centre = centre / float(c.targets.size());
+            rig.Seconds(1.1f);  // the hand has moved to the target
+            // A row's height on screen, in world units.
+            const float cell = Vector2::Distance(game->m_grid->JaggedGrid(3, 4)->ItemRect()->WorldPosition(),
+                                                 game->m_grid->JaggedGrid(4, 4)->ItemRect()->WorldPosition());
+            EXPECT_LT(Vector2::Distance(hand->Rect().WorldPosition(), centre), cell * 1.2f) << "the hand points at the target";
+
+            auto drop = [&](Vector2 at) {
+                rig.Down(piece->ItemRect()->WorldPosition());
+                rig.MoveTo(rig.finger + Vector2{0, 150}, 3);
+                rig.MoveTo(at - (piece->FirstChildRect()->WorldPosition() - rig.finger), 4);
+                rig.Up();
+                rig.Seconds(0.5f);
+            };
+            const Vector2 target = game->m_grid->Grids()[static_cast<size_t>(anchor)]->ItemRect()->WorldPosition();
+            drop(target + Vector2{cell * 2.0f, 0});
+            EXPECT_EQ(game->Score(), 0) << "a drop off the target is refused";
+            EXPECT_TRUE(hand->ActiveInHierarchy());
+            drop(target);
+            EXPECT_GT(game->Score(), static_cast<int>(c.targets.size())) << "the guided drop clears lines";
+            EXPECT_EQ(game->TutorialController()->TutorialIndex(), 1) << "on to the second step";
+        }
+    }
+}
+
+// The flower looks' gauge: a full gauge earns a rotation, and a tap on the gauge
+// spends it to turn the tray's rotation mode on.
+TEST(Scenes, GaugeTapSpendsAHeldRotation) {
+    SceneRig rig(Vector2{540, 960}, SceneTest::kTutorialsDone);
+    ASSERT_TRUE(EnterScene(rig.World(), "FlowerHexa"));
+    rig.Seconds(1.0f);
+    BlocksGameController* game = Game(rig.World());
+    ASSERT_NE(game, nullptr);
+    Platform::SceneObject* gauge = rig.World().Find(Scenes::kRotateButton);
+    ASSERT_NE(gauge, nullptr);
+    game->OnAddRotate(1.0f);
+    rig.Seconds(1.5f);
+    ASSERT_TRUE(game->CanRotate());
+    EXPECT_TRUE(gauge->FindChild("ready")->ActiveSelf());
+    ASSERT_TRUE(rig.TapObject(Scenes::kRotateButton));
+    EXPECT_TRUE(game->m_selection->IsRotateMode());
+    EXPECT_FALSE(game->CanRotate());
+    EXPECT_FALSE(gauge->FindChild("ready")->ActiveSelf());
+
+    // The modes without the gauge have none.
+    SceneRig plain(Vector2{540, 960}, SceneTest::kTutorialsDone);
+    ASSERT_TRUE(EnterScene(plain.World(), "Glitter"));
+    EXPECT_EQ(plain.World().Find(Scenes::kRotateButton), nullptr);
 }
