@@ -26,6 +26,10 @@ struct AppOptions {
     std::string screenshot;               // PNG of the last frame
     Platform::RunningPlatform platform = Platform::RunningPlatform::Android;
     bool verbose = false;
+    std::string record;     // pointer input (and a window's frame times) as JSON lines
+    std::string replay;     // JSON lines fed instead of the mouse
+    std::string dumpState;  // what the player sees after the last frame, as JSON
+    bool autoplay = false;  // a bot plays through pointer events
 
     uint64_t FrameLimit() const { return frames ? *frames : (headless ? kHeadlessFrames : 0); }
 };
@@ -107,6 +111,11 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_option("--platform", platform, "Which platform's values apply")
         ->check(CLI::IsMember({"android", "ios"}));
     app.add_flag("--verbose", o.verbose, "Log info lines too");
+    app.add_option("--record", o.record, "Write the pointer input (and a window's frame times) to F.jsonl");
+    CLI::Option* replayOpt =
+        app.add_option("--replay", o.replay, "Play the pointer input of F.jsonl instead of the mouse");
+    app.add_option("--dump-state", o.dumpState, "After the last frame, write what is on screen to F.json");
+    app.add_flag("--autoplay", o.autoplay, "A bot plays the game through pointer events")->excludes(replayOpt);
 
     std::ostringstream out, err;
     try {

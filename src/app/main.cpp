@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/Session.h"
 #include "framework/generic/MathExtensions.h"
 #include "platform/App.h"
 #include "platform/HeadlessApp.h"
@@ -15,6 +16,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+void LogSince(Clock::time_point started, const char* what) {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    Platform::Log::Info(std::string(what) + " " + std::to_string(ms) + " ms after start");
+}
+
 Platform::AppConfig ConfigFor(const AppOptions& o) {
     Platform::AppConfig c;
     c.screenSize = o.window;
@@ -22,12 +28,13 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
     c.simulatedClock = o.seed.has_value();
     c.sound = !o.headless;
     c.platform = o.platform;
+    c.pointerDevices = o.replay.empty() && !o.autoplay;
     return c;
 }
 
 // Both apps run the same way: scenes, the first scene, the frames, the screenshot.
 template <class App>
-int Drive(App& app, const AppOptions& o, Clock::time_point started) {
+int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clock::time_point started) {
     Platform::World& world = app.GetWorld();
     RegisterScenes(world);
     if (const std::string problem = CheckScene(o, world); !problem.empty()) {
@@ -35,32 +42,42 @@ int Drive(App& app, const AppOptions& o, Clock::time_point started) {
         return 2;
     }
     app.Core().hooks.afterFrame = [started](uint64_t frame, float) {
-        if (frame != 0) return;
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        Platform::Log::Info("first frame done " + std::to_string(ms) + " ms after start");
+        if (frame == 0) LogSince(started, "first frame done");
     };
+    Session session(app.Core(), o, replay, !o.headless);
+    if (std::string error; !session.Start(error)) {
+        Platform::Log::Error(error);
+        return 1;
+    }
     // The lobby first (it holds the engine), then the asked-for mode with its game index.
     EnterScene(world, o.scene);
+    LogSince(started, "scene built");
     const uint64_t ran = app.Run(o.FrameLimit());
     Platform::Log::Info("ran " + std::to_string(ran) + " frames");
+    int code = 0;
+    if (std::string error; !session.Finish(error)) {
+        Platform::Log::Error(error);
+        code = 1;
+    }
     if (!o.screenshot.empty()) {
         if (!app.Screenshot(o.screenshot)) return 1;
         Platform::Log::Info("screenshot written to " + o.screenshot);
     }
-    return 0;
+    return code;
 }
 
-int RunGame(const AppOptions& o, Clock::time_point started) {
+int RunGame(const AppOptions& o, const AppRecording::Script& replay, Clock::time_point started) {
     Platform::Log::SetVerbose(o.verbose);
     if (o.seed) Quillon::MathExtensions::SetSeedSource(*o.seed);
     const Platform::AppConfig config = ConfigFor(o);
     if (o.headless) {
         Platform::HeadlessApp app(config);
-        return Drive(app, o, started);
+        return Drive(app, o, replay, started);
     }
     Platform::WindowApp app(config);
     if (!app.Open()) return 1;
-    return Drive(app, o, started);
+    LogSince(started, "window open");
+    return Drive(app, o, replay, started);
 }
 
 }  // namespace
@@ -72,5 +89,12 @@ int main(int argc, char** argv) {
         std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
     }
-    return RunGame(parsed.options, started);
+    AppOptions options = parsed.options;
+    AppRecording::Script replay;
+    std::string message;
+    if (const int code = PrepareSession(options, replay, message); code >= 0) {
+        std::fputs(message.c_str(), stderr);
+        return code;
+    }
+    return RunGame(options, replay, started);
 }

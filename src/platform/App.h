@@ -32,6 +32,7 @@ struct AppConfig {
     bool simulatedClock = false;   // seeded runs: the date starts fixed and moves with dt
     bool sound = false;            // open the sound device (silent when that fails)
     RunningPlatform platform = RunningPlatform::Android;
+    bool pointerDevices = true;    // false: the window ignores mouse and touch (a replay or the bot feeds the pointer)
 };
 
 // Points where record, replay and autoplay join the loop.

@@ -11,7 +11,8 @@
 namespace Platform {
 
 WindowApp::WindowApp(const AppConfig& config, std::string title)
-    : m_core(config), m_title(std::move(title)), m_requestedSize(config.screenSize) {}
+    : m_core(config), m_title(std::move(title)), m_requestedSize(config.screenSize),
+      m_pointerDevices(config.pointerDevices) {}
 
 WindowApp::~WindowApp() {
     m_renderer.reset();
@@ -96,6 +97,10 @@ void WindowApp::UpdatePause() {
 }
 
 void WindowApp::HandleEvent(const SDL_Event& e) {
+    // A replay or the bot is then the only pointer.
+    const bool pointerEvent = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+                              e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION;
+    if (pointerEvent && !m_pointerDevices) return;
     switch (e.type) {
         case SDL_QUIT: m_quit = true; break;
         case SDL_WINDOWEVENT:

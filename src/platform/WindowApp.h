@@ -56,6 +56,7 @@ private:
     AppCore m_core;
     std::string m_title;
     Vector2 m_requestedSize;
+    bool m_pointerDevices = true;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_sdl = nullptr;
     std::unique_ptr<Renderer> m_renderer;

@@ -1,0 +1,274 @@
+#include "app/StateDump.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "framework/monetization/PretendVideoAdNetwork.h"
+#include "framework/ui/Screens.h"
+#include "game/blocks/BlocksPersister.h"
+#include "game/blocks/board/BlocksGrid.h"
+#include "game/blocks/board/BlocksGridItem.h"
+#include "game/blocks/flow/BlocksGameController.h"
+#include "game/blocks/tray/BlocksSelect.h"
+#include "game/blocks/tray/BlocksSelectItem.h"
+#include "game/blocks/tray/BlocksSelectRotator.h"
+#include "platform/EventTrigger.h"
+#include "platform/Graphics.h"
+#include "scenes/BlockScene.h"
+#include "scenes/LobbyScene.h"
+#include "scenes/Looks.h"
+
+namespace AppState {
+
+using Platform::SceneObject;
+using Platform::Vector2;
+using Platform::World;
+namespace Blocks = Fernwick::Blocks;
+namespace Scenes = Fernwick::Blocks::Scenes;
+
+namespace {
+
+template <class T>
+T* FindInRoots(const World& world) {
+    for (const auto& root : world.Roots())
+        if (T* t = root->GetComponentInChildren<T>()) return t;
+    return nullptr;
+}
+
+constexpr auto kButtonNames = [] {
+    std::array<std::string_view, 13 + Scenes::kLobbyModes.size()> names{
+        Scenes::kHomeButton,     Scenes::kRestartButton, Scenes::kEndHomeButton, Scenes::kRateButton,
+        Scenes::kContinueButton, Scenes::kNoThanksButton, Scenes::kRotateButton, Scenes::kSettingsButton,
+        Scenes::kSfxButton,      Scenes::kBgmButton,     Scenes::kMailButton,    Scenes::kMoreGamesButton,
+        Scenes::kCloseSettingsButton,
+    };
+    for (size_t i = 0; i < Scenes::kLobbyModes.size(); ++i) names[13 + i] = Scenes::kLobbyModes[i].scene;
+    return names;
+}();
+
+bool IsButtonName(std::string_view name) {
+    for (std::string_view n : kButtonNames)
+        if (n == name) return true;
+    return false;
+}
+
+bool IsButton(const SceneObject& obj) {
+    return obj.ActiveInHierarchy() && obj.GetComponent<Platform::UiEventTrigger>() && IsButtonName(obj.Name());
+}
+
+void CollectButtons(SceneObject* obj, std::vector<SceneObject*>& out) {
+    if (!obj->ActiveSelf()) return;
+    if (IsButton(*obj)) out.push_back(obj);
+    for (const auto& child : obj->Children()) CollectButtons(child.get(), out);
+}
+
+SceneObject* FindButtonIn(SceneObject* obj, std::string_view name) {
+    if (!obj->ActiveSelf()) return nullptr;
+    if (obj->Name() == name && IsButton(*obj)) return obj;
+    for (const auto& child : obj->Children())
+        if (SceneObject* hit = FindButtonIn(child.get(), name)) return hit;
+    return nullptr;
+}
+
+bool Interactable(const SceneObject* obj) {
+    for (const SceneObject* o = obj; o; o = o->Parent())
+        if (const auto* g = o->GetComponent<Platform::UiAlphaGroup>(); g && !g->interactable) return false;
+    return true;
+}
+
+// Window pixels to two decimals: stable text, far finer than a pixel.
+double Px(float v) { return std::round(double(v) * 100.0) / 100.0; }
+
+using Json = nlohmann::ordered_json;
+
+void PutPoint(Json& j, const char* kx, const char* ky, Vector2 window) {
+    j[kx] = Px(window.x);
+    j[ky] = Px(window.y);
+}
+
+Json BoardJson(const SceneView& v) {
+    Json cells = Json::array();
+    const World& world = *v.world;
+    const Blocks::BoardRules& rules = v.board->Rules();
+    for (const Blocks::BlocksGridItem* cell : v.board->Grids()) {
+        Json c = Json::object();
+        const Blocks::GridItemData& at = cell->GetGridItemData();
+        const int index = cell->CellIndex();
+        const bool filled = index >= 0 && rules.IsFilled(index);
+        c["r"] = at.R;
+        c["c"] = at.C;
+        c["playable"] = index >= 0 && rules.IsPlayable(index);
+        c["filled"] = filled;
+        if (filled) {
+            c["color"] = static_cast<int>(rules.ColorOf(index));
+        } else {
+            c["color"] = nullptr;
+        }
+        PutPoint(c, "x", "y", ToWindow(world, ScreenCentre(*cell->ItemRect())));
+        cells.push_back(std::move(c));
+    }
+    Json board = Json::object();
+    board["rows"] = rules.Rows();
+    board["cols"] = rules.Cols();
+    board["cells"] = std::move(cells);
+    return board;
+}
+
+Json PieceJson(const SceneView& v, const Blocks::BlocksSelectItem& piece, bool bomb) {
+    const World& world = *v.world;
+    const Blocks::TrayModel& model = v.tray->Model();
+    Json p = Json::object();
+    p["slot"] = bomb ? 0 : model.PieceAt(piece.Id()).slot;
+    p["shape"] = piece.IndexShape();
+    p["rotation"] = piece.RotationIndex();
+    p["fits"] = v.Fits(piece);
+    p["bomb"] = bomb;
+    p["dragging"] = piece.IsDragging();
+    PutPoint(p, "x", "y", ToWindow(world, ScreenCentre(*piece.ItemRect())));
+    if (const Platform::UiRect* first = piece.FirstChildRect()) {
+        PutPoint(p, "first_x", "first_y", ToWindow(world, ScreenCentre(*first)));
+    } else {
+        p["first_x"] = nullptr;
+        p["first_y"] = nullptr;
+    }
+    return p;
+}
+
+Json TrayJson(const SceneView& v) {
+    Json tray = Json::array();
+    const Blocks::TrayModel& model = v.tray->Model();
+    for (int id : model.Actives())
+        if (const Blocks::BlocksSelectItem* piece = v.tray->Item(id)) tray.push_back(PieceJson(v, *piece, false));
+    if (model.IsBombMode())
+        if (const Blocks::BlocksSelectItem* bomb = v.tray->GetBomb()) tray.push_back(PieceJson(v, *bomb, true));
+    return tray;
+}
+
+}  // namespace
+
+// ---- SceneView ----
+
+SceneView SceneView::Of(World& world) {
+    SceneView v;
+    v.world = &world;
+    v.game = FindInRoots<Blocks::BlocksGameController>(world);
+    if (v.game) {
+        v.board = v.game->m_grid;
+        v.tray = v.game->m_selection;
+        v.tutorial = v.game->TutorialController();
+        if (v.tray) v.rotator = v.tray->m_rotator;
+    }
+    v.ad = FindInRoots<Quillon::Pretend::PretendVideoAdNetwork>(world);
+    for (const auto& root : world.Roots()) root->GetComponentsInChildren(v.screens);
+    return v;
+}
+
+bool SceneView::InBlockGame() const { return game && board && board->IsInitialised() && tray; }
+
+bool SceneView::ScreenShown(std::string_view id) const {
+    for (const Quillon::UI::CScreen* s : screens)
+        if (s->ViewData().m_viewId == id && s->Visible() && s->Object()->ActiveInHierarchy()) return true;
+    return false;
+}
+
+bool SceneView::AdShowing() const { return ad && ad->IsShowing(); }
+
+bool SceneView::Fits(const Blocks::BlocksSelectItem& piece) const {
+    if (!InBlockGame()) return false;
+    if (piece.IsBombMode()) return true;
+    return board->Rules().CanPlaceOnGrid(piece.SelectsData(), piece.RotationIndex(), game->CanRotate()).fits;
+}
+
+// ---- buttons and picking ----
+
+std::span<const std::string_view> ButtonNames() { return kButtonNames; }
+
+SceneObject* FindButton(const World& world, std::string_view name) {
+    for (const auto& root : world.Roots())
+        if (SceneObject* hit = FindButtonIn(root.get(), name)) return hit;
+    return nullptr;
+}
+
+SceneObject* TapTarget(const World& world, Vector2 screen) {
+    Platform::UiGraphic* g = world.Pick(screen);
+    for (SceneObject* o = g ? g->Object() : nullptr; o; o = o->Parent())
+        if (o->GetComponent<Platform::UiEventTrigger>()) return Interactable(o) ? o : nullptr;
+    return nullptr;
+}
+
+Vector2 ScreenCentre(const Platform::UiRect& rect) { return rect.LocalToWorld(rect.LocalRect().Center()); }
+
+Vector2 ToWindow(const World& world, Vector2 screen) { return {screen.x, world.ScreenSize().y - screen.y}; }
+
+Vector2 FromWindow(const World& world, Vector2 window) { return {window.x, world.ScreenSize().y - window.y}; }
+
+// ---- the dump ----
+
+std::string DumpJson(World& world) {
+    const SceneView v = SceneView::Of(world);
+    Json j = Json::object();
+    j["scene"] = world.ActiveSceneIndex() >= 0 ? world.ActiveSceneName() : std::string();
+    // The number of the last frame run (frames count from 0).
+    j["frame"] = static_cast<int64_t>(world.FrameCount()) - 1;
+    j["window"] = {std::lround(world.ScreenSize().x), std::lround(world.ScreenSize().y)};
+    const bool game = v.InBlockGame();
+    if (v.game) {
+        j["score"] = v.game->Score();
+        Blocks::BlocksPersister* saved = v.game->Persister();
+        if (saved) {
+            j["best"] = saved->HighScore();
+        } else {
+            j["best"] = nullptr;
+        }
+        j["gameOver"] = v.game->IsGameOver();
+    } else {
+        j["score"] = nullptr;
+        j["best"] = nullptr;
+        j["gameOver"] = false;
+    }
+    Json screens = Json::object();
+    for (const Quillon::UI::CScreen* s : v.screens) {
+        const std::string& id = s->ViewData().m_viewId;
+        screens[id] = v.ScreenShown(id);
+    }
+    j["screens"] = std::move(screens);
+    j["adShowing"] = v.AdShowing();
+    if (game) {
+        j["board"] = BoardJson(v);
+        j["tray"] = TrayJson(v);
+    } else {
+        j["board"] = nullptr;
+        j["tray"] = Json::array();
+    }
+    j["rotations"] = v.rotator ? v.rotator->Count() : 0;
+    Json buttons = Json::array();
+    std::vector<SceneObject*> found;
+    for (const auto& root : world.Roots()) CollectButtons(root.get(), found);
+    for (SceneObject* b : found) {
+        Json e = Json::object();
+        e["name"] = b->Name();
+        PutPoint(e, "x", "y", ToWindow(world, ScreenCentre(b->Rect())));
+        buttons.push_back(std::move(e));
+    }
+    j["buttons"] = std::move(buttons);
+    return j.dump();
+}
+
+bool WriteDump(const std::string& path, World& world, std::string& error) {
+    const std::string text = DumpJson(world) + "\n";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        error = "cannot write the state dump " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace AppState
