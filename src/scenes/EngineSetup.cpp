@@ -72,6 +72,28 @@ SceneObject* TransitionTemplate(World& world, SceneObject* holder, const EngineS
     return tpl;
 }
 
+// The pretend ad's panel in the game's art: the round close button, a video icon.
+SceneObject* AdTemplate(World& world, SceneObject* holder, const EngineSettings& settings) {
+    SceneObject* tpl = ShellSetup::AdSystemTemplate(world, holder, settings.pretendVideoSeconds, true);
+    Platform::AssetStore* assets = world.GetServices().assets;
+    SceneObject* panel = tpl->FindDescendant("PretendAdPanel");
+    if (!assets || !panel) return tpl;
+    if (SceneObject* close = panel->FindChild("Close")) {
+        if (auto* image = close->GetComponent<Platform::UiImage>()) {
+            image->sprite = assets->GetSprite("btn_close");
+            image->color = Platform::Color::White();
+        }
+        if (SceneObject* cross = close->FindChild("Label")) cross->SetActive(false);
+    }
+    SceneObject* icon = world.CreateObject("VideoIcon", panel);
+    icon->Rect().anchoredPosition = {0, 290};  // above the title
+    icon->Rect().sizeDelta = {104, 104};
+    auto* image = icon->AddComponent<Platform::UiImage>();
+    image->sprite = assets->GetSprite("btn_video");
+    image->catchesPointer = false;
+    return tpl;
+}
+
 SceneObject* SystemTemplate(World& world, SceneObject* holder, const EngineSettings& settings) {
     SceneObject* tpl = ShellSetup::BlocksSystemTemplate(world, holder);
     auto* system = tpl->GetComponent<BlocksSystem>();
@@ -95,7 +117,7 @@ SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
     SceneObject* holder = world.CreateObject("SystemTemplates");
     SceneObject* persistence = PersistenceTemplate(world, holder);
     SceneObject* audio = AudioTemplate(world, holder, settings);
-    SceneObject* ads = ShellSetup::AdSystemTemplate(world, holder, settings.pretendVideoSeconds, true);
+    SceneObject* ads = AdTemplate(world, holder, settings);
     SceneObject* transitions = TransitionTemplate(world, holder, settings);
     SceneObject* system = SystemTemplate(world, holder, settings);
 
