@@ -12,6 +12,7 @@
 #include "platform/AssetStore.h"
 #include "platform/Audio.h"
 #include "platform/Graphics.h"
+#include "scenes/SceneKit.h"
 
 namespace Fernwick::Blocks::Scenes {
 
@@ -67,6 +68,7 @@ SceneObject* TransitionTemplate(World& world, SceneObject* holder, const EngineS
         if (image && assets) {
             image->sprite = assets->GetSprite("transition_cover");
             image->color = Platform::Color::White().WithAlpha(0.0f);
+            cover->AddComponent<CoverFit>();  // the pattern keeps its shape in wide windows
         }
     }
     return tpl;
