@@ -22,6 +22,13 @@ float UiScaler::ScaleFor(Vector2 screen, Vector2 reference, ScaleMode mode, floa
     }
 }
 
+void UiScaler::OnCreate() {
+    GetWorld().RegisterScaler(this);
+    Apply();
+}
+
+void UiScaler::OnDestroy() { GetWorld().UnregisterScaler(this); }
+
 void UiScaler::SetMode(ScaleMode mode) {
     m_mode = mode;
     Apply();

@@ -94,8 +94,9 @@ public:
     static float ScaleFor(Vector2 screen, Vector2 reference, ScaleMode mode, float match);
     // Puts the canvas rect where the screen is: pivot centre, size screen / s, scale s.
     void Apply();
-    void OnCreate() override { Apply(); }
-    void OnFrame(float) override { Apply(); }
+    // Registered with the world, which re-lays every scaler after each frame and on resize.
+    void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     ScaleMode m_mode = ScaleMode::MatchWidthOrHeight;

@@ -63,6 +63,7 @@ bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
 
 SceneComponent* SceneObject::Attach(std::unique_ptr<SceneComponent> c) {
     c->m_object = this;
+    m_world->MarkUncreated();  // the next start pass runs its OnCreate
     m_components.push_back(std::move(c));
     return m_components.back().get();
 }

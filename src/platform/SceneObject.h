@@ -90,6 +90,7 @@ private:
     friend class World;
     SceneObject* m_object = nullptr;
     bool m_enabled = true;
+    bool m_created = false;  // OnCreate ran
     bool m_started = false;
 };
 
@@ -199,7 +200,6 @@ private:
     std::vector<std::unique_ptr<SceneComponent>> m_components;
     bool m_active = true;
     bool m_destroyed = false;
-    bool m_created = false;  // OnCreate ran
 };
 
 template <class T>

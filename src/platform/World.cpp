@@ -102,10 +102,14 @@ SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent
 }
 
 void World::CreatePass(SceneObject* root) {
+    // Per component: one added to an object that already lived gets its OnCreate too.
     ForEachObject(root, [](SceneObject* o) {
-        if (o->m_created) return;
-        o->m_created = true;
-        for (size_t i = 0; i < o->m_components.size(); ++i) o->m_components[i]->OnCreate();
+        for (size_t i = 0; i < o->m_components.size(); ++i) {
+            SceneComponent* c = o->m_components[i].get();
+            if (c->m_created) continue;
+            c->m_created = true;
+            c->OnCreate();
+        }
     });
 }
 
@@ -362,11 +366,14 @@ void World::DrawGuiLabel(Vector2 topLeft, float height, Color color, std::string
     l.text.assign(text);
 }
 
+void World::RegisterScaler(UiScaler* scaler) {
+    if (std::find(m_scalers.begin(), m_scalers.end(), scaler) == m_scalers.end()) m_scalers.push_back(scaler);
+}
+
+void World::UnregisterScaler(UiScaler* scaler) { std::erase(m_scalers, scaler); }
+
 void World::Layout() {
-    for (size_t i = 0; i < m_roots.size(); ++i)
-        ForEachObject(m_roots[i].get(), [](SceneObject* o) {
-            if (UiScaler* s = o->GetComponent<UiScaler>()) s->Apply();
-        });
+    for (UiScaler* s : m_scalers) s->Apply();
 }
 
 void World::EndOfFrame() {

@@ -26,6 +26,7 @@ class UrlOpener;
 class Web;
 class UiGraphic;
 class UiEventTrigger;
+class UiScaler;
 
 enum class RunningPlatform { Android, IOS };
 
@@ -122,12 +123,17 @@ public:
     UiGraphic* Pick(Vector2 screen) const;
     // The canvases in draw order and their graphics, pre-order (what a renderer walks).
     void CanvasesInDrawOrder(std::vector<SceneObject*>& out) const;
+    // Canvas scalers re-laid by Layout(); UiScaler registers itself when created.
+    void RegisterScaler(UiScaler* scaler);
+    void UnregisterScaler(UiScaler* scaler);
+
     // The drag threshold in pixels.
     float dragThreshold = 10.0f;
 
 private:
     friend class SceneObject;
     std::unique_ptr<SceneObject> TakeRoot(SceneObject* obj);
+    void MarkUncreated() { m_uncreated = true; }
     void AddRoot(std::unique_ptr<SceneObject> obj, int index = -1);
     std::vector<std::unique_ptr<SceneObject>>& RootList() { return m_roots; }
 
@@ -184,6 +190,7 @@ private:
     float m_lastDt = 0.0f;
     bool m_inFrame = false;
     bool m_uncreated = false;
+    std::vector<UiScaler*> m_scalers;
     std::vector<GuiLabel> m_gui;
     size_t m_guiCount = 0;
     mutable std::vector<SceneObject*> m_canvasScratch;

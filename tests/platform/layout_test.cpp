@@ -194,7 +194,8 @@ TEST(UiScalerModes, ScreenResizeRelaysTheCanvas) {
     World world{{540, 960}};
     SceneObject* canvas = world.CreateObject("canvas");
     canvas->AddComponent<UiCanvas>();
-    canvas->AddComponent<UiScaler>()->Apply();
+    canvas->AddComponent<UiScaler>();
+    world.CreatePass(canvas);
     SceneObject* corner = world.CreateObject("corner", canvas);
     corner->Rect().anchorMin = corner->Rect().anchorMax = {1, 1};
     world.SetScreenSize({1080, 1920});

@@ -148,4 +148,14 @@ TEST_F(SceneTest, StartsReachOnlyActiveObjectsAndRoutinesStopWithTheirOwner) {
     EXPECT_EQ(ticks, 3);
 }
 
+TEST_F(SceneTest, AComponentAddedToALiveObjectIsCreatedBeforeItStarts) {
+    SceneObject* a = world.CreateObject("a");
+    a->AddComponent<Recorder>()->tag = "first";
+    world.Frame(0.1f);
+    events.clear();
+    a->AddComponent<Recorder>()->tag = "late";
+    world.Frame(0.1f);
+    EXPECT_EQ(events, (std::vector<std::string>{"late.create", "late.start", "first.frame", "late.frame"}));
+}
+
 }  // namespace
