@@ -16,6 +16,16 @@ float Wrap360(float deg) {
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 }  // namespace
 
+void UiRect::CopyLayoutFrom(const UiRect& other) {
+    anchorMin = other.anchorMin;
+    anchorMax = other.anchorMax;
+    pivot = other.pivot;
+    anchoredPosition = other.anchoredPosition;
+    sizeDelta = other.sizeDelta;
+    localScale = other.localScale;
+    localRotation = other.localRotation;
+}
+
 Rect UiRect::ParentRect() const {
     // A top-level object lays out against an empty rect at the origin.
     if (!m_owner || !m_owner->Parent()) return {};

@@ -52,6 +52,9 @@ public:
     // Whether a world point lies inside the rect; never true for a zero scale.
     bool ContainsWorldPoint(Vector2 world) const;
 
+    // The layout values of another rect (not its owner).
+    void CopyLayoutFrom(const UiRect& other);
+
     SceneObject* Owner() const { return m_owner; }
 
 private:

@@ -11,17 +11,6 @@ namespace Platform {
 namespace {
 const std::string kNoName;
 
-// Copies the layout values, not the owner.
-void CopyLayout(UiRect& to, const UiRect& from) {
-    to.anchorMin = from.anchorMin;
-    to.anchorMax = from.anchorMax;
-    to.pivot = from.pivot;
-    to.anchoredPosition = from.anchoredPosition;
-    to.sizeDelta = from.sizeDelta;
-    to.localScale = from.localScale;
-    to.localRotation = from.localRotation;
-}
-
 template <class Fn>
 void ForEachObject(SceneObject* obj, Fn&& fn) {
     fn(obj);
@@ -80,7 +69,7 @@ void World::AddRoot(std::unique_ptr<SceneObject> obj, int index) {
 
 SceneObject* World::CloneInto(const SceneObject& original, SceneObject* parent, CloneMap& map) {
     SceneObject* copy = CreateObject(original.Name(), parent);
-    CopyLayout(copy->m_rect, original.m_rect);
+    copy->m_rect.CopyLayoutFrom(original.m_rect);
     copy->m_active = original.m_active;
     map.Add(&original, copy);
     for (const auto& c : original.m_components) {

@@ -20,21 +20,11 @@ namespace Tw = Quillon::Tween;
 
 namespace {
 
-void CopyRect(const Platform::UiRect& from, Platform::UiRect& to) {
-    to.anchorMin = from.anchorMin;
-    to.anchorMax = from.anchorMax;
-    to.pivot = from.pivot;
-    to.anchoredPosition = from.anchoredPosition;
-    to.sizeDelta = from.sizeDelta;
-    to.localScale = from.localScale;
-    to.localRotation = from.localRotation;
-}
-
 // A pooled copy takes the look its cell has now: layout, activity, pictures, colours
 // and texts of the whole subtree. Both trees come from the same cell, so they match.
 void CopyLook(const SceneObject& from, SceneObject& to) {
     to.SetActive(from.ActiveSelf());
-    CopyRect(from.Rect(), to.Rect());
+    to.Rect().CopyLayoutFrom(from.Rect());
     const auto& fc = from.Components();
     const auto& tc = to.Components();
     for (size_t i = 0; i < fc.size() && i < tc.size(); ++i) {
