@@ -20,7 +20,12 @@ int PrepareSession(AppOptions& o, AppRecording::Script& replay, std::string& mes
                                        std::to_string(*h.seed));
             o.seed = h.seed;
         }
-        if (h.window) o.window = *h.window;
+        if (h.window) {
+            if (!(o.window == *h.window))
+                Platform::Log::Info("the replay's window " + std::to_string(int(h.window->x)) + "x" +
+                                    std::to_string(int(h.window->y)) + " replaces the command line's");
+            o.window = *h.window;
+        }
         if (h.platform) o.platform = *h.platform;
         if (!o.frames && replay.FrameCount() > 0) o.frames = replay.FrameCount();
     }
