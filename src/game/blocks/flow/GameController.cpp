@@ -106,7 +106,9 @@ void GameController::OnRewarded() {
 }
 
 void GameController::OnEnded() {
-    if (m_isEnded) return;
+    // Only a game that is over ends: a decline tapped on the continue screen while it
+    // fades out after a watched ad must not end the game that goes on.
+    if (m_isEnded || !m_isGameOver) return;
     m_isEnded = true;
     Save();
     RequestScreen(Constants::ScreenGameContinue, false);

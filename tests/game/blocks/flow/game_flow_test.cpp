@@ -154,6 +154,22 @@ TEST_F(SquareGame, AWholeGameWithOneContinueAndANewBest) {
     EXPECT_EQ(FlowWorld::Text(ui.m_txtHighEndScore), "37");
 }
 
+TEST_F(SquareGame, ADeclineTappedAsTheContinueFadesAfterTheAdDoesNotEndTheGame) {
+    Begin(20);
+    PlayToGameOver();
+    game.Seconds(0.5f);
+    ASSERT_TRUE(game.Visible(game.scene.continueScreen));
+    game.Tap(game.scene.continueButton);
+    for (int i = 0; i < 600 && game.scene.controller->IsGameOver(); ++i) game.Frames(1);
+    ASSERT_FALSE(game.scene.controller->IsGameOver()) << "the ad was watched";
+    game.Tap(game.scene.declineButton);
+    game.scene.ui->Decline();  // and straight through the action, whatever the fade lets through
+    game.Seconds(1.0f);
+    EXPECT_FALSE(game.scene.controller->IsEnded());
+    EXPECT_FALSE(game.Visible(game.scene.endScreen));
+    EXPECT_EQ(game.Dealt().size(), 3u);
+}
+
 TEST_F(SquareGame, TheCountdownRunningOutEndsTheGameAndTheCountStartsAtOnce) {
     Begin(1000);
     BlocksUIController& ui = *game.scene.ui;
