@@ -9,33 +9,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/wait.h>
 
+#include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
 namespace {
-
-std::string Executable() {
-    const char* bin = std::getenv("TESSALUNE_BIN");
-    return std::string(bin ? bin : ".") + "/tessalune";
-}
 
 struct Result {
     int code = -1;
     std::string output;  // stdout and stderr
 };
 
-// Arguments here are fixed test strings, quoted for the shell.
+// The game with headless drivers; arguments are fixed test strings, quoted for the shell.
 Result RunGame(const std::string& args) {
-    Result r;
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + Executable() + "' " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    const TestSupport::ProgramRun r = TestSupport::RunProgram("tessalune", args);
+    return {r.code, r.out};
 }
 
 TEST(Executable, HeadlessRunWritesANonBlankScreenshotOfTheWindowSize) {

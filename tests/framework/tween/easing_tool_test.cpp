@@ -15,39 +15,18 @@
 #include <vector>
 
 #include "framework/tween/Easing.h"
+#include "support/RunProgram.h"
 
 using namespace Quillon::Tween;
 
 namespace {
 
-// The tool sits beside the test program in the build folder.
-std::string ToolPath() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path() / "tessalune-tools").string();
-}
+std::string ToolPath() { return TestSupport::ProgramPath("tessalune-tools"); }
 
-struct ToolRun {
-    int code = -1;
-    std::string out;
-};
-
-// Runs the tool with arguments (already quoted where needed); stderr is merged when asked.
+using ToolRun = TestSupport::ProgramRun;
+// stderr is merged when asked.
 ToolRun RunTool(const std::string& args, bool mergeErr = false) {
-    std::string cmd = "'";
-    cmd += ToolPath();
-    cmd += "' ";
-    cmd += args;
-    cmd += mergeErr ? " 2>&1" : " 2>/dev/null";
-    ToolRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t got = 0;
-    while ((got = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, got);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return TestSupport::RunProgram("tessalune-tools", args, mergeErr);
 }
 
 std::vector<std::string> Split(const std::string& s, char sep) {
@@ -61,7 +40,7 @@ std::vector<std::string> Split(const std::string& s, char sep) {
 class EasingTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (access(ToolPath().c_str(), X_OK) != 0) GTEST_SKIP() << "tessalune-tools is not built: " << ToolPath();
+        if (ToolPath().empty()) GTEST_SKIP() << "tessalune-tools is not built: " << ToolPath();
     }
 };
 

@@ -1,6 +1,5 @@
 // The simulator's command line, run as a process.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,34 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "support/RunProgram.h"
+
 namespace {
 
-std::string SimPath() {
-    const char* bin = std::getenv("TESSALUNE_BIN");
-    if (!bin) return {};
-    const std::filesystem::path p = std::filesystem::path(bin) / "tessalune-sim";
-    return std::filesystem::exists(p) ? p.string() : std::string();
-}
+std::string SimPath() { return TestSupport::ProgramPath("tessalune-sim"); }
 
-struct SimRun {
-    int code = -1;
-    std::string out;
-};
-
-// Arguments are fixed strings of this test, never outside input.
-SimRun RunSim(const std::string& args) {
-    SimRun r;
-    std::string cmd = "'";
-    cmd.append(SimPath()).append("' ").append(args).append(" 2>&1");
-    FILE* f = popen(cmd.c_str(), "r");
-    if (!f) return r;
-    char buf[4096];
-    size_t n = 0;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.out.append(buf, n);
-    const int status = pclose(f);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using SimRun = TestSupport::ProgramRun;
+SimRun RunSim(const std::string& args) { return TestSupport::RunProgram("tessalune-sim", args); }
 
 std::vector<nlohmann::ordered_json> JsonLines(const std::string& text) {
     std::vector<nlohmann::ordered_json> out;
