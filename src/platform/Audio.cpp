@@ -123,23 +123,23 @@ void AudioOutput::SetAssetRoot(std::string root) { m_impl->assetRoot = std::move
 
 const SoundClip* AudioOutput::LoadClip(const std::string& path) {
     if (auto it = m_impl->byPath.find(path); it != m_impl->byPath.end()) return it->second;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &bytes)) {
         Log::Warning("sound " + path + " not loaded: " + SDL_GetError());
         return nullptr;
     }
     SDL_FreeWAV(buffer);
-    const double frameBytes = double(spec.channels) * double(SDL_AUDIO_BITSIZE(spec.format) / 8);
-    if (spec.freq <= 0 || frameBytes <= 0.0) {
+    const double frameBytes = double(wavFormat.channels) * double(SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
+    if (wavFormat.freq <= 0 || frameBytes <= 0.0) {
         Log::Warning("sound " + path + " not loaded: no sample format");
         return nullptr;
     }
     auto clip = std::make_unique<SoundClip>();
     clip->name = std::filesystem::path(path).stem().string();
     clip->path = path;
-    clip->length = static_cast<float>(double(bytes) / frameBytes / double(spec.freq));
+    clip->length = static_cast<float>(double(bytes) / frameBytes / double(wavFormat.freq));
     clip->id = static_cast<int>(m_impl->clips.size());
     m_impl->chunks.push_back(m_impl->device ? m_impl->LoadChunk(*clip) : nullptr);
     const SoundClip* raw = clip.get();
