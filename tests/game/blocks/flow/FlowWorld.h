@@ -16,7 +16,7 @@
 #include "game/blocks/board/BlocksGrid.h"
 #include "game/blocks/flow/BlocksGameController.h"
 #include "game/blocks/hud/BlocksUIController.h"
-#include "game/blocks/testing/MinimalBlockScene.h"
+#include "game/blocks/support/MinimalBlockScene.h"
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "game/blocks/tray/BlocksSelectRandom.h"

@@ -1,6 +1,6 @@
 // A plain but complete block-mode scene: every object and set-up field the game
 // flow, the displays, the board, the tray and the tutorial need, laid out on a
-// 540 x 960 canvas with plain pictures. Tests and tools build it headless; it is
+// 540 x 960 canvas with plain pictures. The flow tests build it headless; it is
 // also a worked example for the real scene builders (which add the art).
 //
 //   world.RegisterScene("FlowerBlocks", [&](Platform::World& w) {

@@ -1,4 +1,4 @@
-#include "game/blocks/testing/MinimalBlockScene.h"
+#include "game/blocks/support/MinimalBlockScene.h"
 
 #include <memory>
 #include <string>
