@@ -89,6 +89,8 @@ public:
         m_playing = true;
     }
     void Play(const TweenLerpData& segment, const LoopData& loop) {
+        // A playing tween hands its segments back first, so their storage is the one reused.
+        Stop();
         std::vector<TweenLerpData> segments = TakeSegmentBuffer();
         segments.push_back(segment);
         Play(std::move(segments), loop);

@@ -192,6 +192,8 @@ public:
     // One segment from m_from to m_to; the element is not read.
     void Play() override;
     const NumberData& Data() const { return m_data; }
+    // A new count for the next Play: the tween and its segment storage are reused.
+    void SetData(const NumberData& data) { m_data = data; }
 
 private:
     NumberData m_data;

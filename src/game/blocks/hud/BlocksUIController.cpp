@@ -121,9 +121,12 @@ void BlocksUIController::OnScored(float prevScore, float currentScore, bool isHi
                                   Platform::Vector2 pos) {
     if (m_txtScore) {
         // A new count starts from the score before these points, whatever is shown now.
-        m_tweenScore.emplace(m_txtScore->Object(), NumberData(prevScore, currentScore, Easing::OutQuad,
-                                                              Quillon::TimeData(kScoreCountSeconds)));
+        const NumberData count(prevScore, currentScore, Easing::OutQuad, Quillon::TimeData(kScoreCountSeconds));
+        // The tween is kept between counts, so a score allocates nothing once one has played.
+        if (m_tweenScore) m_tweenScore->SetData(count);
+        else m_tweenScore.emplace(m_txtScore->Object(), count);
         m_tweenScore->Start();
+        m_scoreCounting = true;
     }
     if (isHighScore) SetText(m_txtHighScore, static_cast<int>(currentScore));
     if (!playSfx) return;
@@ -145,7 +148,7 @@ void BlocksUIController::GameOver(float score, float delay) {
 }
 
 void BlocksUIController::UpdateUIController(float dt) {
-    if (m_tweenScore && !m_tweenScore->UpdateTween(dt)) m_tweenScore.reset();
+    if (m_scoreCounting && !m_tweenScore->UpdateTween(dt)) m_scoreCounting = false;
     if (m_tweenEndScore && !m_tweenEndScore->UpdateTween(dt)) {
         m_tweenEndScore.reset();
         if (m_sfxController) m_sfxController->PlayEndScore();

@@ -144,7 +144,7 @@ public:
     bool IsGameOverTimerRunning() const { return m_timerGameOver.has_value(); }
     // The continue has been offered in this scene.
     bool IsRewardGiven() const { return m_rewardGiven; }
-    bool IsScoreCounting() const { return m_tweenScore.has_value(); }
+    bool IsScoreCounting() const { return m_scoreCounting; }
     bool IsEndScoreCounting() const { return m_tweenEndScore.has_value(); }
     Quillon::Tween::CTweenChainer* Chainer() const { return m_chainer.get(); }
 
@@ -164,6 +164,7 @@ private:
     std::optional<Quillon::Chrono::Timer> m_timerContinue;
     std::optional<Quillon::Chrono::Timer> m_timerGameOver;
     std::optional<Quillon::Tween::CTweenNumber> m_tweenScore;
+    bool m_scoreCounting = false;  // m_tweenScore is kept after its count ends
     std::optional<Quillon::Tween::CTweenNumber> m_tweenEndScore;
     bool m_rewardGiven = false;
     int m_shownCountdown = -1;  // last whole seconds written, so the label is set once a second
