@@ -6,29 +6,15 @@
 #include <vector>
 
 #include "framework/generic/Random.h"
+#include "Catalogues.h"
 #include "game/blocks/rules/Board.h"
 
 using namespace Fernwick::Blocks;
 
+using RulesTest::Squares;
+using RulesTest::Triangles;
+
 namespace {
-
-const BlocksFlowersItemData& Squares() {
-    static const BlocksFlowersItemData c = [] {
-        BlocksFlowersItemData d;
-        d.InitData();
-        return d;
-    }();
-    return c;
-}
-
-const BlocksHexaItemData& Triangles() {
-    static const BlocksHexaItemData c = [] {
-        BlocksHexaItemData d;
-        d.InitData();
-        return d;
-    }();
-    return c;
-}
 
 template <class Board>
 typename Board::Mask MaskOf(std::initializer_list<std::pair<int, int>> cells) {

@@ -2,22 +2,16 @@
 
 #include <vector>
 
+#include "Catalogues.h"
 #include "game/blocks/rules/Board.h"
 #include "game/blocks/rules/GameModel.h"
 #include "game/blocks/rules/Tray.h"
 
 using namespace Fernwick::Blocks;
 
-namespace {
+using RulesTest::Squares;
 
-const BlocksFlowersItemData& Squares() {
-    static const BlocksFlowersItemData c = [] {
-        BlocksFlowersItemData d;
-        d.InitData();
-        return d;
-    }();
-    return c;
-}
+namespace {
 
 // Every other cell filled: no line is complete and only the one-cell piece fits.
 SquareBoard Checkerboard() {
