@@ -23,6 +23,7 @@
 #include "game/blocks/board/BlocksGridItem.h"
 #include "game/blocks/flow/BlocksGameController.h"
 #include "game/blocks/rules/Bits.h"
+#include "game/blocks/rules/Modes.h"
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "platform/HeadlessApp.h"
@@ -184,8 +185,7 @@ void Report(benchmark::State& state, const FrameTimes& t, uint64_t allocations) 
 }
 
 const char* SceneOf(const benchmark::State& state) {
-    static const char* const kModes[] = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"};
-    return kModes[state.range(0)];
+    return Fernwick::Blocks::kBlockModes[static_cast<size_t>(state.range(0))].name.data();
 }
 
 // Our part of start-up: services, the lobby with the engine, the mode's scene, its
@@ -198,7 +198,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
     state.SetLabel(SceneOf(state));
 }
-BENCHMARK(BM_StartToFirstFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->DenseRange(0, int(Fernwick::Blocks::kBlockModeCount) - 1)->Unit(benchmark::kMillisecond);
 
 // A game in progress with nothing moving: the frame a player sees most.
 void BM_SteadyFrame(benchmark::State& state) {
@@ -210,7 +210,7 @@ void BM_SteadyFrame(benchmark::State& state) {
     Report(state, t, Bench::AllocationCount() - before);
     state.SetLabel(SceneOf(state));
 }
-BENCHMARK(BM_SteadyFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyFrame)->DenseRange(0, int(Fernwick::Blocks::kBlockModeCount) - 1)->Unit(benchmark::kMillisecond);
 
 // The busiest moment: the drop that completes every row and column of the piece,
 // and the half second after it (break animation, particles, the score counting).
@@ -262,6 +262,6 @@ void BM_MultiLineBreak(benchmark::State& state) {
     state.counters["drop_allocs"] = benchmark::Counter(double(dropAllocs) / double(state.iterations()));
     state.SetLabel(SceneOf(state));
 }
-BENCHMARK(BM_MultiLineBreak)->DenseRange(0, 3)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiLineBreak)->DenseRange(0, int(Fernwick::Blocks::kBlockModeCount) - 1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -236,7 +236,7 @@ bool Autoplay::TryScreens(uint64_t frame) {
 bool Autoplay::TryLobby() {
     // The block modes in turn, one per visit.
     const auto& looks = Scenes::kBlockLooks;
-    const char* mode = looks[static_cast<size_t>(m_lobbyVisits) % looks.size()].scene;
+    const char* mode = looks[static_cast<size_t>(m_lobbyVisits) % looks.size()].Scene();
     if (!Tap(mode)) return false;
     ++m_lobbyVisits;
     ++m_stats.modesOpened;

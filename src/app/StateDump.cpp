@@ -47,7 +47,7 @@ constexpr auto kButtonNames = [] {
         Scenes::kSfxButton,      Scenes::kBgmButton,     Scenes::kMailButton,    Scenes::kMoreGamesButton,
         Scenes::kCloseSettingsButton,
     };
-    for (size_t i = 0; i < Scenes::kLobbyModes.size(); ++i) names[13 + i] = Scenes::kLobbyModes[i].scene;
+    for (size_t i = 0; i < Scenes::kLobbyModes.size(); ++i) names[13 + i] = Scenes::kLobbyModes[i].Scene();
     return names;
 }();
 
