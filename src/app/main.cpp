@@ -96,5 +96,9 @@ int main(int argc, char** argv) {
         std::fputs(message.c_str(), stderr);
         return code;
     }
+    if (const std::string problem = PrepareDataFolder(options); !problem.empty()) {
+        std::fputs(problem.c_str(), stderr);
+        return 2;
+    }
     return RunGame(options, replay, started);
 }

@@ -55,7 +55,7 @@ TEST(Executable, HeadlessRunWritesANonBlankScreenshotOfTheWindowSize) {
 }
 
 TEST(Executable, BadOptionsExitWith2AndShowTheUsage) {
-    for (const char* args : {"--bogus", "--window huge", "--headless --scene NoSuchScene"}) {
+    for (const char* args : {"--bogus", "--window huge", "--headless --scene NoSuchScene", "--headless --data-dir /dev/null"}) {
         SCOPED_TRACE(args);
         const Result r = RunGame(args);
         EXPECT_EQ(r.code, 2) << r.output;
