@@ -102,6 +102,19 @@ TEST_F(PersistersTest, GathersInHierarchyOrderInactiveIncludedThenInitsThenStart
     EXPECT_EQ(calls, after);
 }
 
+TEST_F(PersistersTest, PausingSavesEveryPersisterResumingDoesNot) {
+    SceneObject* root = world.CreateObject("persistence");
+    GamePersisters* sys = root->AddComponent<GamePersisters>();
+    root->AddComponent<PersisterA>()->tag = "a";
+    root->AddChild("child")->AddComponent<PersisterB>()->tag = "b";
+    sys->InitSystem();
+    calls.clear();
+    sys->OnApplicationPause(true);
+    sys->OnApplicationPause(false);
+    const std::vector<std::string> want = {"a.save", "b.save"};
+    EXPECT_EQ(calls, want);
+}
+
 TEST_F(PersistersTest, NoPersistersIsFine) {
     GamePersisters* sys = world.CreateObject("persistence")->AddComponent<GamePersisters>();
     sys->InitSystem();
