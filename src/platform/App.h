@@ -98,6 +98,9 @@ public:
 
     void SetPaused(bool paused);
     bool Paused() const { return m_paused; }
+    // The app is about to end: the game hears the pause notification (if it is not
+    // paused already), as a phone app does when sent away, so it saves everything.
+    void Quit() { SetPaused(true); }
 
 private:
     // The World goes first on destruction: its components still reach the services.
