@@ -573,6 +573,19 @@ TEST(BlocksSelectAnimator, FadeInPopsCellsBottomRowFirstAndUnblocksAfterTheLast)
     EXPECT_LE(unblockedAt, ellAt + 2.5f / 60.0f);
 }
 
+TEST(BlocksSelectAnimator, FadeInPopsEveryCellOfThreeBigPieces) {
+    BlocksScene s(Shape::Square, {{kSquare3, kSquare3, kSquare3}}, TrayAnim::Fade);
+    // One update ran: every one of the 27 cells starts hidden, none pops at once.
+    for (BlocksSelectItem* piece : s.tray->GetActives()) {
+        ASSERT_EQ(piece->GetImages().size(), 9u);
+        for (const Platform::UiImage* img : piece->GetImages()) EXPECT_LT(img->Rect().localScale.x, 0.5f);
+    }
+    s.Step(90);
+    for (BlocksSelectItem* piece : s.tray->GetActives())
+        for (const Platform::UiImage* img : piece->GetImages()) EXPECT_FLOAT_EQ(img->Rect().localScale.x, 1.0f);
+    EXPECT_FALSE(s.tray->m_blocker->blocksPointer);
+}
+
 TEST(BlocksSelectAnimator, SlideInBringsPiecesOneAfterAnother) {
     BlocksScene s(Shape::Square, {{kSingle, kLine3, kSquare3}}, TrayAnim::FromLeft);
     const float start = s.tray->m_parentActive->Size().x / 2 + 100;
