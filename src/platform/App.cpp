@@ -63,6 +63,7 @@ AppCore::AppCore(const AppConfig& config)
     s.audio = &m_audio;
     s.urls = &m_systemUrls;
     s.platform = config.platform;
+    s.language = config.language;
 }
 
 AppCore::~AppCore() { m_world.reset(); }

@@ -32,6 +32,7 @@ struct AppConfig {
     bool simulatedClock = false;   // seeded runs: the date starts fixed and moves with dt
     bool sound = false;            // open the sound device (silent when that fails)
     RunningPlatform platform = RunningPlatform::Android;
+    std::string language;          // a language id that overrides the player's and the system's
     bool pointerDevices = true;    // false: the window ignores mouse and touch (a replay or the bot feeds the pointer)
 };
 
