@@ -62,6 +62,7 @@ AppCore::AppCore(const AppConfig& config)
     s.assets = &m_assets;
     s.audio = &m_audio;
     s.urls = &m_systemUrls;
+    s.web = &m_web;
     s.platform = config.platform;
     s.language = config.language;
 }
