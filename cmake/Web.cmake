@@ -19,41 +19,37 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 
 # The header-only libraries, copied into the prefix by web.sh.
 add_library(tl_web_headers INTERFACE)
 target_include_directories(tl_web_headers SYSTEM INTERFACE ${TESSALUNE_WEB_PREFIX}/include)
 add_library(nlohmann_json::nlohmann_json ALIAS tl_web_headers)
 add_library(CLI11::CLI11 ALIAS tl_web_headers)
+# The browser makes the web requests (web/WebFetch.cpp in place of libcurl's Web.cpp).
+add_library(PkgConfig::CURL INTERFACE IMPORTED)
 
-include(cmake/Tessalune.cmake)
+set(TL_PLATFORM_EXCLUDE src/platform/Web.cpp)
+set(TL_APP_EXCLUDE "")
 
-tl_library(tl_rules   DIRS src/game/blocks/rules)
-tl_library(tl_platform DIRS src/platform
-  DEPS PkgConfig::SDL2_TTF PkgConfig::FREETYPE PkgConfig::SDL2_IMAGE PkgConfig::SDL2_MIXER PkgConfig::SDL2
-       nlohmann_json::nlohmann_json)
-tl_library(tl_framework DIRS src/framework DEPS tl_platform PkgConfig::FRIBIDI)
-tl_library(tl_game DIRS src/game src/crosspromo src/rategame src/scenetransition
-  EXCLUDE src/game/blocks/rules DEPS tl_framework tl_rules)
-tl_library(tl_scenes DIRS src/scenes DEPS tl_game)
-
+# tl_web_page(target): the program becomes the page's .js, .wasm and preloaded data
+# in <build>/site, next to the page of our own.
+function(tl_web_page target)
 set(TL_WEB ${PROJECT_SOURCE_DIR}/src/platform/web)
 set(TL_SITE ${PROJECT_BINARY_DIR}/site)
-file(GLOB_RECURSE TL_APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)
-add_executable(tessalune ${TL_APP_SOURCES})
-target_link_libraries(tessalune PRIVATE tl_scenes CLI11::CLI11)
-set_target_properties(tessalune PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TL_SITE})
+set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TL_SITE} OUTPUT_NAME tessalune)
 
-# What the page preloads: the generated art and sound, and the two fonts at the path
-# the asset store opens them from.
-set(TL_FONTS /usr/share/fonts/truetype/dejavu)
-foreach(f DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  if(NOT EXISTS ${TL_FONTS}/${f})
-    message(FATAL_ERROR "${TL_FONTS}/${f} is missing (fonts-dejavu-core)")
+# What the page preloads: the generated art and sound, and the fonts at the paths the
+# asset store opens them from (DejaVu Sans; the CJK fallback).
+set(TL_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+set(TL_PRELOAD_FONTS "")
+foreach(f ${TL_FONTS})
+  if(NOT EXISTS ${f})
+    message(FATAL_ERROR "${f} is missing (fonts-dejavu-core, fonts-wqy-microhei)")
   endif()
+  list(APPEND TL_PRELOAD_FONTS "--preload-file=${f}@${f}")
 endforeach()
-target_link_options(tessalune PRIVATE
+target_link_options(${target} PRIVATE
   -O3
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -61,17 +57,20 @@ target_link_options(tessalune PRIVATE
   -sEXIT_RUNTIME=0
   -sMIN_WEBGL_VERSION=1
   -sFORCE_FILESYSTEM=1
+  -sFETCH=1
+  "--js-library=${TL_WEB}/library.js"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=tl_sdl_needs
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
   -lidbfs.js
   "--pre-js=${TL_WEB}/pre.js"
   "--preload-file=${TESSALUNE_WEB_ASSETS}/sprites@/assets/sprites"
   "--preload-file=${TESSALUNE_WEB_ASSETS}/sounds@/assets/sounds"
   "--preload-file=${TESSALUNE_WEB_ASSETS}/music@/assets/music"
-  "--preload-file=${TL_FONTS}/DejaVuSans.ttf@${TL_FONTS}/DejaVuSans.ttf"
-  "--preload-file=${TL_FONTS}/DejaVuSans-Bold.ttf@${TL_FONTS}/DejaVuSans-Bold.ttf")
-set_property(TARGET tessalune APPEND PROPERTY LINK_DEPENDS ${TL_WEB}/pre.js ${TESSALUNE_WEB_ASSETS}/.stamp)
+  ${TL_PRELOAD_FONTS})
+set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TL_WEB}/pre.js ${TL_WEB}/library.js ${TESSALUNE_WEB_ASSETS}/.stamp)
 
 # The page of our own and its script, next to the program.
-add_custom_command(TARGET tessalune POST_BUILD
+add_custom_command(TARGET ${target} POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${TL_WEB}/index.html ${TL_WEB}/shell.js ${TL_SITE}/
   COMMENT "Copying the page")
+endfunction()

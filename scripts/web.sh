@@ -19,6 +19,7 @@ shift || true
 cache="${TESSALUNE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tessalune-web}"
 prefix="$cache/prefix"
 jobs="$(nproc 2>/dev/null || echo 2)"
+[ "$jobs" -gt 8 ] && jobs=8  # a shared machine
 out="$root/build-web"
 
 say() { echo "web.sh: $*"; }
@@ -27,9 +28,10 @@ fail() { echo "web.sh: error: $*" >&2; exit 1; }
 # --- packages ----------------------------------------------------------------------
 # The native packages build the asset generator (it runs on this machine); emscripten
 # builds the game; chromium and node run the browser test.
-packages=(build-essential cmake pkg-config dpkg-dev ninja-build ccache
-  libsdl2-dev libsdl2-image-dev nlohmann-json3-dev libcli11-dev fonts-dejavu-core
-  emscripten chromium)
+packages=(build-essential cmake pkg-config dpkg-dev ninja-build
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libfribidi-dev libcli11-dev libcpp-httplib-dev
+  fonts-dejavu-core fonts-wqy-microhei emscripten chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -181,8 +183,9 @@ build_deps() {
 build_game() {
   # The asset generator is a native program: it runs here, its output is preloaded.
   say "generating the assets (native)"
-  cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALUNE_TESTS=OFF -DTESSALUNE_BENCH=OFF \
-    > "$out/host.log" 2>&1 || fail "configuring the native asset build failed, see $out/host.log"
+  (unset PKG_CONFIG_LIBDIR
+    cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALUNE_TESTS=OFF -DTESSALUNE_BENCH=OFF \
+      > "$out/host.log" 2>&1) || fail "configuring the native asset build failed, see $out/host.log"
   cmake --build "$out/host" --target tl_assets -j "$jobs" >> "$out/host.log" 2>&1 ||
     fail "generating the assets failed, see $out/host.log"
 
@@ -197,7 +200,7 @@ build_game() {
     grep -E "error|Error" "$out/web.log" | head -n 20 >&2
     fail "building the web build failed, see $out/web.log"
   }
-  say "built $out/index.html"
+  say "built $out/site (index.html, tessalune.js, .wasm, .data)"
 }
 
 build_all() {

@@ -41,6 +41,8 @@ void WindowApp::BrowserStep(void* self) {
     app.m_browserLast = now;
     app.m_core.RunFrame(std::clamp(measured, 0.0f, kMaxDt), app.m_renderer.get());
     SDL_RenderPresent(app.m_sdl);
+    // When the first picture was shown, for the page (and its test) to read.
+    if (app.m_browserFrames == 0) EM_ASM({ Module['tlFirstFrameMs'] = performance.now(); });
     ++app.m_browserFrames;
 }
 
