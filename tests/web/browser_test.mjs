@@ -172,9 +172,20 @@ async function openMode(page, lobby) {
 // Drags the first piece so its first block lands on one empty cell after another,
 // until the score goes up.
 async function dragUntilScored(page, game) {
-  const empty = game.board.cells.filter((c) => c.playable && !c.filled);
+  // Cells next to full rows and columns first: a tutorial board wants a line made.
+  const filled = (r, c) => game.board.cells.some((x) => x.r === r && x.c === c && x.filled);
+  const around = (cell) => game.board.cells.filter((x) => x.filled && (x.r === cell.r || x.c === cell.c)).length +
+    (filled(cell.r - 1, cell.c) || filled(cell.r + 1, cell.c) || filled(cell.r, cell.c - 1) || filled(cell.r, cell.c + 1) ? 1 : 0);
+  let empty = game.board.cells.filter((c) => c.playable && !c.filled).sort((a, b) => around(b) - around(a));
   check(empty.length > 0, 'the board has no empty cell');
-  for (let attempt = 0; attempt < Math.min(empty.length, 40); ++attempt) {
+  // A tutorial step accepts its own cells only.
+  const taught = await page.evaluate(() => JSON.parse(window.Module.ccall('tessalune_tutorial_cells', 'string', [], [])));
+  if (taught.length > 0) {
+    log(`the tutorial asks for the cells ${JSON.stringify(taught)}`);
+    empty = taught.map(([r, c]) => game.board.cells.find((x) => x.r === r && x.c === c)).filter(Boolean);
+  }
+  let lifts = 0;
+  for (let attempt = 0; attempt < Math.min(empty.length, 40) && lifts < 60; ++lifts) {
     const before = await state(page);
     const piece = before.tray.find((t) => t.fits) || before.tray[0];
     const from = await toPage(page, piece);
@@ -185,18 +196,23 @@ async function dragUntilScored(page, game) {
     const lifted = await state(page);
     const held = lifted.tray.find((t) => t.slot === piece.slot);
     if (!held || !held.dragging) {
+      // Not picked up (still dealt in, or covered): the same cell again.
       await page.mouse.up();
       await new Promise((r) => setTimeout(r, 400));
       continue;
     }
     // The piece hangs off the finger: put its first block on the cell.
     const finger = { x: piece.x, y: piece.y - 48 * (lifted.window[1] / (await canvasClip(page)).height) };
-    const cell = empty[(attempt * 13) % empty.length];
+    const cell = empty[attempt];
     const target = { x: cell.x - (held.first_x - finger.x), y: cell.y - (held.first_y - finger.y) };
     const to = await toPage(page, target);
     const now = { x: from.x, y: from.y - 48 };
     for (let i = 1; i <= 8; ++i) await page.mouse.move(now.x + ((to.x - now.x) * i) / 8, now.y + ((to.y - now.y) * i) / 8);
     await new Promise((r) => setTimeout(r, 100));
+    if (process.env.TL_DEBUG) {
+      const d = (await state(page)).tray.find((t) => t.slot === piece.slot);
+      log(`attempt ${attempt}: cell ${cell.r},${cell.c} at ${cell.x},${cell.y}; first block at ${d.first_x},${d.first_y}`);
+    }
     await page.mouse.up();
     const after = await waitFor('the piece to settle', 10, async () => {
       const st = await state(page);
@@ -206,6 +222,7 @@ async function dragUntilScored(page, game) {
     const settled = await state(page);
     if (settled.score > before.score) return settled;
     void after;
+    ++attempt;
   }
   throw new Failure('no drag scored');
 }
