@@ -56,6 +56,11 @@ private:
     // The browser runs the frames (web/WindowAppWeb.cpp): one per animation frame.
     uint64_t RunInBrowser(uint64_t maxFrames);
     static void BrowserStep(void* app);
+public:
+    // The page was hidden or shown again: the game pauses or resumes at once.
+    void SetPageHidden(bool hidden);
+
+private:
     uint64_t m_browserLast = 0;
     uint64_t m_browserFrames = 0;
     uint64_t m_browserMaxFrames = 0;

@@ -2,7 +2,7 @@
 //   node browser_test.mjs <site folder>
 // loads the page on a phone-sized, touch, high-density screen, sees the lobby drawn
 // (pixels, not a blank canvas), taps a mode card, drags a piece until the score goes
-// up, goes home (the game saves), reloads and finds the best score kept.
+// up, hides the page (the game pauses and saves), reloads and finds the best kept.
 // Every wait has a time limit and every failure says what was expected.
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm } from 'node:fs/promises';
@@ -260,13 +260,15 @@ try {
   log(`a drag scored: score ${scored.score}, best ${scored.best}`);
   check(scored.best >= scored.score, `best ${scored.best} is below the score ${scored.score}`);
 
-  // Home saves the game; wait until the save has reached IndexedDB.
-  const home = scored.buttons.find((b) => b.name === 'home');
-  check(home, 'no home button');
-  const homeAt = await toPage(page, home);
-  await page.touchscreen.tap(homeAt.x, homeAt.y);
-  await waitFor('the lobby after home', 30, async () => (await state(page))?.scene === 'Lobby');
-  await waitFor('the save to be stored', 20, () => page.evaluate(() => window.Module.tlSavesStored() && window.Module.tlSyncCount > 0));
+  // The player leaves mid-game: the page is hidden (as when the tab is switched or
+  // closed). The game pauses and saves at once; wait until that is in IndexedDB.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await waitFor('the save to be stored after the page was hidden', 20, () =>
+    page.evaluate(() => window.Module.tlSavesStored() && window.Module.tlSyncCount > 0));
 
   await page.reload({ waitUntil: 'load', timeout: 60000 });
   const again = await loadAndSeeLobby(page, url);

@@ -3,6 +3,7 @@
 // block here: a paused game (hidden tab) just skips its frames.
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 
@@ -11,10 +12,28 @@
 
 namespace Platform {
 
+namespace {
+
+// A hidden page gets no more animation frames, so the pause (and what the game saves
+// on it) cannot wait for the next step: it happens here, and the saves are stored.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+    static_cast<WindowApp*>(self)->SetPageHidden(e->hidden != 0);
+    if (e->hidden) EM_ASM({ if (typeof tlFlushSaves === 'function') tlFlushSaves(); });
+    return EM_FALSE;
+}
+
+}  // namespace
+
+void WindowApp::SetPageHidden(bool hidden) {
+    m_minimised = hidden;
+    UpdatePause();
+}
+
 uint64_t WindowApp::RunInBrowser(uint64_t maxFrames) {
     m_browserMaxFrames = maxFrames;
     m_browserFrames = 0;
     m_browserLast = 0;
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnVisibility);
     // Never returns: the caller's frame (and the objects on it) stays alive while the
     // browser calls BrowserStep.
     emscripten_set_main_loop_arg(&WindowApp::BrowserStep, this, 0, 1);

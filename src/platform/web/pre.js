@@ -5,7 +5,8 @@
 //    of a save sees the last session's.
 //  - Every finished write (the game writes a temporary file and renames it over the
 //    old one) or delete in the folder asks for a sync; syncs are debounced, and one
-//    also runs at once when the page is hidden or closed.
+//    also runs at once when the page is hidden (after the game has paused and saved)
+//    or closed.
 var tlSaveRoot = '/save';
 var tlSyncDelayMs = 400;
 
@@ -74,16 +75,16 @@ function tlWatchWrites() {
     if (tlInSaves(path)) tlScheduleSync();
     return r;
   };
-  var flushIfPending = function () {
-    if (tlSyncTimer !== null || Module['tlSyncPending']) {
-      Module['tlSyncPending'] = false;
-      tlSyncNow();
-    }
-  };
-  document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden') flushIfPending();
-  });
-  window.addEventListener('pagehide', flushIfPending);
+  window.addEventListener('pagehide', tlFlushSaves);
+}
+
+// Stores a write that waits for its debounce now (the page is going away); the
+// window app calls it after pausing the game for a hidden page.
+function tlFlushSaves() {
+  if (tlSyncTimer !== null || Module['tlSyncPending']) {
+    Module['tlSyncPending'] = false;
+    tlSyncNow();
+  }
 }
 
 // True once every write so far has reached IndexedDB (the browser test waits on it).
