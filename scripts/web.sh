@@ -84,6 +84,8 @@ fetch_sources() {
   local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
     -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Acquire::Retries=3"
     -o "Acquire::http::Timeout=60")
+  # apt's download user cannot write into a root-owned cache; as root, download as root.
+  [ "$(id -u)" -eq 0 ] && opts+=(-o "APT::Sandbox::User=root")
   say "fetching sources: ${sources[*]}"
   apt-get "${opts[@]}" update >/dev/null || fail "apt-get update for the sources failed"
   (cd "$src" && apt-get "${opts[@]}" source --download-only "${sources[@]}" >/dev/null) ||

@@ -252,9 +252,14 @@ try {
   const url = `${base}?seed=21`;
 
   const first = await loadAndSeeLobby(page, url);
+  const audioBefore = await page.evaluate(() => window.Module.SDL2?.audioContext?.state || 'none');
   const canvasPixels = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check(canvasPixels[0] === 720 && canvasPixels[1] === 1280, `canvas has ${canvasPixels.join('x')} pixels, expected 720x1280 (2x of 360x640)`);
   const game = await openMode(page, first.state);
+  // Browsers keep sound off until the player touches the page: the tap turned it on.
+  const audioAfter = await waitFor('the sound to run after the first tap', 10, () =>
+    page.evaluate(() => window.Module.SDL2?.audioContext?.state === 'running' ? 'running' : ''));
+  log(`sound: ${audioBefore} before the first tap, ${audioAfter} after it`);
   log(`${mode} open: score ${game.score}, best ${game.best}, ${game.tray.length} piece(s)`);
   const scored = await dragUntilScored(page, game);
   log(`a drag scored: score ${scored.score}, best ${scored.best}`);
