@@ -58,16 +58,15 @@ void BM_BricksResolvedTurn(benchmark::State& state) {
     const auto& positions = BusyPositions();
     BricksFallGame g;
     size_t i = 0;
-    uint64_t allocations = 0;
+    const uint64_t before = Bench::AllocationCount();
     for (auto _ : state) {
         const Position& p = positions[i++ & 255];
-        g = p.game;
-        const uint64_t before = Bench::AllocationCount();
+        g = p.game;  // about 45 ns of the figure (BM_BricksCopyPosition)
         g.Slide(p.brick, p.column);
         g.Resolve();
-        allocations += Bench::AllocationCount() - before;
         benchmark::DoNotOptimize(g.Score());
     }
+    const uint64_t allocations = Bench::AllocationCount() - before;
     state.SetItemsProcessed(int64_t(state.iterations()));
     state.counters["allocs_per_turn"] = double(allocations) / double(state.iterations());
 }
@@ -80,7 +79,8 @@ void BM_BricksCopyPosition(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         g = positions[i++ & 255].game;
-        benchmark::DoNotOptimize(g.Score());
+        benchmark::DoNotOptimize(&g);
+        benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
 }

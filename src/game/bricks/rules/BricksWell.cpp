@@ -132,7 +132,14 @@ void BricksWell::Place(int brick) {
         if (y < 0 || y >= kWellRows || x < 0 || x >= kWellCols) continue;
         m_cells[size_t(y)][size_t(x)] = int8_t(brick);
         m_rowBits[size_t(y)] = uint8_t(m_rowBits[size_t(y)] | (1u << x));
-        b.PlaceGridMapping(f.cells[size_t(i)].R, f.cells[size_t(i)].C, y, x);
+        // The mapping is in form order after SetForm: the record at i is the cell's.
+        InGridData& m = b.mapping[size_t(i)];
+        if (i < b.mappingCount && m.m_row == f.cells[size_t(i)].R && m.m_col == f.cells[size_t(i)].C) {
+            m.m_gridY = int8_t(y);
+            m.m_gridX = int8_t(x);
+        } else {
+            b.PlaceGridMapping(f.cells[size_t(i)].R, f.cells[size_t(i)].C, y, x);
+        }
     }
 }
 
@@ -223,9 +230,9 @@ void BricksWell::Gravity(GravityResult& out) {
     std::array<bool, kBrickPoolSize> done{};
     for (int y = kWellRows - 1; y >= 0; --y) {
         if (m_rowBits[size_t(y)] == 0) continue;
-        for (int x = 0; x < kWellCols; ++x) {
-            const int b = m_cells[size_t(y)][size_t(x)];
-            if (b < 0 || seen[size_t(b)]) continue;
+        for (unsigned bits = m_rowBits[size_t(y)]; bits != 0; bits &= bits - 1) {
+            const int b = m_cells[size_t(y)][size_t(__builtin_ctz(bits))];
+            if (seen[size_t(b)]) continue;
             seen[size_t(b)] = true;
             order.Push(b);
         }
@@ -255,14 +262,18 @@ void BricksWell::Gravity(GravityResult& out) {
         brick.startY = int8_t(y);
         Place(b);
         done[size_t(index)] = true;
+        // Back to the first entry: every entry before this one is done or known to
+        // fail, so the sweep goes on from the first one the fall may have freed.
+        int next = index + 1;
         for (int k = 0; k < order.count; ++k) {
             if (!fails[size_t(k)]) continue;
             const BrickRecord& o = m_bricks[size_t(order.items[size_t(k)])];
             const int needTop = o.startY + 1, needBottom = o.startY + 1 + o.maxR;
             if (needBottom < top || needTop > bottom || o.startX + o.maxC < left || o.startX > right) continue;
             fails[size_t(k)] = false;
+            if (k < next) next = k;
         }
-        index = 0;
+        index = next;
     }
 }
 
