@@ -16,8 +16,8 @@ namespace {
 
 std::string ModeList() {
     std::string names;
-    for (const BlockModeRules& m : kBlockModes) names += (names.empty() ? "" : ", ") + std::string(m.name);
-    return names + ", " + std::string(GameName[4]);
+    for (const ModeInfo& m : kModes) names += (names.empty() ? "" : ", ") + std::string(m.name);
+    return names;
 }
 
 int UsageError(const CLI::App& app, const std::string& message) {
@@ -78,15 +78,11 @@ int main(int argc, char** argv) {
         return UsageError(app, e.what());
     }
 
-    // Null stands for BricksFall, which runs on its own model.
-    std::vector<const BlockModeRules*> modes;
+    std::vector<const ModeInfo*> modes;
     if (modeName == "all") {
-        for (const BlockModeRules& m : kBlockModes) modes.push_back(&m);
-        modes.push_back(nullptr);
-    } else if (const BlockModeRules* m = FindBlockMode(modeName)) {
+        for (const ModeInfo& m : kModes) modes.push_back(&m);
+    } else if (const ModeInfo* m = FindMode(modeName)) {
         modes.push_back(m);
-    } else if (modeName == GameName[4]) {
-        modes.push_back(nullptr);
     } else {
         return UsageError(app, "unknown mode '" + modeName + "'; choose one of " + ModeList() + " or all");
     }
@@ -97,8 +93,9 @@ int main(int argc, char** argv) {
     if (options.threads < 1) return UsageError(app, "--threads must be at least 1");
     if (options.maxMoves < 1) return UsageError(app, "--max-moves must be at least 1");
 
-    for (const BlockModeRules* m : modes) {
-        const ModeStats stats = m ? SimulateMode(*m, options) : SimulateBricks(options);
+    for (const ModeInfo* m : modes) {
+        // The bricks well runs on its own model.
+        const ModeStats stats = m->IsBlockMode() ? SimulateMode(*m, options) : SimulateBricks(options);
         if (json) {
             std::cout << ToJson(stats).dump() << "\n";
         } else {
