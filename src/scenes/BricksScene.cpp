@@ -36,6 +36,8 @@ constexpr Vector2 kWellArt{504, 744};
 constexpr float kWellAbove = 372;  // from the centre to the frame's top
 constexpr float kWellBelow = 372;
 constexpr float kBottomMargin = 14;
+// Column lights take the top bar's orange (the game sets their alpha).
+constexpr Color kColumnTint = Color::Rgb(0xFF7A1A);
 // The warning glow covers rows 0 to 2.
 constexpr Vector2 kWarningSize{480, 180};
 // The script's hand positions are taken from this point of the well.
@@ -168,7 +170,7 @@ void Builder::Well(SceneObject* column) {
 
     // Column lights, under the bricks.
     SceneObject* lights = kit.Stretched(well, "ColumnIndicators");
-    UiImage* light = kit.Image(lights, "ColIndicator", Art("column"), {}, {kCell, kWellArea.y});
+    UiImage* light = kit.Image(lights, "ColIndicator", Art("column"), {}, {kCell, kWellArea.y}, kColumnTint);
     light->color.a = 0.0f;
     m_grid->m_colIndicatorTemplate = light->Object();
 
