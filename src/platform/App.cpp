@@ -72,6 +72,17 @@ void AppCore::Pointer(const PointerSample& sample) {
     m_world->GetInput().Push(sample);
 }
 
+void AppCore::Resize(Vector2 screen) {
+    if (m_world->ScreenSize() == screen) return;
+    if (hooks.onResize) hooks.onResize(m_world->FrameCount(), screen);
+    m_world->SetScreenSize(screen);
+}
+
+void AppCore::ReplayResize(Vector2 screen) {
+    Resize(screen);
+    if (resizeWindow) resizeWindow(screen);
+}
+
 Vector2 AppCore::FromWindow(Vector2 w) const { return {w.x, m_world->ScreenSize().y - w.y}; }
 
 Vector2 AppCore::ToWindow(Vector2 s) const { return {s.x, m_world->ScreenSize().y - s.y}; }
