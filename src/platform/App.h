@@ -33,6 +33,7 @@ struct AppConfig {
     bool simulatedClock = false;   // seeded runs: the date starts fixed and moves with dt
     bool sound = false;            // open the sound device (silent when that fails)
     RunningPlatform platform = RunningPlatform::Android;
+    std::string language;          // a language id that overrides the player's and the system's
     bool pointerDevices = true;    // false: the window ignores mouse and touch (a replay or the bot feeds the pointer)
 };
 
@@ -100,6 +101,9 @@ public:
 
     void SetPaused(bool paused);
     bool Paused() const { return m_paused; }
+    // The app is about to end: the game hears the pause notification (if it is not
+    // paused already), as a phone app does when sent away, so it saves everything.
+    void Quit() { SetPaused(true); }
 
 private:
     // The World goes first on destruction: its components still reach the services.

@@ -39,6 +39,7 @@ struct Services {
     UrlOpener* urls = nullptr;
     Web* web = nullptr;
     RunningPlatform platform = RunningPlatform::Android;
+    std::string language;  // a language id asked for on the command line; empty: none
 };
 
 // Immediate-mode label in screen pixels, top-left origin; queued from OnGui.
