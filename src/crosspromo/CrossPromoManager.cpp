@@ -215,6 +215,9 @@ void CrossPromoManager::LoadIconImages(std::vector<IconData> iconData, std::vect
                 FailPicture(done->Error());
             } else if (!Platform::ImageCodec::ToPng(done->Body(), png, error)) {
                 FailPicture(error + " (" + done->Url() + ")");
+            } else if (png.size() > CrossPromoUtils::kMaxCachedPictureBytes) {
+                FailPicture("picture larger than " + std::to_string(CrossPromoUtils::kMaxCachedPictureBytes) +
+                            " bytes as PNG (" + done->Url() + ")");
             } else if (!Platform::Files::Write(l.path, png)) {
                 FailPicture("could not write " + l.path);
             } else {

@@ -57,7 +57,7 @@ Platform::SpritePtr CrossPromoUtils::LoadTexture(Platform::World& world, const s
     const std::string path = CachePath(world, fileName);
     Platform::AssetStore* assets = world.GetServices().assets;
     if (path.empty() || !assets || !Platform::Files::Exists(path)) return nullptr;
-    Platform::FileRead read = Platform::Files::Read(path);
+    Platform::FileRead read = Platform::Files::Read(path, kMaxCachedPictureBytes);
     if (!read) return nullptr;
     return assets->SpriteFromBytes("crosspromo/" + fileName, read.bytes);
 }

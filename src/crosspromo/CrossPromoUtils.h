@@ -17,6 +17,9 @@ namespace CrossPromo {
 class CrossPromoUtils {
 public:
     static constexpr const char* kFolderName = "crosspromo";
+    // A cached picture is at most this large (a downloaded one is at most 8 MiB
+    // before it is decoded and written again as PNG).
+    static constexpr size_t kMaxCachedPictureBytes = size_t(32) << 20;
 
     // The part after the last "/", every "?raw=1" removed.
     static std::string GetFileName(std::string_view filePath);

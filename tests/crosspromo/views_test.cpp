@@ -95,6 +95,16 @@ TEST_F(ViewWorld, ThreeBannersOnFourSlotsShareTheStripWithEqualGaps) {
     }
 }
 
+TEST_F(ViewWorld, APictureLargerThanARecordStillShows) {
+    Store(1, 0);
+    const std::string big = TestSupport::NoisePngBytes(700, 700);
+    ASSERT_GT(big.size(), Platform::Files::kMaxReadBytes);
+    TestSupport::WriteText(folder / "crosspromo/b0.png", big);
+    banner->InitView(*persister);
+    EXPECT_TRUE(banner->m_icons[0]->Object()->ActiveSelf());
+    EXPECT_EQ(banner->m_icons[0]->m_image->sprite->width, 700);
+}
+
 TEST_F(ViewWorld, MoreBannersThanSlotsFillEverySlot) {
     Store(5, 0);
     banner->InitView(*persister);
