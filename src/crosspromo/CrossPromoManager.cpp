@@ -64,6 +64,8 @@ void CrossPromoManager::StartSystem(Quillon::Core::QuillonEngine& engine) {
     }
     const std::string folder = CrossPromoUtils::CacheFolder(GetWorld());
     if (!folder.empty() && !Platform::Files::Exists(folder)) Platform::Files::MakeFolder(folder);
+    // A picture write cut short by a crash leaves its temporary file behind.
+    if (!folder.empty()) Platform::Files::RemoveStaleTemporaries(folder);
     if (m_indexSceneBanner.empty()) m_indexSceneBanner.push_back(0);
     if (m_indexScenePopup.empty()) m_indexScenePopup.push_back(0);
     if (m_banner) m_banner->InitView(*m_persister);

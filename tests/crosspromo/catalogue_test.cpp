@@ -42,7 +42,10 @@ protected:
 };
 
 TEST_F(CatalogueTest, NewPlayerWithNoAddressGetsAnEmptyCatalogueAndNoRequest) {
+    std::filesystem::create_directories(folder / "crosspromo");
+    TestSupport::WriteText(folder / "crosspromo/a.png.tmp.Cut123", "half a picture");  // a write cut by a crash
     Start("");
+    EXPECT_EQ(TestSupport::ListFolder(folder / "crosspromo"), "");
     UntilIdle();
     EXPECT_EQ(Stored(), R"({"banners":[],"popups":[]})");
     EXPECT_TRUE(log.Has("cross promo : cross promo doesnt exist, create new"));
