@@ -62,7 +62,9 @@ AppCore::AppCore(const AppConfig& config)
     s.assets = &m_assets;
     s.audio = &m_audio;
     s.urls = &m_systemUrls;
+    s.web = &m_web;
     s.platform = config.platform;
+    s.language = config.language;
 }
 
 AppCore::~AppCore() { m_world.reset(); }
