@@ -12,7 +12,8 @@ shift || true
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libfribidi-dev fonts-dejavu-core
-  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev)
+  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libtweeny-dev)
 
 missing=()
 for p in "${packages[@]}"; do
