@@ -59,6 +59,8 @@ void WindowApp::SyncScreenSize() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m_sdl, &w, &h) != 0 || w <= 0 || h <= 0) return;
     const Vector2 size{float(w), float(h)};
+    // Drawable pixels (high-density screens included) set how finely pictures decode.
+    m_core.Assets().SetPictureScale(AssetStore::PictureScaleFor(size));
     if (!(GetWorld().ScreenSize() == size)) GetWorld().SetScreenSize(size);
 }
 
