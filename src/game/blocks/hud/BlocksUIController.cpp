@@ -24,14 +24,21 @@ void BlocksButton::InitButton() {
     m_pointerTrigger->On(Platform::PointerEventType::Up, "blocks_button", [this](const Platform::PointerEvent&) { OnPointerUp(); });
 }
 
+// The tint darkens the colour the picture had and keeps its alpha, so a clear hit
+// area stays invisible while pressed and gets its own colour back on release.
 void BlocksButton::OnPointerDown() {
-    if (m_image) m_image->color = kPressedTint;
+    if (!m_image) return;
+    if (!m_pressed) m_restColor = m_image->color;
+    m_pressed = true;
+    m_image->color = {m_restColor.r * kPressedTint.r, m_restColor.g * kPressedTint.g, m_restColor.b * kPressedTint.b,
+                      m_restColor.a};
 }
 
 void BlocksButton::OnPointerUp() { ResetColor(); }
 
 void BlocksButton::ResetColor() {
-    if (m_image) m_image->color = Platform::Color::White();
+    if (m_image && m_pressed) m_image->color = m_restColor;
+    m_pressed = false;
 }
 
 // ---- BlocksUIController ----

@@ -54,6 +54,7 @@ class GameController;
 // Press feedback: the picture is tinted grey while the pointer is down on it.
 class BlocksButton : public Platform::Component<BlocksButton> {
 public:
+    // Multiplies the picture's colour while pressed (alpha untouched).
     static constexpr Platform::Color kPressedTint{0.6f, 0.6f, 0.6f, 1.0f};
 
     // Scene set-up: the picture to tint; the object's own UiImage when not set.
@@ -71,6 +72,8 @@ public:
 
 private:
     Platform::UiEventTrigger* m_pointerTrigger = nullptr;
+    Platform::Color m_restColor = Platform::Color::White();  // the colour before the press
+    bool m_pressed = false;
 };
 
 // What a button of the end or continue screen does when clicked.
