@@ -22,6 +22,7 @@
 #include "game/blocks/tray/BlocksSelectRotator.h"
 #include "game/blocks/tutorial/BlocksTutorialController.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ScreenDim.h"
 
 namespace Fernwick::Blocks::Scenes {
 
@@ -194,8 +195,14 @@ void Builder::Build() {
     centre->m_bottomMargin = kStackBottomMargin;
     SceneObject* drag = kit.Stretched(column, "DragArea");
     m_tray->m_dragArea = drag;
+    // One dim under both screens, so it stays on as the continue screen hands over to the end screen.
+    UiImage* dim = kit.Quad(m_canvas, "ScreenDim", kDim, {}, {});
+    dim->Rect().Stretch();
+    auto* screenDim = dim->Object()->AddComponent<ScreenDim>();
+    screenDim->m_fullAlpha = kDim.a;
     ContinueScreen(m_canvas);
     EndScreen(m_canvas);
+    for (Quillon::UI::ViewComponent* screen : m_screens) screenDim->m_screens.push_back(screen->Object());
     Animators();
 
     m_fit->m_mainCanvas = &m_canvas->Rect();
@@ -432,9 +439,6 @@ void Builder::Hand(SceneObject* column) {
 Quillon::UI::CScreen* Builder::Screen(SceneObject* canvas, const char* name, const char* id, SceneObject*& content) {
     SceneObject* root = kit.Stretched(canvas, name);
     root->AddComponent<Platform::UiAlphaGroup>();
-    UiImage* dim = kit.Quad(root, "dim", kDim, {}, {});
-    dim->Rect().Stretch();
-    dim->catchesPointer = true;  // the game below takes no presses
     TweenFade* show = kit.Fade(root, "onshowscreen", {FadeTo(1, 0.25f, Easing::OutQuad)});
     show->m_shouldFlipOnStart = true;
     kit.Fade(root, "onhidescreen", {FadeTo(0, 0.2f, Easing::InQuad)});
