@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/UrlOpener.h"
+#include "platform/Web.h"
 #include "platform/World.h"
 
 struct SDL_Renderer;
@@ -32,6 +33,7 @@ struct AppConfig {
     bool simulatedClock = false;   // seeded runs: the date starts fixed and moves with dt
     bool sound = false;            // open the sound device (silent when that fails)
     RunningPlatform platform = RunningPlatform::Android;
+    std::string language;          // a language id that overrides the player's and the system's
     bool pointerDevices = true;    // false: the window ignores mouse and touch (a replay or the bot feeds the pointer)
 };
 
@@ -80,6 +82,7 @@ public:
     Clock& GetClock() { return m_clock; }
     AssetStore& Assets() { return m_assets; }
     AudioOutput& Audio() { return m_audio; }
+    Web& GetWeb() { return m_web; }
     // Replaces the link opener (tests); null puts the system one back.
     void SetUrlOpener(UrlOpener* opener);
 
@@ -98,6 +101,9 @@ public:
 
     void SetPaused(bool paused);
     bool Paused() const { return m_paused; }
+    // The app is about to end: the game hears the pause notification (if it is not
+    // paused already), as a phone app does when sent away, so it saves everything.
+    void Quit() { SetPaused(true); }
 
 private:
     // The World goes first on destruction: its components still reach the services.
@@ -106,6 +112,7 @@ private:
     AssetStore m_assets;
     AudioOutput m_audio;
     UrlOpener m_systemUrls;
+    Web m_web;
     std::unique_ptr<World> m_world;
     bool m_paused = false;
 };

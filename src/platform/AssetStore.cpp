@@ -203,23 +203,59 @@ void AssetStore::SetFontFolder(std::string folder) {
     m_fontMissing[0] = m_fontMissing[1] = false;
 }
 
+void AssetStore::SetFallbackFont(std::string path) {
+    for (OpenFont& f : m_fonts) TTF_CloseFont(f.font);
+    m_fonts.clear();
+    m_fallbackPath = std::move(path);
+    m_fallbackMissing = false;
+}
+
 TTF_Font* AssetStore::Font(int pixelSize, bool bold) {
     if (!m_ttf || m_fontMissing[bold ? 1 : 0]) return nullptr;
+    const std::string path = m_fontFolder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    TTF_Font* font = OpenSized(path, 0, pixelSize, bold, false);
+    if (!font) {
+        m_fontMissing[bold ? 1 : 0] = true;
+        Log::Error("missing font " + path + ": its text is not drawn");
+    }
+    return font;
+}
+
+TTF_Font* AssetStore::FallbackFont(int pixelSize, bool bold) {
+    if (!m_ttf || m_fallbackMissing) return nullptr;
+    if (m_fallbackPath.empty()) {
+        for (const char* candidate : kFallbackFonts)
+            if (std::filesystem::exists(candidate)) {
+                m_fallbackPath = candidate;
+                break;
+            }
+        if (m_fallbackPath.empty()) {
+            m_fallbackMissing = true;
+            Log::Warning("no CJK font found (fonts-wqy-microhei): Chinese and Japanese glyphs are not drawn");
+            return nullptr;
+        }
+    }
+    TTF_Font* font = OpenSized(m_fallbackPath, 0, pixelSize, bold, true);
+    if (!font) {
+        m_fallbackMissing = true;
+        Log::Error("cannot open font " + m_fallbackPath);
+    }
+    return font;
+}
+
+TTF_Font* AssetStore::OpenSized(const std::string& path, long faceIndex, int pixelSize, bool bold, bool fallback) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    const int key = pixelSize * 2 + (bold ? 1 : 0);
+    const int key = pixelSize * 4 + (bold ? 1 : 0) + (fallback ? 2 : 0);
     for (auto it = m_fonts.begin(); it != m_fonts.end(); ++it) {
         if (it->key != key) continue;
         m_fonts.splice(m_fonts.begin(), m_fonts, it);
         return it->font;
     }
-    const std::string path = m_fontFolder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font) {
-        m_fontMissing[bold ? 1 : 0] = true;
-        Log::Error("missing font " + path + ": its text is not drawn");
-        return nullptr;
-    }
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, faceIndex);
+    if (!font) return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    // The fallback has no bold face of its own: it is emboldened.
+    if (fallback && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (m_fonts.size() >= kMaxOpenFonts) {
         TTF_CloseFont(m_fonts.back().font);
         m_fonts.pop_back();

@@ -7,7 +7,8 @@
 //    pictures that are never shown cost no memory.
 //  - A missing or broken picture is logged once and draws as a plain quad in its tint.
 //  - Fonts are DejaVu Sans regular and bold from the system, opened per pixel size.
-//    A missing font is logged once; text in it is then skipped.
+//    A missing font is logged once; text in it is then skipped. Glyphs DejaVu Sans
+//    lacks (Chinese, Japanese) come from a CJK fallback font of the system.
 #pragma once
 #include <cstdint>
 #include <list>
@@ -57,6 +58,9 @@ class AssetStore {
 public:
     static constexpr const char* kDefaultFontFolder = "/usr/share/fonts/truetype/dejavu";
     static constexpr size_t kMaxOpenFonts = 24;
+    // The first that exists serves glyphs the main font lacks.
+    static constexpr const char* kFallbackFonts[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                                     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
 
     // root: the asset folder (see AssetRoot()).
     explicit AssetStore(std::string root);
@@ -83,12 +87,17 @@ public:
     // The pointer is valid until a later call opens another size (few stay open).
     void SetFontFolder(std::string folder);
     TTF_Font* Font(int pixelSize, bool bold);
+    // The CJK fallback at a pixel size (bold is emboldened); null when none is installed.
+    TTF_Font* FallbackFont(int pixelSize, bool bold);
+    // Another fallback font file; empty: the first of kFallbackFonts found.
+    void SetFallbackFont(std::string path);
     // Pixel size of a single line at a pixel size; {0, 0} without the font.
     Vector2 MeasureText(std::string_view text, int pixelSize, bool bold);
 
 private:
     SpritePtr MakeSprite(const std::string& name, SDL_Surface* surface);
     SpritePtr MakeSprite(const std::string& name, std::shared_ptr<const SpriteAsset> asset);
+    TTF_Font* OpenSized(const std::string& path, long faceIndex, int pixelSize, bool bold, bool fallback);
 
     std::string m_root;
     std::string m_fontFolder = kDefaultFontFolder;
@@ -100,6 +109,8 @@ private:
     std::list<OpenFont> m_fonts;  // most recently used first
     bool m_ttf = false;
     bool m_fontMissing[2] = {false, false};
+    std::string m_fallbackPath;  // empty: not looked for yet
+    bool m_fallbackMissing = false;
     std::string m_textScratch;
 };
 

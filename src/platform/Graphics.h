@@ -53,6 +53,9 @@ public:
     bool bold = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = false;
+    // Right-to-left text (already in visual order): the alignment mirrors and
+    // wrapped lines are taken from the right end.
+    bool rightToLeft = false;
     Color outlineColor = Color::Clear();  // alpha 0: no outline
     float outlineWidth = 2.0f;            // canvas units
     Color shadowColor = Color::Clear();   // alpha 0: no shadow

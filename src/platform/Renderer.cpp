@@ -13,6 +13,7 @@
 #include "platform/AssetStore.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
+#include "platform/TextLayout.h"
 #include "platform/World.h"
 
 namespace Platform {
@@ -67,6 +68,7 @@ struct Renderer::Impl {
         int align = 0;    // 0 left, 1 centre, 2 right (lines of wrapped text)
         int outline = 0;  // pixels
         bool bold = false;
+        bool rightToLeft = false;
     };
     struct TextEntry {
         std::string text;
@@ -181,7 +183,8 @@ struct Renderer::Impl {
         uint64_t h = std::hash<std::string_view>{}(text);
         h = Mix(h, static_cast<uint64_t>(k.pixelSize));
         h = Mix(h, static_cast<uint64_t>(k.wrap));
-        h = Mix(h, static_cast<uint64_t>(k.align) | (static_cast<uint64_t>(k.outline) << 8) | (k.bold ? 1ull << 20 : 0));
+        h = Mix(h, static_cast<uint64_t>(k.align) | (static_cast<uint64_t>(k.outline) << 8) | (k.bold ? 1ull << 20 : 0) |
+                    (k.rightToLeft ? 1ull << 21 : 0));
         return h;
     }
 
@@ -191,7 +194,7 @@ struct Renderer::Impl {
         if (it != texts.end()) {
             TextEntry& e = it->second;
             if (e.text == text && e.key.pixelSize == key.pixelSize && e.key.wrap == key.wrap && e.key.align == key.align &&
-                e.key.outline == key.outline && e.key.bold == key.bold) {
+                e.key.outline == key.outline && e.key.bold == key.bold && e.key.rightToLeft == key.rightToLeft) {
                 e.lastUsed = frame;
                 return e;
             }
@@ -229,8 +232,16 @@ struct Renderer::Impl {
                                                          : TTF_WRAPPED_ALIGN_RIGHT);
         const SDL_Color white{255, 255, 255, 255};
         const bool multiline = e.key.wrap > 0 || e.text.find('\n') != std::string::npos;
-        SDL_Surface* s = multiline ? TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), white, static_cast<Uint32>(e.key.wrap))
-                                   : TTF_RenderUTF8_Blended(font, e.text.c_str(), white);
+        SDL_Surface* s = nullptr;
+        if (TextLayout::Needed(font, e.text, e.key.wrap, e.key.rightToLeft)) {
+            TTF_SetFontOutline(font, 0);
+            TTF_Font* fallback = assets->FallbackFont(e.key.pixelSize, e.key.bold);
+            s = TextLayout::Render(font, fallback, e.text,
+                                   {e.key.wrap, e.key.align, e.key.outline, e.key.rightToLeft});
+        } else {
+            s = multiline ? TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), white, static_cast<Uint32>(e.key.wrap))
+                          : TTF_RenderUTF8_Blended(font, e.text.c_str(), white);
+        }
         TTF_SetFontOutline(font, 0);
         if (!s) return;  // e.g. only spaces
         e.texture = SDL_CreateTextureFromSurface(sdl, s);
@@ -421,17 +432,20 @@ struct Renderer::Impl {
         const float unitsPerPixel = text.fontSize / float(std::min(px, 512));
         const Rect r = text.Rect().LocalRect();
 
+        // Right-to-left text mirrors its alignment: a left-aligned label sits right.
+        const int col = text.rightToLeft ? 2 - Column(text.alignment) : Column(text.alignment);
         TextKey key;
         key.pixelSize = std::min(px, 512);
         key.bold = text.bold;
-        key.align = Column(text.alignment);
+        key.align = col;
+        key.rightToLeft = text.rightToLeft;
         key.wrap = text.wrap ? std::max(1, static_cast<int>(r.width / unitsPerPixel)) : 0;
         const TextEntry& main = Text(text.text, key);
         if (!main.texture) return;
 
         // The text box in local units, placed by the alignment.
         const float w = main.width * unitsPerPixel, h = main.height * unitsPerPixel;
-        const int col = Column(text.alignment), row = Row(text.alignment);
+        const int row = Row(text.alignment);
         const float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
         const float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
         const Rect box{x, y, w, h};

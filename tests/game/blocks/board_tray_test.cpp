@@ -127,7 +127,7 @@ TEST(BlocksBoard, DropOffTheBoardSnapsBackToExactlyItsSlot) {
     EXPECT_TRUE(piece->IsDragging());
     EXPECT_EQ(piece->Object()->Parent(), s.drag);
     // It floats right of and above the finger.
-    const Vector2 floating = BlocksScene::WorldOf(piece->ItemRect()) - s.fingers[0];
+    const Vector2 floating = BlocksScene::WorldOf(piece->ItemRect()) - s.fingers[0].Position();
     EXPECT_NEAR(floating.x, 20.0f, 1e-3f);
     EXPECT_NEAR(floating.y, 250.0f, 1e-3f);
     EXPECT_FLOAT_EQ(piece->m_parentImages->localScale.x, s.host.gridRatio);
@@ -256,11 +256,10 @@ TEST(BlocksTray, RotationModeByTapRotatesOnShortSlidesAndEndsAtTheNextPlacement)
     s.Step(2);
 
     // Beyond 100 units the slide becomes a drag.
-    s.fingers[0] = BlocksScene::WorldOf(line->ItemRect());
     s.Press(line);
-    s.MoveTo(s.fingers[0] + Vector2{0, 60}, 0, 1);
+    s.MoveTo(s.fingers[0].Position() + Vector2{0, 60}, 0, 1);
     EXPECT_FALSE(line->IsDragging());
-    s.MoveTo(s.fingers[0] + Vector2{0, 60}, 0, 1);
+    s.MoveTo(s.fingers[0].Position() + Vector2{0, 60}, 0, 1);
     EXPECT_TRUE(line->IsDragging());
     EXPECT_FALSE(line->m_tweenRotate->Object()->ActiveSelf());
     s.HoverOver(line, BlocksScene::WorldOf(s.Cell(0, 0)->ItemRect()));
@@ -405,7 +404,7 @@ TEST(BlocksTray, ASecondFingerCannotStartADragWhileOneRuns) {
     EXPECT_EQ(FilledCount(s), 0);
     // The first piece lands where its own finger put it.
     s.HoverOver(first, BlocksScene::WorldOf(s.Cell(6, 6)->ItemRect()), 0);
-    s.MoveTo(s.fingers[1] + Vector2{30, 30}, 1, 1);
+    s.MoveTo(s.fingers[1].Position() + Vector2{30, 30}, 1, 1);
     s.Release(1);
     EXPECT_EQ(FilledCount(s), 0);
     s.Release(0);

@@ -1,0 +1,11 @@
+// One language to load, as the scene set-up lists them.
+#pragma once
+#include "framework/locale/LocaleCode.h"
+
+namespace Quillon::Locale {
+
+struct LocaleLangData {
+    LocaleCode m_code = LocaleCode::en;
+};
+
+}  // namespace Quillon::Locale

@@ -1,0 +1,134 @@
+#include "framework/locale/LocalizationManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "framework/core/QuillonEngine.h"
+#include "framework/locale/LocaleConstant.h"
+#include "framework/locale/LocalePersister.h"
+#include "framework/serialization/CJson.h"
+#include "framework/serialization/GamePersisters.h"
+#include "platform/ArabicShaper.h"
+#include "platform/AssetStore.h"
+#include "platform/Log.h"
+#include "platform/SystemLanguage.h"
+#include "platform/World.h"
+
+namespace Quillon::Locale {
+
+using Platform::Log;
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+void LocalizationManager::InitSystem() {
+    m_localizedTexts.clear();
+    Platform::AssetStore* assets = Object() ? GetWorld().GetServices().assets : nullptr;
+    for (const LocaleLangData& lang : m_languages) {
+        const std::string code(LocaleCodeName(lang.m_code));
+        const std::string name = m_path + "/" + m_prefix + code;
+        std::optional<std::string> text = assets ? assets->LoadText(name) : std::nullopt;
+        if (!text) {
+            // Its labels fall back to the default language's texts.
+            Log::Error("locale table " + name + " is missing");
+            continue;
+        }
+        Serialization::CJson json;
+        m_localizedTexts[code] = json.Deserialize(*text);
+    }
+}
+
+void LocalizationManager::StartSystem(Core::QuillonEngine& gameEngine) {
+    auto* persisters = gameEngine.GetSystem<Serialization::GamePersisters>();
+    m_record = persisters ? persisters->GetPersister<LocalePersister>() : nullptr;
+    SetLang(StartLanguage(gameEngine));
+}
+
+std::string LocalizationManager::StartLanguage(Core::QuillonEngine&) const {
+    const std::string asked = Object() ? GetWorld().GetServices().language : std::string();
+    if (!asked.empty() && HasTable(asked)) return Lower(asked);
+    if (m_record && HasTable(m_record->Lang())) return Lower(m_record->Lang());
+    for (const std::string& tag : Platform::SystemLanguages())
+        if (std::optional<LocaleCode> code = LocaleCodeFromSystem(tag)) {
+            const std::string id(LocaleCodeName(*code));
+            if (HasTable(id)) return id;
+        }
+    return m_defaultLanguage;
+}
+
+void LocalizationManager::SetLang(const std::string& value) {
+    m_lang = value;
+    if (m_listener) m_listener->OnChangeLanguage(value);
+}
+
+const LocalizationManager::Table* LocalizationManager::TableOf(const std::string& langId) const {
+    if (langId.empty()) return nullptr;
+    auto it = m_localizedTexts.find(Lower(langId));
+    return it == m_localizedTexts.end() ? nullptr : &it->second;
+}
+
+bool LocalizationManager::HasTable(const std::string& langId) const { return TableOf(langId) != nullptr; }
+
+std::string LocalizationManager::GetLocalizedText(const std::string& textId) const {
+    const std::string notFound(LocaleConstant::NotFoundLocaleText);
+    if (textId.empty()) return notFound;
+    const Table* current = TableOf(m_lang);
+    if (!current) return notFound;
+    if (auto it = current->find(textId); it != current->end()) return it->second;
+    if (const Table* fallback = TableOf(m_defaultLanguage))
+        if (auto it = fallback->find(textId); it != fallback->end()) return it->second;
+    return notFound;
+}
+
+bool LocalizationManager::IsRightToLeft() const { return !m_lang.empty() && Lower(m_lang) == "ar"; }
+
+std::string LocalizationManager::DisplayText(const std::string& text) const {
+    return IsRightToLeft() ? Platform::ShapeArabic(text) : text;
+}
+
+void LocalizationManager::FillText(ILocaleText& label) const {
+    label.SetRightToLeft(IsRightToLeft());
+    label.SetLocText(DisplayText(label.Compose(GetLocalizedText(label.LocId()))));
+}
+
+std::vector<LocaleCode> LocalizationManager::LoadedCodes() const {
+    std::vector<LocaleCode> out;
+    for (const LocaleLangData& lang : m_languages)
+        if (HasTable(std::string(LocaleCodeName(lang.m_code))) &&
+            std::find(out.begin(), out.end(), lang.m_code) == out.end())
+            out.push_back(lang.m_code);
+    return out;
+}
+
+bool LocalizationManager::ChooseLanguage(const std::string& langId) {
+    if (!HasTable(langId)) {
+        Log::Warning("no locale table for \"" + langId + "\"");
+        return false;
+    }
+    const std::string id = Lower(langId);
+    SetLang(id);
+    if (m_record) {
+        m_record->SetLang(id);
+        auto* engine = Core::QuillonEngine::Instance();
+        auto* persisters = engine ? engine->GetSystem<Serialization::GamePersisters>() : nullptr;
+        if (persisters) m_record->Save(persisters->Serializer());
+    }
+    return true;
+}
+
+std::string LocalizationManager::NextLanguage() const {
+    const std::vector<LocaleCode> codes = LoadedCodes();
+    if (codes.empty()) return m_defaultLanguage;
+    const std::optional<LocaleCode> now = LocaleCodeFromName(m_lang);
+    auto it = now ? std::find(codes.begin(), codes.end(), *now) : codes.end();
+    if (it == codes.end() || ++it == codes.end()) it = codes.begin();
+    return std::string(LocaleCodeName(*it));
+}
+
+}  // namespace Quillon::Locale

@@ -1,0 +1,61 @@
+// Arabic shaping: presentation forms, lam-alef, diacritics, digits, visual order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ArabicShaper.h"
+
+namespace {
+
+std::vector<char32_t> CodePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(c);
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(ArabicShaperTest, WordsTakeTheirPresentationFormsInVisualOrder) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::vector<char32_t> expected;  // left to right on screen
+    } cases[] = {
+        // lam + alef alone: the isolated ligature, no U+FEFF filler left behind.
+        {"lam-alef", "\u0644\u0627", {0xFEFB}},
+        // seen (initial), lam-alef (final ligature), meem (isolated): "salam".
+        {"salam", "\u0633\u0644\u0627\u0645", {0xFEE1, 0xFEFC, 0xFEB3}},
+        // beh initial, yeh medial, teh final: "bayt".
+        {"bayt", "\u0628\u064A\u062A", {0xFE96, 0xFEF4, 0xFE91}},
+        // The fatha and shadda are dropped; the letters join as without them.
+        {"diacritics", "\u0628\u064E\u064A\u0651\u062A", {0xFE96, 0xFEF4, 0xFE91}},
+        // Persian pe and gaf joined: pe initial, gaf final.
+        {"persian", "\u067E\u06AF", {0xFB93, 0xFB58}},
+        // Digits become Arabic-Indic and keep their left-to-right order.
+        {"digits", "2026", {0x0662, 0x0660, 0x0662, 0x0666}},
+        // A mixed line: the number stands left of the word on screen.
+        {"mixed", "\u0628\u064A\u062A 12", {0x0661, 0x0662, ' ', 0xFE96, 0xFEF4, 0xFE91}},
+        // Lines keep their order; each is reversed on its own.
+        {"lines", "\u0628\u064A\u062A\n\u0644\u0627", {0xFE96, 0xFEF4, 0xFE91, '\n', 0xFEFB}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CodePoints(Platform::ShapeArabic(c.input)), c.expected) << c.name;
+}
+
+TEST(ArabicShaperTest, OptionsOffKeepDigitsAndDiacritics) {
+    Platform::ArabicShapeOptions keep;
+    keep.dropDiacritics = false;
+    keep.arabicIndicDigits = false;
+    const std::vector<char32_t> shaped = CodePoints(Platform::ShapeArabic("\u0628\u064E 7", keep));
+    // A kept mark follows its letter on screen, so a left-to-right renderer puts it on it.
+    EXPECT_EQ(shaped, (std::vector<char32_t>{'7', ' ', 0xFE8F, 0x064E}));
+    EXPECT_EQ(Platform::ShapeArabic(""), "");
+    EXPECT_EQ(Platform::ShapeArabic("\n"), "\n");
+}

@@ -1,0 +1,114 @@
+// Text beyond the main font: CJK glyphs from the fallback font, right-to-left lines
+// wrapped from their right end, mirrored alignment.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/AssetStore.h"
+#include "platform/Graphics.h"
+#include "platform/HeadlessApp.h"
+#include "platform/TextLayout.h"
+#include "platform/World.h"
+
+using namespace Platform;
+namespace Layout = Platform::TextLayout;
+
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main = app.Core().Assets().Font(20, false);
+        fallback = app.Core().Assets().FallbackFont(20, false);
+        ASSERT_NE(main, nullptr);
+        if (!fallback) GTEST_SKIP() << "no CJK font installed (scripts/setup.sh installs fonts-wqy-microhei)";
+    }
+    int Width(TTF_Font* f, const std::string& s) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, s.c_str(), &w, &h);
+        return w;
+    }
+    int InkColumn(const Image& img, bool fromLeft) {
+        for (int i = 0; i < img.width; ++i) {
+            const int x = fromLeft ? i : img.width - 1 - i;
+            for (int y = 0; y < img.height; ++y)
+                if (img.At(x, y).r > 60) return x;
+        }
+        return -1;
+    }
+
+    HeadlessApp app{[] {
+        AppConfig c;
+        c.screenSize = {200, 100};
+        return c;
+    }()};
+    TTF_Font* main = nullptr;
+    TTF_Font* fallback = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TextLayoutTest, OnlyTextTheMainFontLacksOrRightToLeftWrapsTakesTheOwnLayout) {
+    EXPECT_FALSE(Layout::Needed(main, "Score 120", 0, false));
+    EXPECT_FALSE(Layout::Needed(main, "ру\u0301сский español", 0, false));
+    EXPECT_FALSE(Layout::Needed(main, "\uFEFB\uFEE1", 0, true));  // presentation forms are in DejaVu Sans
+    EXPECT_TRUE(Layout::Needed(main, "\uFEFB\uFEE1", 100, true));
+    EXPECT_TRUE(Layout::Needed(main, "日本語", 0, false));
+    EXPECT_TRUE(Layout::Needed(main, "中文", 0, false));
+}
+
+TEST_F(TextLayoutTest, MissingGlyphsComeFromTheFallbackRunByRun) {
+    // "Go " in DejaVu Sans, then the kana and kanji in the fallback: the line is as
+    // wide as the two runs, not as wide as DejaVu's missing-glyph boxes.
+    SDL_Surface* mixed = Layout::Render(main, fallback, "Go 日本語", {});
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_NEAR(mixed->w, Width(main, "Go ") + Width(fallback, "日本語"), 1);
+    EXPECT_NE(Width(main, "日本語"), Width(fallback, "日本語"));
+    SDL_FreeSurface(mixed);
+    // Every glyph of a few table words is in the fallback.
+    for (char32_t c : {U'ゲ', U'ー', U'ム', U'設', U'定', U'继', U'续', U'。'})
+        EXPECT_TRUE(TTF_GlyphIsProvided32(fallback, static_cast<Uint32>(c))) << static_cast<uint32_t>(c);
+}
+
+TEST_F(TextLayoutTest, WrappedLinesBreakAtSpacesAndBetweenCjkCharacters) {
+    const int wrap = Width(main, "bbb aaa") + 2;
+    // Left to right: the first words first.
+    EXPECT_EQ(Layout::Lines(main, fallback, "aaa bbb ccc", {wrap, 0, 0, false}),
+              (std::vector<std::string>{"aaa bbb", "ccc"}));
+    // Right to left, in visual order: the logical start is at the right end, so the
+    // first line takes the rightmost words.
+    EXPECT_EQ(Layout::Lines(main, fallback, "ccc bbb aaa", {wrap, 2, 0, true}),
+              (std::vector<std::string>{"bbb aaa", "ccc"}));
+    const std::vector<std::string> cjk =
+        Layout::Lines(main, fallback, "日本語日本語", {Width(fallback, "日本語") + 1, 0, 0, false});
+    EXPECT_EQ(cjk, (std::vector<std::string>{"日本語", "日本語"}));
+    EXPECT_EQ(Layout::Lines(main, fallback, "one\ntwo", {}), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(TextLayoutTest, RightToLeftLabelsMirrorTheirAlignment) {
+    World& world = app.GetWorld();
+    SceneObject* canvas = world.CreateObject("canvas");
+    canvas->AddComponent<UiCanvas>();
+    auto* scaler = canvas->AddComponent<UiScaler>();
+    scaler->referenceResolution = {200, 100};
+    scaler->Apply();
+    SceneObject* o = world.CreateObject("label", canvas);
+    o->Rect().sizeDelta = {180, 40};
+    auto* t = o->AddComponent<UiText>();
+    t->text = "\uFEE1\uFEFC\uFEB3";
+    t->fontSize = 20;
+    t->alignment = TextAnchor::MiddleLeft;
+    Image img;
+    app.Step();
+    ASSERT_TRUE(app.Capture(img));
+    EXPECT_LE(InkColumn(img, true), 14);  // left to right: at the rect's left edge (x = 10)
+    t->rightToLeft = true;
+    app.Step();
+    ASSERT_TRUE(app.Capture(img));
+    EXPECT_GE(InkColumn(img, false), 186);  // right to left: at its right edge (x = 190)
+    EXPECT_GT(InkColumn(img, true), 100);
+}
