@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "game/blocks/PlayerTexts.h"
 #include "game/blocks/flow/BlocksGameController.h"
+#include "game/blocks/hud/BlocksUIController.h"
 #include "platform/Graphics.h"
 #include "scenes/BlockScene.h"
 #include "scenes/SceneRig.h"
@@ -68,5 +71,62 @@ TEST(ContinueFlow, TheDimStaysOnFromTheContinueScreenToTheEndScreen) {
         EXPECT_FLOAT_EQ(GroupAlpha(endScreen), 1.0f);
         EXPECT_FALSE(continueScreen->ActiveSelf());
         EXPECT_FLOAT_EQ(lowest, 1.0f) << "over " << frame << " frames";
+    }
+}
+
+// A pretend ad closed early: the panel says why, the ring runs on from where it
+// stood, Continue shows the ad again and a watched ad continues the game.
+TEST(ContinueFlow, AnAdClosedEarlySaysWhyAndTheOfferStaysOpen) {
+    SceneRig rig(Vector2{540, 960}, SceneTest::kTutorialsDone);
+    ASSERT_TRUE(EnterScene(rig.World(), "FlowerBlocks"));
+    rig.Seconds(1.5f);
+    auto* game = rig.World().Find("GameController")->GetComponent<BlocksGameController>();
+    game->SetGameover();
+    rig.Seconds(3.0f);
+    BlocksUIController& hud = *game->m_UIController;
+    ASSERT_TRUE(hud.IsCountdownRunning());
+    Platform::SceneObject* note = rig.World().Find("AdNote");
+    ASSERT_NE(note, nullptr);
+    const auto* noteText = note->GetComponent<Platform::UiText>();
+    EXPECT_EQ(noteText->text, "");
+
+    ASSERT_TRUE(rig.TapObject(Scenes::kContinueButton));
+    EXPECT_FALSE(hud.IsCountdownRunning()) << "the ring stops while the ad shows";
+    rig.Seconds(1.0f);
+    ASSERT_TRUE(rig.TapObject("Close"));
+    rig.Seconds(0.2f);
+    EXPECT_EQ(noteText->text, Texts::kRewardNeedsWholeVideo);
+    ASSERT_TRUE(hud.IsCountdownRunning()) << "the ring runs on";
+    const float resumed = hud.CountdownLeft();
+    EXPECT_GT(resumed, 4.0f);
+    EXPECT_LE(resumed, 10.0f - 3.0f + 0.1f);
+    rig.Seconds(0.5f);
+    EXPECT_LT(hud.CountdownLeft(), resumed);
+
+    // Continue again, watched to the end this time: play goes on.
+    ASSERT_TRUE(rig.TapObject(Scenes::kContinueButton));
+    EXPECT_EQ(noteText->text, "");
+    rig.Seconds(6.0f);
+    EXPECT_FALSE(game->IsGameOver());
+    EXPECT_FALSE(rig.World().Find("ContinueScreen")->ActiveSelf());
+}
+
+TEST(ContinueFlow, ShotsForTheEye) {
+    const char* dir = std::getenv("TL_SHOTS");
+    if (!dir) GTEST_SKIP();
+    for (const Vector2 size : {Vector2{540, 960}, Vector2{300, 420}, Vector2{1200, 600}, Vector2{240, 1000}}) {
+        SceneRig rig(size, SceneTest::kTutorialsDone);
+        ASSERT_TRUE(EnterScene(rig.World(), "FlowerBlocks"));
+        rig.Seconds(1.5f);
+        rig.World().Find("GameController")->GetComponent<BlocksGameController>()->SetGameover();
+        rig.Seconds(4.0f);
+        const std::string tag = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+        rig.app->Screenshot(std::string(dir) + "/continue_" + tag + ".png");
+        rig.TapObject(Scenes::kContinueButton);
+        rig.Seconds(0.5f);
+        rig.app->Screenshot(std::string(dir) + "/ad_" + tag + ".png");
+        rig.TapObject("Close");
+        rig.Seconds(0.5f);
+        rig.app->Screenshot(std::string(dir) + "/closed_" + tag + ".png");
     }
 }

@@ -105,6 +105,11 @@ void GameController::OnRewarded() {
     ResetScene();
 }
 
+void GameController::OnRewardMissed(Quillon::Monetization::RewardMiss why) {
+    if (!m_isGameOver || m_isEnded) return;
+    if (m_UIController) m_UIController->OnRewardMissed(why);
+}
+
 void GameController::OnEnded() {
     // Only a game that is over ends: a decline tapped on the continue screen while it
     // fades out after a watched ad must not end the game that goes on.

@@ -67,6 +67,8 @@ public:
     void UpdateSceneController(float dt) override;
     // The ad was watched to its reward: play goes on with the score kept.
     void OnRewarded() override;
+    // The ad earned nothing: the continue stays on offer.
+    void OnRewardMissed(Quillon::Monetization::RewardMiss why) override;
 
     // Adds points; reaching the old best counts as a new best.
     virtual void OnScored(int score, Platform::Vector2 pos, bool playSfx);
