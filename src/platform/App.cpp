@@ -76,6 +76,8 @@ void AppCore::Pointer(const PointerSample& sample) {
     m_world->GetInput().Push(sample);
 }
 
+void AppCore::Back() { m_world->GetInput().PushBack(); }
+
 Vector2 AppCore::FromWindow(Vector2 w) const { return {w.x, m_world->ScreenSize().y - w.y}; }
 
 Vector2 AppCore::ToWindow(Vector2 s) const { return {s.x, m_world->ScreenSize().y - s.y}; }

@@ -90,6 +90,8 @@ public:
 
     // A pointer sample for the next frame (screen pixels, y up).
     void Pointer(const PointerSample& sample);
+    // The back key (Esc, a phone's back) for the next frame.
+    void Back();
     // Window pixels (origin top-left) to screen pixels (y up).
     Vector2 FromWindow(Vector2 windowPixels) const;
     Vector2 ToWindow(Vector2 screen) const;

@@ -106,6 +106,10 @@ void WindowApp::HandleEvent(const SDL_Event& e) {
     if (pointerEvent && !m_pointerDevices) return;
     switch (e.type) {
         case SDL_QUIT: m_quit = true; break;
+        case SDL_KEYDOWN:
+            // Esc and a phone's back key (SDL reports it as AC_BACK) close what is open.
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) m_core.Back();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: SyncScreenSize(); break;

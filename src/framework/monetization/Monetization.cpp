@@ -118,6 +118,7 @@ void AdRewardManager::Show(IRewardAdListener* listener) {
     if (m_rewards.empty()) return;
     m_rewardListener.Set(listener);
     m_missed.reset();  // a new request replaces one not yet told
+    m_showing = false;
 
     m_candidates.clear();
     for (const auto& r : m_rewards) m_candidates.push_back(r.get());
@@ -131,18 +132,23 @@ void AdRewardManager::Show(IRewardAdListener* listener) {
                 break;
             }
         }
-        if (m_candidates[pick]->ShowReward(this)) return;
+        if (m_candidates[pick]->ShowReward(this)) {
+            m_showing = true;
+            return;
+        }
         m_candidates.erase(m_candidates.begin() + static_cast<long>(pick));
     }
     m_missed = RewardMiss::NoAd;
 }
 
 void AdRewardManager::OnRewarded() {
+    m_showing = false;
     m_missed.reset();
     m_rewardedTimer.emplace(kRewardDelay);
 }
 
 void AdRewardManager::OnRewardMissed(RewardMiss why) {
+    m_showing = false;
     if (!m_rewardedTimer) m_missed = why;
 }
 

@@ -236,6 +236,9 @@ public:
     void UpdateAdManager(float dt) override;
 
     bool HasPendingReward() const { return m_rewardedTimer.has_value(); }
+    // An ad is on screen for a request: from a successful show until its reward or
+    // miss is known. The game leaves the back key to the ad meanwhile.
+    bool IsShowingAd() const { return m_showing; }
 
     // Rewards unsubscribe from their networks while those still exist.
     void OnDestroy() override { m_rewards.clear(); }
@@ -245,6 +248,7 @@ private:
     ListenerRef m_rewardListener;
     std::optional<Chrono::Timer> m_rewardedTimer;
     std::optional<RewardMiss> m_missed;  // told on the next frame
+    bool m_showing = false;
     std::vector<IReward*> m_candidates;  // working copy of one Show
 };
 
