@@ -1,6 +1,7 @@
 #include "platform/WindowApp.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace Platform {
 
 WindowApp::WindowApp(const AppConfig& config, std::string title)
     : m_core(config), m_title(std::move(title)), m_requestedSize(config.screenSize),
-      m_pointerDevices(config.pointerDevices) {}
+      m_pointerDevices(config.pointerDevices), m_firstPicture(config.firstPicture) {}
 
 WindowApp::~WindowApp() {
     m_renderer.reset();
@@ -52,7 +53,33 @@ bool WindowApp::Open() {
     if (SDL_GetRendererInfo(m_sdl, &info) == 0) Log::Info(std::string("renderer: ") + info.name);
     m_renderer = std::make_unique<Renderer>(m_sdl, &m_core.Assets());
     SyncScreenSize();
+    ShowFirstPicture();
     return true;
+}
+
+void WindowApp::ShowFirstPicture() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_sdl, &w, &h) != 0) return;
+    SDL_SetRenderDrawColor(m_sdl, 24, 20, 38, 255);
+    SDL_RenderClear(m_sdl);
+    if (!m_firstPicture.empty()) {
+        const std::string path = m_core.Assets().Root() + "/" + m_firstPicture;
+        if (SDL_Texture* tex = IMG_LoadTexture(m_sdl, path.c_str())) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            if (tw > 0 && th > 0) {
+                // Cover: the picture fills the window, cut at the long sides.
+                const float s = std::max(float(w) / float(tw), float(h) / float(th));
+                const SDL_FRect dst{(float(w) - float(tw) * s) * 0.5f, (float(h) - float(th) * s) * 0.5f, float(tw) * s,
+                                    float(th) * s};
+                SDL_RenderCopyF(m_sdl, tex, nullptr, &dst);
+            }
+            SDL_DestroyTexture(tex);
+        } else {
+            Log::Info("first picture " + path + " not shown: " + IMG_GetError());
+        }
+    }
+    SDL_RenderPresent(m_sdl);
 }
 
 void WindowApp::SyncScreenSize() {
