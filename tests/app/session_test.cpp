@@ -175,11 +175,12 @@ TEST(Session, ARecordedGameReplayedWithItsSeedEndsInTheSameState) {
     for (const char* mode : {"FlowerBlocks", "Hexa"}) {
         SCOPED_TRACE(mode);
         TempFolder tmp;
-        const std::string common = std::string("--headless --frames 1500 --scene ") + mode;
+        // Long enough that a continue taken late still has pieces placed after the reset.
+        const std::string common = std::string("--headless --frames 1800 --scene ") + mode;
         const Result played = RunGame(common + " --seed 31 --autoplay --data-dir " + Q(tmp / "a") + " --record " +
                                   Q(tmp / "game.jsonl") + " --dump-state " + Q(tmp / "played.json"));
         ASSERT_EQ(played.code, 0) << played.output;
-        ExpectWellFormedRecording(tmp / "game.jsonl", 31, false, 1500);
+        ExpectWellFormedRecording(tmp / "game.jsonl", 31, false, 1800);
         // The seed comes from the recording's header; a fresh save folder like the first run's.
         const Result replayed = RunGame(common + " --replay " + Q(tmp / "game.jsonl") + " --data-dir " + Q(tmp / "b") +
                                     " --dump-state " + Q(tmp / "replayed.json"));
