@@ -126,6 +126,7 @@ SettingsParts SettingsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSett
     parts.screen = root->AddComponent<Quillon::UI::CScreen>();
     parts.screen->m_data.m_viewId = kSettingsScreen;
     parts.screen->m_data.m_isDefault = false;
+    parts.screen->m_data.m_closesOnBack = true;
 
     // The dim backdrop swallows presses; a tap on it closes the panel.
     UiImage* dim = kit.Quad(root, "dim", kDim, {}, {});
