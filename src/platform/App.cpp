@@ -77,6 +77,20 @@ void AppCore::Pointer(const PointerSample& sample) {
     m_world->GetInput().Push(sample);
 }
 
+void AppCore::Back() { m_world->GetInput().PushBack(); }
+void AppCore::Resize(Vector2 screen) {
+    if (m_world->ScreenSize() == screen) return;
+    if (hooks.onResize) hooks.onResize(m_world->FrameCount(), screen);
+    // Drawable pixels (high-density screens included) set how finely pictures decode.
+    m_assets.SetPictureScale(AssetStore::PictureScaleFor(screen));
+    m_world->SetScreenSize(screen);
+}
+
+void AppCore::ReplayResize(Vector2 screen) {
+    Resize(screen);
+    if (resizeWindow) resizeWindow(screen);
+}
+
 Vector2 AppCore::FromWindow(Vector2 w) const { return {w.x, m_world->ScreenSize().y - w.y}; }
 
 Vector2 AppCore::ToWindow(Vector2 s) const { return {s.x, m_world->ScreenSize().y - s.y}; }
