@@ -5,10 +5,10 @@
 #   scripts/web.sh serve [port]   build, then serve build-web/ on http://localhost:8021/
 #   scripts/web.sh test           build, then play it in a headless Chromium
 #
-# The web libraries (SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, freetype, fribidi) are
-# built from Debian's source packages into a cache folder outside the clone:
-# $TESSALUNE_WEB_CACHE, else ${XDG_CACHE_HOME:-~/.cache}/tessalune-web. Delete it to
-# build them again. emscripten's own "ports" are not used: they download at build time.
+# The web libraries (SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, freetype, fribidi, libogg,
+# libvorbis) are built from Debian's source packages into a cache folder outside the
+# clone: $TESSALUNE_WEB_CACHE, else ${XDG_CACHE_HOME:-~/.cache}/tessalune-web. Delete it
+# to build them again. emscripten's own "ports" are not used: they download at build time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -29,7 +29,7 @@ fail() { echo "web.sh: error: $*" >&2; exit 1; }
 # The native packages build the asset generator (it runs on this machine); emscripten
 # builds the game; chromium and node run the browser test.
 packages=(build-essential cmake pkg-config dpkg-dev ninja-build
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev vorbis-tools
   nlohmann-json3-dev libcurl4-openssl-dev libfribidi-dev libcli11-dev libcpp-httplib-dev
   fonts-dejavu-core fonts-wqy-microhei emscripten chromium)
 missing=()
@@ -71,8 +71,8 @@ emsetup() {
 
 # --- the web libraries -------------------------------------------------------------
 # Bump when the recipe below changes, so an old cache is rebuilt.
-deps_recipe=1
-sources=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype fribidi)
+deps_recipe=2
+sources=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype fribidi libogg libvorbis)
 
 fetch_sources() {
   local apt="$cache/apt" src="$cache/src"
@@ -118,6 +118,19 @@ cmake_dep() { # cmake_dep <package> [cmake args...]
   cmake --install "$cache/build/$pkg" >> "$cache/build/$pkg.log" 2>&1 || fail "installing $pkg failed"
 }
 
+auto_dep() { # auto_dep <package> [configure args...]: an autotools library, static
+  local pkg="$1"; shift
+  local dir
+  dir="$(srcdir "$pkg")"
+  say "building $pkg"
+  mkdir -p "$cache/build/$pkg"
+  # Old config.sub files know no wasm32: emscripten passes for a 32-bit Linux.
+  (cd "$cache/build/$pkg" && emconfigure "$dir/configure" --host=i686-pc-linux-gnu --prefix="$prefix" \
+      --disable-shared --enable-static "$@" < /dev/null > "../$pkg.log" 2>&1 &&
+    emmake make -j "$jobs" >> "../$pkg.log" 2>&1 &&
+    emmake make install >> "../$pkg.log" 2>&1) || fail "building $pkg failed, see $cache/build/$pkg.log"
+}
+
 # The SDL add-ons install CMake configurations only; the game finds them by pkg-config.
 write_pc() { # write_pc <name> <version> <library>
   mkdir -p "$prefix/lib/pkgconfig"
@@ -144,10 +157,15 @@ build_deps() {
 
   cmake_dep libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
 
+  # Music and longer effects are Ogg Vorbis; the platform also reads clip lengths with it.
+  # libogg's CMake finds no 16-bit type under emscripten: both by their configure.
+  auto_dep libogg
+  auto_dep libvorbis --disable-docs --disable-examples --disable-oggtest --with-ogg="$prefix"
+
   cmake_dep freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
-  # fribidi: autotools; its old config.sub knows no wasm32, and only the library is wanted.
+  # fribidi: autotools, and only the library is wanted.
   local fb
   fb="$(srcdir fribidi)"
   say "building fribidi"
@@ -163,13 +181,14 @@ build_deps() {
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
     -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG_SAVE=OFF
   cmake_dep libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
-  # The game's sound is WAV.
+  # The game's sound is WAV and Ogg Vorbis.
   cmake_dep libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+    -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=VORBISFILE \
+    -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF -DSDL2MIXER_WAVE=ON
   write_pc SDL2_image 2.6.3 SDL2_image
   write_pc SDL2_ttf 2.20.1 SDL2_ttf
-  write_pc SDL2_mixer 2.6.2 SDL2_mixer
+  write_pc SDL2_mixer 2.6.2 "SDL2_mixer -lvorbisfile -lvorbis -logg"
   # freetype's .pc names its dependencies; SDL2_ttf needs it on the link line.
   sed -i 's|^Libs: -L\${libdir} -lSDL2_ttf|Libs: -L${libdir} -lSDL2_ttf -lfreetype|' "$prefix/lib/pkgconfig/SDL2_ttf.pc"
 

@@ -35,6 +35,7 @@ struct AppConfig {
     RunningPlatform platform = RunningPlatform::Android;
     std::string language;          // a language id that overrides the player's and the system's
     bool pointerDevices = true;    // false: the window ignores mouse and touch (a replay or the bot feeds the pointer)
+    std::string firstPicture;      // a picture below the asset root, shown (covering) as soon as the window opens
 };
 
 // Points where record, replay and autoplay join the loop.
@@ -47,6 +48,9 @@ struct FrameHooks {
     std::function<float(uint64_t frame, float dt)> frameTime;
     // After the frame (and its drawing, when there was any).
     std::function<void(uint64_t frame, float dt)> afterFrame;
+    // Every change of the screen size given to AppCore::Resize, with the frame that
+    // will see it.
+    std::function<void(uint64_t frame, Vector2 screen)> onResize;
 };
 
 // Pixels read back from a drawn frame, top row first, RGBA.
@@ -90,6 +94,14 @@ public:
 
     // A pointer sample for the next frame (screen pixels, y up).
     void Pointer(const PointerSample& sample);
+    // The back key (Esc, a phone's back) for the next frame.
+    void Back();
+    // A new screen size in pixels, at once (the layout re-fits); the same size does
+    // nothing. A replayed resize also sizes the window, through resizeWindow.
+    void Resize(Vector2 screen);
+    void ReplayResize(Vector2 screen);
+    // Set by a windowed app: makes its window that many pixels.
+    std::function<void(Vector2 screen)> resizeWindow;
     // Window pixels (origin top-left) to screen pixels (y up).
     Vector2 FromWindow(Vector2 windowPixels) const;
     Vector2 ToWindow(Vector2 screen) const;

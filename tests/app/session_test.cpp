@@ -75,6 +75,7 @@ int DistinctColours(const std::string& png, int& width, int& height) {
 }
 
 const char* const kBlockModes[] = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"};
+const char* const kModes[] = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"};
 
 // Checks the lines of a recording: the header, then pointer events in frame order
 // whose moves come only while pressed; frame times only when `windowed`, one per frame.
@@ -119,7 +120,7 @@ void ExpectWellFormedRecording(const std::string& path, uint64_t seed, bool wind
 }
 
 TEST(Session, EverySceneBuildsRunsAndRendersANonBlankScreenshot) {
-    for (const char* scene : {"Lobby", "FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"}) {
+    for (const char* scene : {"Lobby", "FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"}) {
         SCOPED_TRACE(scene);
         TempFolder tmp;
         const Result r = RunGame(std::string("--headless --frames 120 --scene ") + scene + " --data-dir " + Q(tmp / "data") +
@@ -137,8 +138,23 @@ TEST(Session, EverySceneBuildsRunsAndRendersANonBlankScreenshot) {
             EXPECT_TRUE(dump["board"].is_null());
             std::set<std::string> names;
             for (const json& b : dump["buttons"]) names.insert(b["name"].get<std::string>());
-            for (const char* mode : kBlockModes) EXPECT_TRUE(names.count(mode)) << mode;
+            for (const char* mode : kModes) EXPECT_TRUE(names.count(mode)) << mode;
             EXPECT_TRUE(names.count("settings"));
+            continue;
+        }
+        if (std::string(scene) == "BricksFall") {
+            // The tutorial's ground and step 0's six candidates, the player's turn.
+            EXPECT_TRUE(dump["board"].is_null());
+            EXPECT_EQ(dump["well"]["rows"], 12);
+            EXPECT_EQ(dump["well"]["cols"], 8);
+            EXPECT_EQ(dump["well"]["cells"].size(), 96u);
+            int candidates = 0;
+            for (const json& b : dump["bricks"]) candidates += b["candidate"].get<bool>() ? 1 : 0;
+            EXPECT_EQ(dump["bricks"].size(), 13u);
+            EXPECT_EQ(candidates, 6);
+            EXPECT_FALSE(dump["warning"]);
+            EXPECT_FALSE(dump["inputBlocked"]);
+            EXPECT_EQ(dump["score"], 0);
             continue;
         }
         // A fresh player's first game: the tutorial's cells and its one piece.
@@ -159,11 +175,12 @@ TEST(Session, ARecordedGameReplayedWithItsSeedEndsInTheSameState) {
     for (const char* mode : {"FlowerBlocks", "Hexa"}) {
         SCOPED_TRACE(mode);
         TempFolder tmp;
-        const std::string common = std::string("--headless --frames 1500 --scene ") + mode;
+        // Long enough that a continue taken late still has pieces placed after the reset.
+        const std::string common = std::string("--headless --frames 1800 --scene ") + mode;
         const Result played = RunGame(common + " --seed 31 --autoplay --data-dir " + Q(tmp / "a") + " --record " +
                                   Q(tmp / "game.jsonl") + " --dump-state " + Q(tmp / "played.json"));
         ASSERT_EQ(played.code, 0) << played.output;
-        ExpectWellFormedRecording(tmp / "game.jsonl", 31, false, 1500);
+        ExpectWellFormedRecording(tmp / "game.jsonl", 31, false, 1800);
         // The seed comes from the recording's header; a fresh save folder like the first run's.
         const Result replayed = RunGame(common + " --replay " + Q(tmp / "game.jsonl") + " --data-dir " + Q(tmp / "b") +
                                     " --dump-state " + Q(tmp / "replayed.json"));
@@ -172,6 +189,52 @@ TEST(Session, ARecordedGameReplayedWithItsSeedEndsInTheSameState) {
         EXPECT_GT(a["score"].get<int>(), 0) << "the bot played";
         EXPECT_GT(FilledCells(a), 0);
         EXPECT_EQ(a, b);
+    }
+}
+
+// Resize lines: a bot's game replayed with the window narrowed, then made wide,
+// re-fits the game each time; a recording of that replay writes the same lines
+// back, and it replays, headless and in a window, to the very same state.
+TEST(Session, AReplayWithResizeLinesReFitsTheGameAndRecordsAndReplaysThemExactly) {
+    TempFolder tmp;
+    // Short: the window replay runs on the real clock.
+    const std::string common = "--headless --frames 300 --scene FlowerBlocks";
+    const Result played = RunGame(common + " --seed 31 --autoplay --data-dir " + Q(tmp / "a") + " --record " +
+                                  Q(tmp / "game.jsonl"));
+    ASSERT_EQ(played.code, 0) << played.output;
+    const std::string resizes[] = {R"({"frame":100,"type":"resize","w":360,"h":960})",
+                                   R"({"frame":200,"type":"resize","w":600,"h":800})"};
+    std::istringstream in(ReadText(tmp / "game.jsonl"));
+    std::string line, resized;
+    size_t next = 0;
+    while (std::getline(in, line)) {
+        const json j = json::parse(line);
+        for (; next < 2 && j.contains("frame") && j["frame"].get<uint64_t>() >= 100 * (next + 1); ++next)
+            resized += resizes[next] + "\n";
+        resized += line + "\n";
+    }
+    for (; next < 2; ++next) resized += resizes[next] + "\n";
+    WriteText(tmp / "resized.jsonl", resized);
+
+    const Result first = RunGame(common + " --replay " + Q(tmp / "resized.jsonl") + " --data-dir " + Q(tmp / "b") +
+                                 " --record " + Q(tmp / "again.jsonl") + " --dump-state " + Q(tmp / "first.json"));
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_EQ(ReadText(tmp / "again.jsonl"), resized) << "the replay's recording has the same lines";
+    const json a = ReadJson(tmp / "first.json");
+    EXPECT_EQ(a["window"], json::parse("[600,800]"));
+    ASSERT_FALSE(a["board"].is_null());
+    for (const json& c : a["board"]["cells"]) {
+        const double x = c["x"].get<double>(), y = c["y"].get<double>();
+        EXPECT_TRUE(x > 0 && x < 600 && y > 0 && y < 800) << c.dump();
+    }
+    for (const char* window : {"--headless", ""}) {
+        SCOPED_TRACE(*window ? "headless" : "window");
+        TempFolder run;
+        const Result again = RunGame(std::string(window) + " --frames 300 --scene FlowerBlocks --replay " +
+                                     Q(tmp / "again.jsonl") + " --data-dir " + Q(run / "data") + " --dump-state " +
+                                     Q(run / "state.json"));
+        ASSERT_EQ(again.code, 0) << again.output;
+        EXPECT_EQ(ReadJson(run / "state.json"), a);
     }
 }
 
@@ -237,7 +300,7 @@ TEST_P(AutoplayMode, PlaysThroughGameOverContinueAndRestartWithoutAnError) {
     EXPECT_EQ(ReadJson(tmp / "state.json")["scene"], GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(BlockModes, AutoplayMode, testing::ValuesIn(kBlockModes),
+INSTANTIATE_TEST_SUITE_P(Modes, AutoplayMode, testing::ValuesIn(kModes),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(Session, TheSaveFileWrittenByARunIsReadByTheNext) {
@@ -277,6 +340,8 @@ TEST(Session, BadReplayFilesExitWith2NamingTheLineAndRunNothing) {
         {R"({"seed":1,"window":[20,20]})" + std::string("\n"), "line 1"},
         {"[1,2]\n", "line 1"},
         {R"({"frame":2,"type":"up","x":0,"y":0,"dt":0.1})" + std::string("\n"), "line 1"},
+        {down + "\n" + R"({"frame":3,"type":"resize","w":20,"h":960})" + "\n", "line 2"},  // too narrow
+        {down + "\n" + R"({"frame":3,"type":"resize","w":360})" + "\n", "line 2"},
         // Numbers too big for a double, in any key, are a bad line, not an abort.
         {header + "\n" + R"({"frame":0,"dt":1e400})" + "\n", "line 2"},
         {R"({"frame":0,"type":"down","x":-1e400,"y":0})" + std::string("\n"), "line 1"},
@@ -285,6 +350,8 @@ TEST(Session, BadReplayFilesExitWith2NamingTheLineAndRunNothing) {
         // Frame numbers that would wrap or run for ever.
         {R"({"frame":18446744073709551615,"type":"down","x":0,"y":0})" + std::string("\n"), "line 1"},
         {down + "\n" + R"({"frame":100000001,"dt":0.1})" + "\n", "line 2"},
+        // A line no session writes, as from /dev/zero: refused, not read into memory whole.
+        {down + "\n" + std::string(5000, ' ') + "\n", "line 2: longer than 4096 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
