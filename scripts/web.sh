@@ -158,9 +158,9 @@ build_deps() {
   cmake_dep libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
 
   # Music and longer effects are Ogg Vorbis; the platform also reads clip lengths with it.
-  # libogg's CMake finds no 16-bit type under emscripten: both by their configure.
+  # libogg's CMake finds no 16-bit type under emscripten: it goes by its configure.
   auto_dep libogg
-  auto_dep libvorbis --disable-docs --disable-examples --disable-oggtest --with-ogg="$prefix"
+  cmake_dep libvorbis -DBUILD_TESTING=OFF
 
   cmake_dep freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON

@@ -66,14 +66,18 @@ Web::~Web() {
     m_transfers.clear();
 }
 
-std::shared_ptr<const WebRequest> Web::Get(const std::string& url, size_t maxBytes) {
+std::shared_ptr<const WebRequest> Web::Failed(const std::string& url, const std::string& error) {
     auto request = std::make_shared<WebRequest>();
     request->m_url = url;
-    if (!IsHttp(url)) {
-        request->m_error = "only http and https URLs are fetched";
-        request->m_done = true;
-        return request;
-    }
+    request->m_error = error;
+    request->m_done = true;
+    return request;
+}
+
+std::shared_ptr<const WebRequest> Web::Get(const std::string& url, size_t maxBytes) {
+    if (!IsHttp(url)) return Failed(url, "only http and https URLs are fetched");
+    auto request = std::make_shared<WebRequest>();
+    request->m_url = url;
     auto t = std::make_unique<Transfer>();
     t->request = request;
     t->maxBytes = maxBytes;
