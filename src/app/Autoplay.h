@@ -19,7 +19,7 @@
 #include "drive/Finger.h"
 #include "drive/ScreenReader.h"
 #include "framework/generic/Random.h"
-#include "game/blocks/board/BoardRules.h"
+#include "game/blocks/rules/BoardRules.h"
 #include "platform/App.h"
 #include "platform/Math.h"
 

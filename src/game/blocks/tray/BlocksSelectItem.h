@@ -80,6 +80,8 @@ public:
     bool CanPlaceOnGridFlag() const;
     bool IsRotating() const { return !m_lerperImages.empty(); }
     bool IsDragging() const { return m_isDragging; }
+    // The tray the piece belongs to (set by InitSelectItem).
+    BlocksSelect* Select() const { return m_select; }
     // The board's scale changed (a resized window): a dragged piece takes it at once.
     void OnGridRatioChanged(float ratio);
     bool IsSnappingBack() const { return m_lerper.has_value(); }
