@@ -42,7 +42,7 @@ public:
             best = persister->Data().high[static_cast<size_t>(m_gameIndex)];
         m_text->text = std::to_string(best);
     }
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_text); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_text, "m_text"); }
 };
 
 // Layout of the lobby (units of the 540 x 960 design, y up from the centre).

@@ -22,11 +22,11 @@ BlocksGrid::BlocksGrid(const BlocksGrid& other)
       m_totalCol(other.m_totalCol),
       m_totalRow(other.m_totalRow) {}
 
-void BlocksGrid::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_cellTemplate);
-    map.Remap(m_breakAnimator);
-    map.Remap(m_gameoverAnimator);
-    map.Remap(m_placeAnimator);
+void BlocksGrid::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_cellTemplate, "m_cellTemplate", true);
+    v.Ref(m_breakAnimator, "m_breakAnimator");
+    v.Ref(m_gameoverAnimator, "m_gameoverAnimator");
+    v.Ref(m_placeAnimator, "m_placeAnimator");
 }
 
 void BlocksGrid::InitGrid(IBlocksGameHost& controller, Vector2 gridPosOffset, Vector2 gridSpace) {

@@ -51,7 +51,7 @@ public:
     BlocksGrid() = default;
     // A copy takes the set-up; it builds its own cells in InitGrid.
     BlocksGrid(const BlocksGrid& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     // Takes the game model's board, builds the cells, then initialises the animators.
     void InitGrid(IBlocksGameHost& controller, Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace);

@@ -40,12 +40,12 @@ BlocksGameController::BlocksGameController(const BlocksGameController& o)
       m_screenController(o.m_screenController),
       m_pieces(o.m_pieces) {}
 
-void BlocksGameController::RemapRefs(const Platform::CloneMap& map) {
-    GameController::RemapRefs(map);
-    map.Remap(m_grid);
-    map.Remap(m_selection);
-    map.Remap(m_tutorialController);
-    map.Remap(m_screenController);
+void BlocksGameController::VisitRefs(Platform::RefVisitor& v) {
+    GameController::VisitRefs(v);
+    v.Ref(m_grid, "m_grid", true);
+    v.Ref(m_selection, "m_selection", true);
+    v.Ref(m_tutorialController, "m_tutorialController");
+    v.Ref(m_screenController, "m_screenController");
 }
 
 void BlocksGameController::InitScene(Quillon::Core::ISceneStarter& sceneStarter) {

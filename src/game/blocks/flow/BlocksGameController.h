@@ -51,7 +51,7 @@ public:
     BlocksGameController() = default;
     // A copy takes the set-up (a fresh catalogue of the same kind).
     BlocksGameController(const BlocksGameController& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     // IBlocksGameHost
     void OnScored(int score, Platform::Vector2 pos, bool playSfx) override { GameController::OnScored(score, pos, playSfx); }

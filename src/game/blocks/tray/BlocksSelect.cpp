@@ -7,7 +7,6 @@
 #include "framework/generic/MathExtensions.h"
 #include "game/blocks/Constants.h"
 #include "game/blocks/IBlocksGameHost.h"
-#include "game/blocks/SceneRefs.h"
 #include "game/blocks/effects/BlocksSelectAnimator.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "game/blocks/tray/BlocksSelectRandom.h"
@@ -33,16 +32,16 @@ BlocksSelect::BlocksSelect(const BlocksSelect& other)
       m_dragArea(other.m_dragArea),
       m_randomer(other.m_randomer) {}
 
-void BlocksSelect::RemapRefs(const Platform::CloneMap& map) {
-    RemapRect(map, m_parentPool);
-    RemapRect(map, m_parentActive);
-    RemapRect(map, m_parentBomb);
-    map.Remap(m_rotator);
-    map.Remap(m_templateItem);
-    map.Remap(m_blocker);
-    map.Remap(m_animator);
-    map.Remap(m_dragArea);
-    map.Remap(m_randomer);
+void BlocksSelect::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_parentPool, "m_parentPool");
+    v.Ref(m_parentActive, "m_parentActive");
+    v.Ref(m_parentBomb, "m_parentBomb");
+    v.Ref(m_rotator, "m_rotator");
+    v.Ref(m_templateItem, "m_templateItem", true);
+    v.Ref(m_blocker, "m_blocker");
+    v.Ref(m_animator, "m_animator");
+    v.Ref(m_dragArea, "m_dragArea");
+    v.Ref(m_randomer, "m_randomer", true);
 }
 
 void BlocksSelect::InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlocksGameHost& controller,

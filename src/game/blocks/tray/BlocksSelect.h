@@ -53,7 +53,7 @@ public:
     BlocksSelect() = default;
     // A copy takes the set-up; InitSelect builds its own pieces.
     BlocksSelect(const BlocksSelect& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     // Builds the pool after the board exists, then deals the first pieces.
     void InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlocksGameHost& controller, BlocksItemData& itemData);

@@ -6,7 +6,6 @@
 
 #include "game/blocks/Constants.h"
 #include "game/blocks/IBlocksGameHost.h"
-#include "game/blocks/SceneRefs.h"
 #include "game/blocks/tray/BlocksSelect.h"
 #include "platform/World.h"
 
@@ -26,10 +25,10 @@ BlocksSelectItem::BlocksSelectItem(const BlocksSelectItem& other)
       m_tweenBomb(other.m_tweenBomb),
       m_tweenRotate(other.m_tweenRotate) {}
 
-void BlocksSelectItem::RemapRefs(const Platform::CloneMap& map) {
-    RemapRect(map, m_parentImages);
-    map.Remap(m_tweenBomb);
-    map.Remap(m_tweenRotate);
+void BlocksSelectItem::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_parentImages, "m_parentImages");
+    v.Ref(m_tweenBomb, "m_tweenBomb");
+    v.Ref(m_tweenRotate, "m_tweenRotate");
 }
 
 void BlocksSelectItem::InitSelectItem(Quillon::Core::ISceneStarter& /*sceneStarter*/, IBlocksGameHost& controller,

@@ -43,7 +43,7 @@ public:
     BlocksSelectItem() = default;
     // A copy takes the set-up only; InitSelectItem builds its pictures.
     BlocksSelectItem(const BlocksSelectItem& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     // Once per piece: colour, cell pictures, decorations, pointer listeners. `id` is
     // the piece in the tray's model.

@@ -15,12 +15,12 @@ BlocksSelectRotator::BlocksSelectRotator(const BlocksSelectRotator& other)
       m_totalIndicator(other.m_totalIndicator),
       m_particles(other.m_particles) {}
 
-void BlocksSelectRotator::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_imgGauge);
-    map.Remap(m_txtCount);
-    map.Remap(m_tweenScale);
-    map.Remap(m_totalIndicator);
-    map.Remap(m_particles);
+void BlocksSelectRotator::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_imgGauge, "m_imgGauge");
+    v.Ref(m_txtCount, "m_txtCount");
+    v.Ref(m_tweenScale, "m_tweenScale");
+    v.Ref(m_totalIndicator, "m_totalIndicator");
+    v.Ref(m_particles, "m_particles");
 }
 
 void BlocksSelectRotator::InitRotator(BlocksSelect& controller, RotationGauge& gauge) {

@@ -32,7 +32,7 @@ public:
     BlocksSelectRotator() = default;
     // A copy takes the set-up; InitRotator hands it the game's gauge and makes its tap.
     BlocksSelectRotator(const BlocksSelectRotator& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     void InitRotator(BlocksSelect& controller, RotationGauge& gauge);
     // Feeds the gauge and plays the pulse; the fill rises towards the new total from
