@@ -54,6 +54,7 @@ AppCore::AppCore(const AppConfig& config)
       m_assets(config.assetRoot.empty() ? AssetRoot() : config.assetRoot),
       m_world(std::make_unique<World>(config.screenSize)) {
     if (config.sound) m_audio.OpenDevice();
+    m_assets.SetPictureScale(AssetStore::PictureScaleFor(config.screenSize));
     // What a save killed half-way left behind.
     Files::RemoveStaleTemporaries(m_files.DataFolder());
     Services& s = m_world->GetServices();
@@ -76,9 +77,12 @@ void AppCore::Pointer(const PointerSample& sample) {
     m_world->GetInput().Push(sample);
 }
 
+void AppCore::Back() { m_world->GetInput().PushBack(); }
 void AppCore::Resize(Vector2 screen) {
     if (m_world->ScreenSize() == screen) return;
     if (hooks.onResize) hooks.onResize(m_world->FrameCount(), screen);
+    // Drawable pixels (high-density screens included) set how finely pictures decode.
+    m_assets.SetPictureScale(AssetStore::PictureScaleFor(screen));
     m_world->SetScreenSize(screen);
 }
 

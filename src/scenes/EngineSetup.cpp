@@ -1,5 +1,6 @@
 #include "scenes/EngineSetup.h"
 
+#include "crosspromo/CrossPromoPersister.h"
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/BgmManager.h"
 #include "framework/audio/CSound.h"
@@ -12,6 +13,7 @@
 #include "platform/AssetStore.h"
 #include "platform/Audio.h"
 #include "platform/Graphics.h"
+#include "rategame/RatePersister.h"
 #include "scenes/SceneKit.h"
 
 namespace Fernwick::Blocks::Scenes {
@@ -26,6 +28,8 @@ SceneObject* PersistenceTemplate(World& world, SceneObject* holder) {
     tpl->SetActive(false);
     tpl->AddComponent<Quillon::Serialization::GamePersisters>();
     world.CreateObject("BlocksPersister", tpl)->AddComponent<BlocksPersister>();
+    world.CreateObject("CrossPromoPersister", tpl)->AddComponent<CrossPromo::CrossPromoPersister>();
+    world.CreateObject("RatePersister", tpl)->AddComponent<RateGameSystem::RatePersister>();
     return tpl;
 }
 
@@ -120,12 +124,15 @@ SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
     SceneObject* persistence = PersistenceTemplate(world, holder);
     SceneObject* audio = AudioTemplate(world, holder, settings);
     SceneObject* ads = AdTemplate(world, holder, settings);
+    SceneObject* promo = CrossPromoTemplate(world, holder, settings.promo);
+    SceneObject* rate =
+        RatePromptTemplate(world, holder, {settings.rateShowCounter, settings.links.rateGameAndroid, settings.links.rateGameIOS});
     SceneObject* transitions = TransitionTemplate(world, holder, settings);
     SceneObject* system = SystemTemplate(world, holder, settings);
 
     SceneObject* engineObj = world.CreateObject("QuillonEngine");
     auto* engine = engineObj->AddComponent<Quillon::Core::QuillonEngine>();
-    engine->m_systemTemplates = {persistence, audio, ads, transitions, system};
+    engine->m_systemTemplates = {persistence, audio, ads, promo, rate, transitions, system};
     return engineObj;
 }
 
