@@ -89,7 +89,7 @@ public:
     void Play(std::vector<TweenLerpData> segments, const LoopData& loop) {
         Stop();
         if (segments.empty()) {
-            Platform::Log::Error("tween: '" + Id + "' has no segment to play");
+            Platform::Log::Error("tween : '" + Id + "' has no segment to play");
             m_spare = std::move(segments);
             return;
         }

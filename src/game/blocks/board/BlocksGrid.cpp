@@ -36,7 +36,7 @@ void BlocksGrid::InitGrid(IBlocksGameHost& controller, Vector2 gridPosOffset, Ve
     m_rules = &controller.Game().Board();
     // The model's shape is fixed; a scene that asks for another size gets the model's.
     if (m_totalRow != m_rules->Rows() || m_totalCol != m_rules->Cols()) {
-        Platform::Log::Error("board: " + std::to_string(m_totalRow) + " x " + std::to_string(m_totalCol) +
+        Platform::Log::Error("board : " + std::to_string(m_totalRow) + " x " + std::to_string(m_totalCol) +
                              " is not this board's shape; using " + std::to_string(m_rules->Rows()) + " x " +
                              std::to_string(m_rules->Cols()));
         m_totalRow = m_rules->Rows();
@@ -49,7 +49,7 @@ void BlocksGrid::InitGrid(IBlocksGameHost& controller, Vector2 gridPosOffset, Ve
     m_itemScratch.reserve(static_cast<size_t>(m_rules->Cells()));
     m_gridSize = m_cellTemplate ? m_cellTemplate->Rect().Size().x : 0.0f;
     if (!m_cellTemplate || !m_cellTemplate->GetComponent<BlocksGridItem>()) {
-        Platform::Log::Error("board: the cell template has no BlocksGridItem; the board stays empty");
+        Platform::Log::Error("board : the cell template has no BlocksGridItem; the board stays empty");
         return;
     }
     CreateGrids(gridPosOffset, gridSpace);
@@ -136,17 +136,11 @@ void BlocksGrid::PieceCells(const GridSelectData& data, const BoardRules::Placem
 }
 
 bool BlocksGrid::GetCollidedItems(const GridSelectData& data, const Platform::UiRect& rect, bool shouldAvailable,
-                                  std::vector<BlocksGridItem*>& out) {
+                                  std::vector<BlocksGridItem*>& out, BoardRules::Placement* placement) {
     const BoardRules::Placement p = Collide(data, rect, shouldAvailable);
     PieceCells(data, p, out);
+    if (placement) *placement = p;
     return p.ok;
-}
-
-void BlocksGrid::SetFormed(const BlocksSelectItem* item, const BoardRules::Placement& p, const GridSelectData& data) {
-    m_hasFormed = p.ok;
-    m_formedPlacement = p;
-    m_formedItem = p.ok ? item : nullptr;
-    PieceCells(data, p, m_formed);
 }
 
 void BlocksGrid::DropFormed() {
@@ -163,13 +157,17 @@ void BlocksGrid::ProcessDraggingItem(BlocksSelectItem& item) {
         DropFormed();
         return;
     }
-    const GridSelectData& data = item.CurrentGridData();
-    SetFormed(&item, Collide(data, *first, !item.IsBombMode()), data);
+    m_hasFormed = GetCollidedItems(item.CurrentGridData(), *first, !item.IsBombMode(), m_formed, &m_formedPlacement);
+    m_formedItem = m_hasFormed ? &item : nullptr;
     if (!m_hasFormed) return;
     for (BlocksGridItem* cell : m_formed) cell->SetCanFill(true, item.Sprite());
     // The lines the drop would complete: filled cells and the previewed ones count.
-    m_rules->LineCellsInOrder(m_rules->Filled() | m_formedPlacement.cells, m_cellScratch);
-    for (int cell : m_cellScratch) m_grids[static_cast<size_t>(cell)]->SetLineHighlight(true);
+    if (!m_previewFilled)
+        m_previewFilled = [this](const BlocksGridItem& cell) {
+            return m_rules->IsFilled(cell.CellIndex()) || BoardRules::Has(m_formedPlacement.cells, cell.CellIndex());
+        };
+    GetPossibleLines(m_previewFilled, m_itemScratch);
+    for (BlocksGridItem* cell : m_itemScratch) cell->SetLineHighlight(true);
 }
 
 bool BlocksGrid::ProcessDraggedItem(BlocksSelectItem& item) {
@@ -241,15 +239,18 @@ void BlocksGrid::Reset() {
 
 std::vector<BlocksGridItem*> BlocksGrid::GetPossibleLines(const PredicateLine& predicate) const {
     std::vector<BlocksGridItem*> out;
-    if (!m_rules) return out;
+    GetPossibleLines(predicate, out);
+    return out;
+}
+
+void BlocksGrid::GetPossibleLines(const PredicateLine& predicate, std::vector<BlocksGridItem*>& out) const {
+    out.clear();
+    if (!m_rules) return;
     BoardRules::Mask counted = 0;
     for (BlocksGridItem* cell : m_grids)
         if (predicate(*cell)) counted |= Bits::One<BoardRules::Mask>(cell->CellIndex());
-    std::vector<int> cells;
-    m_rules->LineCellsInOrder(counted, cells);
-    out.reserve(cells.size());
-    for (int cell : cells) out.push_back(m_grids[static_cast<size_t>(cell)]);
-    return out;
+    m_rules->LineCellsInOrder(counted, m_cellScratch);
+    for (int cell : m_cellScratch) out.push_back(m_grids[static_cast<size_t>(cell)]);
 }
 
 void BlocksGrid::GameoverAnimationDone() {

@@ -67,10 +67,11 @@ public:
     // Whether the tray piece can still be played; shows a rotation hint when only
     // another orientation fits and a rotation is held.
     bool CanPlaceOnGrid(BlocksSelectItem& selectItem);
-    // The cells under a piece whose first cell picture is `rect`; false (and `out`
-    // empty) when it does not fit there.
+    // The hit test: the cells under a piece whose first cell picture is `rect`, in
+    // piece order; false (and `out` empty) when it does not fit there. The model's
+    // placement goes to `placement` when given (the drag preview keeps it for the drop).
     bool GetCollidedItems(const GridSelectData& data, const Platform::UiRect& rect, bool shouldAvailable,
-                          std::vector<BlocksGridItem*>& out);
+                          std::vector<BlocksGridItem*>& out, BoardRules::Placement* placement = nullptr);
     // Hands the filled cells, row by row, to the game-over animator.
     void Gameover();
     // Empties the board (continue after game over).
@@ -79,9 +80,11 @@ public:
     void Clear();
     void ClearCandidate();
 
-    // Cells on complete lines when `predicate` tells the filled ones, each once, in
-    // the line search's order.
+    // The line search: cells on complete lines when `predicate` tells the filled ones,
+    // each once, in the line search's order.
     std::vector<BlocksGridItem*> GetPossibleLines(const PredicateLine& predicate) const;
+    // The same into `out` (kept by the caller: a drag allocates nothing).
+    void GetPossibleLines(const PredicateLine& predicate, std::vector<BlocksGridItem*>& out) const;
 
     float GetGridSize() const { return m_gridSize; }
     Platform::Vector2 GetBlockPieceSize() const { return m_blockPieceSize; }
@@ -127,7 +130,6 @@ private:
     BoardRules::Placement Collide(const GridSelectData& data, const Platform::UiRect& rect, bool shouldAvailable);
     void CellsOf(BoardRules::Mask cells, std::vector<BlocksGridItem*>& out) const;
     void PieceCells(const GridSelectData& data, const BoardRules::Placement& p, std::vector<BlocksGridItem*>& out) const;
-    void SetFormed(const BlocksSelectItem* item, const BoardRules::Placement& p, const GridSelectData& data);
     void DropFormed();
     // The turn's result on the cells: the piece drawn (or the bomb's cells scored),
     // points shown, complete lines scored and broken, the gauge step, the place animation.
@@ -141,8 +143,9 @@ private:
     std::vector<BlocksGridItem*> m_formed;
     const BlocksSelectItem* m_formedItem = nullptr;
     // Scratch lists, kept to avoid allocating during drags.
-    std::vector<int> m_cellScratch;
+    mutable std::vector<int> m_cellScratch;
     std::vector<BlocksGridItem*> m_itemScratch;
+    PredicateLine m_previewFilled;  // filled, or under the previewed piece
 };
 
 // The square board: rows and columns of equal cells.

@@ -55,7 +55,7 @@ void BlocksSelect::InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlock
     if (m_rotator) m_rotator->InitRotator(*this, game.Gauge());
     if (m_animator) m_animator->InitBlocksSelectAnimator(*this);
     if (!m_randomer) {
-        Platform::Log::Error("tray: no dealer set; using one of its own");
+        Platform::Log::Error("tray : no dealer set; using one of its own");
         m_randomer = Object()->AddComponent<BlocksSelectRandom>();
     }
     m_randomer->InitBlockSelectRandom(*this, game.DealerModel(), TrayModel::kPiecesPerDeal);
@@ -70,7 +70,7 @@ void BlocksSelect::InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlock
     m_items.clear();
     m_bomb = nullptr;
     if (!m_templateItem || !m_templateItem->GetComponent<BlocksSelectItem>()) {
-        Platform::Log::Error("tray: the piece template has no BlocksSelectItem; no pieces");
+        Platform::Log::Error("tray : the piece template has no BlocksSelectItem; no pieces");
         return;
     }
     const Vector2 boxSize = controller.GetBlockPieceSize() * m_maxColRowPerBlock;
