@@ -10,6 +10,7 @@
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/Constants.h"
+#include "game/blocks/PlayerTexts.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/blocks/hud/BlocksUIController.h"
 #include "game/shell/BlocksIntro.h"
@@ -53,10 +54,20 @@ constexpr Vector2 kPlateSize{480, 125};
 constexpr float kTitleSize = 54;
 constexpr Vector2 kCardSize{240, 280};
 constexpr float kCardColumn = 130;                   // x of the two columns
-constexpr float kCardRows[3] = {22, -280, -582};     // y of the rows (a third only with five cards)
+constexpr float kCardRows[2] = {22, -280};           // y of the two rows of four cards
+// Five cards: three rows of smaller cards between the logo and the design's foot,
+// 20 units under the plate and 30 over the bottom edge.
+constexpr float kFiveScale = 0.70f;
+constexpr float kFiveColumn = 104;
+constexpr float kFiveTop = 72;
+constexpr float kFivePitch = 212;
 constexpr Vector2 kPreviewPos{0, 31};                // the card's window
 constexpr Vector2 kPreviewSize{176, 176};
 constexpr float kFootY = -98;                        // the card's coloured foot
+constexpr Vector2 kNameBandPos{0, -40};              // over the window's lower edge
+constexpr Vector2 kNameBandSize{176, 36};
+constexpr Color kNameBand = Color::Rgb(0x1C1433, 0.55f);
+constexpr float kNameFont = 24;
 constexpr float kCardShowStart = kIntroSeconds - 0.35f;
 constexpr float kCardShowStagger = 0.08f;
 constexpr Vector2 kCornerButton{76, 76};
@@ -79,6 +90,10 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
     SceneObject* card = kit.Button(parent, look.Scene(), std::string("lobby_card_") + look.art, pos, kCardSize);
     card->Rect().localScale = {0, 0};  // popped in by the entrance animation
     kit.Image(card, "preview", std::string(look.art) + "_preview", kPreviewPos, kPreviewSize);
+    // The mode's name on a band across the foot of the window: looks alike (Hexa and
+    // FlowerHexa) differ by more than their art.
+    UiImage* band = kit.Quad(card, "name_band", kNameBand, kNameBandPos, kNameBandSize);
+    kit.Text(band->Object(), "name", Texts::ModeTitle(look.gameIndex), {0, 1}, kNameBandSize, kNameFont, TextStyle::Number);
     UiText* best = kit.IconNumber(card, "best", "icon_crown", {40, 40}, {0, kFootY}, 28, TextStyle::Number);
     auto* label = card->AddComponent<ModeBestLabel>();
     label->m_gameIndex = look.gameIndex;
@@ -120,6 +135,7 @@ SettingsParts SettingsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSett
     parts.screen = root->AddComponent<Quillon::UI::CScreen>();
     parts.screen->m_data.m_viewId = kSettingsScreen;
     parts.screen->m_data.m_isDefault = false;
+    parts.screen->m_data.m_closesOnBack = true;
 
     // The dim backdrop swallows presses; a tap on it closes the panel.
     UiImage* dim = kit.Quad(root, "dim", kDim, {}, {});
@@ -248,12 +264,14 @@ void BuildLobby(World& world, const SetupOptions& options) {
     std::vector<const LookInfo*> modes;
     for (const LookInfo& look : LobbyModes())
         if (world.SceneIndex(look.Scene()) >= 0) modes.push_back(&look);
-    const float scale = modes.size() > 4 ? 0.74f : 1.0f;
+    const bool five = modes.size() > 4;
+    const float scale = five ? kFiveScale : 1.0f;
     for (size_t i = 0; i < modes.size(); ++i) {
         const int row = static_cast<int>(i / 2);
         const bool alone = i + 1 == modes.size() && i % 2 == 0;
-        const float x = alone ? 0.0f : (i % 2 == 0 ? -kCardColumn : kCardColumn) * (scale < 1 ? 0.8f : 1.0f);
-        const float y = scale < 1 ? kCardRows[0] + 40 - 224.0f * static_cast<float>(row) : kCardRows[row];
+        const float column = five ? kFiveColumn : kCardColumn;
+        const float x = alone ? 0.0f : (i % 2 == 0 ? -column : column);
+        const float y = five ? kFiveTop - kFivePitch * static_cast<float>(row) : kCardRows[std::min(row, 1)];
         ModeCard(kit, content, lobby, *modes[i], {x, y}, scale, static_cast<int>(i));
     }
 
