@@ -23,6 +23,7 @@
 #include "game/blocks/tray/BlocksSelectRotator.h"
 #include "game/blocks/tutorial/BlocksTutorialController.h"
 #include "scenes/GameHud.h"
+#include "scenes/PromptSetup.h"
 #include "scenes/SceneKit.h"
 
 namespace Fernwick::Blocks::Scenes {
@@ -141,6 +142,7 @@ void Builder::Build() {
     auto* sfx = m_controllerObj->AddComponent<BlocksGameSfxController>();
     m_fit = m_controllerObj->AddComponent<BlocksGameScreenController>();
     m_tutorial = m_controllerObj->AddComponent<BlocksTutorialController>();
+    m_controllerObj->AddComponent<RateCountOnGameEnd>()->m_game = m_game;
 
     // The play column: at most the design's width, centred; narrower windows scale
     // the board and the tray down to it.

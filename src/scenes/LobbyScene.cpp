@@ -229,11 +229,14 @@ BlocksIntro* Intro(const SceneKit& kit, SceneObject* canvas, SceneObject* contro
 
 }  // namespace
 
-void BuildLobby(World& world) {
+void BuildLobby(World& world, const SetupOptions& options) {
     SceneKit kit(world);
 
+    // A live engine means the lobby is entered again, after a game.
+    const bool afterGame = Quillon::Core::QuillonEngine::Instance() != nullptr;
     EngineSettings engine;
     for (int i = 0; i < world.SceneCount(); ++i) engine.scenes.push_back(world.SceneName(i));
+    if (options.promoUrl) engine.promo.urlAndroid = engine.promo.urlIOS = *options.promoUrl;
     BuildEngine(world, engine);
 
     SceneObject* canvas = kit.Canvas("LobbyCanvas");
@@ -242,6 +245,7 @@ void BuildLobby(World& world) {
 
     SceneObject* controllers = world.CreateObject("LobbyControllers");
     auto* lobby = controllers->AddComponent<BlocksLobby>();
+    if (afterGame) controllers->AddComponent<RatePromptOnReturn>();
     auto* settings = world.CreateObject("Settings", controllers)->AddComponent<BlocksSettings>();
     auto* screens = world.CreateObject("Screens", controllers)->AddComponent<Quillon::UI::CScreenManager>();
 
