@@ -63,8 +63,9 @@ constexpr Vector2 kSlotSize{150, 150};
 constexpr float kRestingScaleSquare = 0.62f;
 constexpr float kRestingScaleHex = 0.74f;  // triangle pieces are smaller for their box
 constexpr float kPieceBoxCells = 3;
-constexpr Vector2 kRotateDecoPos{52, 52};
-constexpr Vector2 kRotateDecoSize{44, 44};
+// Out at the slot's corner, clear of the top-right cell of a three-wide piece.
+constexpr Vector2 kRotateDecoPos{70, 70};
+constexpr Vector2 kRotateDecoSize{34, 34};
 constexpr Vector2 kBombDecoSize{130, 130};
 constexpr Vector2 kGaugePos{200, -122};  // from the tray's centre
 constexpr Vector2 kGaugeSize{112, 112};
