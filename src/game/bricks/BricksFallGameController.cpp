@@ -36,6 +36,10 @@ void BricksFallGameController::VisitRefs(Platform::RefVisitor& v) {
 
 void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
     if (m_screenController) m_screenController->InitSceneController();
+    if (m_resizeListener == 0)
+        m_resizeListener = GetWorld().AddResizeListener([this](Platform::Vector2) {
+            if (m_screenController) m_screenController->Refit();
+        });
     if (m_tutorialController) m_tutorialController->InitTutorialController(this, m_persister, m_grid);
     m_itemData.InitData();
     if (!m_grid || !m_brickPool || !m_brickMoverSwipe || !m_brickMoverDown) {
@@ -54,6 +58,12 @@ void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
     const bool tutorial = m_tutorialController && m_tutorialController->IsNeedTutorial();
     m_game.Start(seed, tutorial, colours);
     OnPhase();
+}
+
+void BricksFallGameController::OnDestroy() {
+    if (m_resizeListener != 0) GetWorld().RemoveResizeListener(m_resizeListener);
+    m_resizeListener = 0;
+    GameController::OnDestroy();
 }
 
 void BricksFallGameController::UpdateScene(float dt) {
