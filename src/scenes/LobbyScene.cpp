@@ -237,8 +237,7 @@ void BuildLobby(World& world) {
     BuildEngine(world, engine);
 
     SceneObject* canvas = kit.Canvas("LobbyCanvas");
-    UiImage* background = kit.Image(canvas, "background", "lobby_background", {}, kReference);
-    background->Object()->AddComponent<CoverFit>();
+    kit.Backdrop(canvas, "lobby_background");
 
     SceneObject* controllers = world.CreateObject("LobbyControllers");
     auto* lobby = controllers->AddComponent<BlocksLobby>();
