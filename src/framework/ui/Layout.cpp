@@ -43,7 +43,8 @@ void TiledCover::Apply() {
         Platform::UiRect& r = tile->Rect();
         r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
         r.anchoredPosition = {x, 0.0f};
-        r.sizeDelta = size;
+        // A unit wider than the step, so no hairline of the clear colour shows at a seam.
+        r.sizeDelta = {size.x + (step != 0 ? 1.0f : 0.0f), size.y};
         r.localScale = {step % 2 != 0 ? -1.0f : 1.0f, 1.0f};
         const bool seen = std::fabs(x) - size.x * 0.5f < parent.x * 0.5f;
         if (tile->Object()->ActiveSelf() != seen) tile->Object()->SetActive(seen);
