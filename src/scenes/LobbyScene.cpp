@@ -240,8 +240,7 @@ void BuildLobby(World& world, const SetupOptions& options) {
     BuildEngine(world, engine);
 
     SceneObject* canvas = kit.Canvas("LobbyCanvas");
-    UiImage* background = kit.Image(canvas, "background", "lobby_background", {}, kReference);
-    background->Object()->AddComponent<CoverFit>();
+    kit.Backdrop(canvas, "lobby_background");
 
     SceneObject* controllers = world.CreateObject("LobbyControllers");
     auto* lobby = controllers->AddComponent<BlocksLobby>();
