@@ -229,19 +229,22 @@ BlocksIntro* Intro(const SceneKit& kit, SceneObject* canvas, SceneObject* contro
 
 }  // namespace
 
-void BuildLobby(World& world) {
+void BuildLobby(World& world, const SetupOptions& options) {
     SceneKit kit(world);
 
+    // A live engine means the lobby is entered again, after a game.
+    const bool afterGame = Quillon::Core::QuillonEngine::Instance() != nullptr;
     EngineSettings engine;
     for (int i = 0; i < world.SceneCount(); ++i) engine.scenes.push_back(world.SceneName(i));
+    if (options.promoUrl) engine.promo.urlAndroid = engine.promo.urlIOS = *options.promoUrl;
     BuildEngine(world, engine);
 
     SceneObject* canvas = kit.Canvas("LobbyCanvas");
-    UiImage* background = kit.Image(canvas, "background", "lobby_background", {}, kReference);
-    background->Object()->AddComponent<CoverFit>();
+    kit.Backdrop(canvas, "lobby_background");
 
     SceneObject* controllers = world.CreateObject("LobbyControllers");
     auto* lobby = controllers->AddComponent<BlocksLobby>();
+    if (afterGame) controllers->AddComponent<RatePromptOnReturn>();
     auto* settings = world.CreateObject("Settings", controllers)->AddComponent<BlocksSettings>();
     auto* screens = world.CreateObject("Screens", controllers)->AddComponent<Quillon::UI::CScreenManager>();
 

@@ -53,6 +53,12 @@ void BlocksGameScreenController::Fit() {
     if (m_mainScreen && m_originalWidth > 0.0f) m_gridScale = m_mainScreen->Size().x / m_originalWidth;
     for (Platform::UiRect* rect : m_objectToScale)
         if (rect) rect->localScale = {m_gridScale, m_gridScale};
+    // The bar shrinks with the board on a narrow column and still spans it: its
+    // stretched width is given back in its own, scaled units.
+    if (m_topBar && m_mainScreen && m_gridScale > 0.0f) {
+        m_topBar->localScale = {m_gridScale, m_gridScale};
+        m_topBar->sizeDelta.x = m_mainScreen->Size().x * (1.0f / m_gridScale - 1.0f);
+    }
 }
 
 }  // namespace Fernwick::Blocks
