@@ -197,6 +197,9 @@ public:
     }
 
     // An empty segment array with the capacity of the last one played: Play reuses it.
+    // Room for n segments in the spare array, so that the first Play of a pooled
+    // tween does not allocate.
+    void ReserveSegments(size_t n) { m_spare.reserve(n); }
     std::vector<TweenLerpData> TakeSegmentBuffer() {
         std::vector<TweenLerpData> buffer = std::move(m_spare);
         buffer.clear();
