@@ -23,6 +23,7 @@
 #include "game/blocks/tray/BlocksSelectRotator.h"
 #include "game/blocks/tutorial/BlocksTutorialController.h"
 #include "scenes/GameHud.h"
+#include "scenes/PromptSetup.h"
 #include "scenes/SceneKit.h"
 
 namespace Fernwick::Blocks::Scenes {
@@ -63,8 +64,9 @@ constexpr Vector2 kSlotSize{150, 150};
 constexpr float kRestingScaleSquare = 0.62f;
 constexpr float kRestingScaleHex = 0.74f;  // triangle pieces are smaller for their box
 constexpr float kPieceBoxCells = 3;
-constexpr Vector2 kRotateDecoPos{52, 52};
-constexpr Vector2 kRotateDecoSize{44, 44};
+// Out at the slot's corner, clear of the top-right cell of a three-wide piece.
+constexpr Vector2 kRotateDecoPos{70, 70};
+constexpr Vector2 kRotateDecoSize{34, 34};
 constexpr Vector2 kBombDecoSize{130, 130};
 constexpr Vector2 kGaugePos{200, -122};  // from the tray's centre
 constexpr Vector2 kGaugeSize{112, 112};
@@ -140,6 +142,7 @@ void Builder::Build() {
     auto* sfx = m_controllerObj->AddComponent<BlocksGameSfxController>();
     m_fit = m_controllerObj->AddComponent<BlocksGameScreenController>();
     m_tutorial = m_controllerObj->AddComponent<BlocksTutorialController>();
+    m_controllerObj->AddComponent<RateCountOnGameEnd>()->m_game = m_game;
 
     // The play column: at most the design's width, centred; narrower windows scale
     // the board and the tray down to it.

@@ -61,25 +61,18 @@ void CentreUnder::Apply() {
     Rect().anchoredPosition.y = barBottom - gap - m_above * scale;
 }
 
-void CentreUnder::RemapRefs(const Platform::CloneMap& map) {
-    if (m_bar)
-        if (Platform::SceneObject* to = map.Find(m_bar->Owner())) m_bar = &to->Rect();
-}
+void CentreUnder::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_bar, "m_bar"); }
 
 void ScaledOffset::Apply() {
     if (!m_from) return;
     Rect().anchoredPosition = m_from->anchoredPosition + m_offset * Rect().localScale.y;
 }
 
-void ScaledOffset::RemapRefs(const Platform::CloneMap& map) {
-    if (m_from)
-        if (Platform::SceneObject* to = map.Find(m_from->Owner())) m_from = &to->Rect();
-}
+void ScaledOffset::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_from, "m_from"); }
 
-void IconLabelRow::RemapRefs(const Platform::CloneMap& map) {
-    if (m_icon)
-        if (Platform::SceneObject* to = map.Find(m_icon->Owner())) m_icon = &to->Rect();
-    map.Remap(m_text);
+void IconLabelRow::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_icon, "m_icon");
+    v.Ref(m_text, "m_text");
 }
 
 void IconLabelRow::Apply() {

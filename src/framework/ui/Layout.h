@@ -63,7 +63,7 @@ public:
     float m_gap = 8.0f;
 
     void OnStart() override { Apply(); }
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
     void Apply() override;
 
 private:
@@ -86,7 +86,7 @@ public:
     Platform::UiRect* m_from = nullptr;
     Vector2 m_offset{};
     void Apply() override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 };
 
 // Places its rect (the top of a stack of parts) under a top bar: the stack, of
@@ -101,7 +101,7 @@ public:
     float m_minGap = 0.0f;
     float m_bottomMargin = 0.0f;
     void Apply() override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 };
 
 }  // namespace Quillon::UI

@@ -48,7 +48,7 @@ public:
 
     BricksFallGameController() = default;
     BricksFallGameController(const BricksFallGameController& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     const BricksFallGame& Game() const { return m_game; }
     // The model, for the swipe mover's press and release only.

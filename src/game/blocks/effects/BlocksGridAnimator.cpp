@@ -82,7 +82,12 @@ BlocksGridAnimator::AnimatedCell::AnimatedCell(BlocksGridItem* cell, int sourceC
       source(sourceCell),
       scale(Tw::TargetType::Rect, cell ? cell->Object() : nullptr, std::string()),
       fade(Tw::TargetType::Image, FilledObject(cell), std::string()),
-      color(Tw::TargetType::Image, FilledObject(cell), std::string()) {}
+      color(Tw::TargetType::Image, FilledObject(cell), std::string()) {
+    // Room for the longest animation of each kind now, so that no later play allocates.
+    scale.ReserveSegments(kMaxScaleSteps);
+    fade.ReserveSegments(1);
+    color.ReserveSegments(1);
+}
 
 float BlocksGridAnimator::AnimatedCell::YSign() const {
     const Platform::UiRect* rect = item ? item->ItemRect() : nullptr;
@@ -97,10 +102,10 @@ BlocksGridAnimator::BlocksGridAnimator(const BlocksGridAnimator& other)
 
 BlocksGridAnimator::~BlocksGridAnimator() = default;
 
-void BlocksGridAnimator::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_particleLayer);
-    map.Remap(m_particleControllerTemplate);
-    map.Remap(m_gridAnimationLayer);
+void BlocksGridAnimator::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_particleLayer, "m_particleLayer");
+    v.Ref(m_particleControllerTemplate, "m_particleControllerTemplate");
+    v.Ref(m_gridAnimationLayer, "m_gridAnimationLayer");
 }
 
 void BlocksGridAnimator::InitBlocksGridAnimator(BlocksGrid& board) {

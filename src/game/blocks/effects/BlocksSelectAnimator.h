@@ -10,7 +10,6 @@
 
 #include "framework/tween/CTweens.h"
 #include "framework/tween/TweenChainer.h"
-#include "game/blocks/SceneRefs.h"
 #include "platform/SceneObject.h"
 
 namespace Fernwick::Blocks {
@@ -25,7 +24,7 @@ public:
     BlocksSelectAnimator() = default;
     // A copy takes the set-up; it starts with no deal.
     BlocksSelectAnimator(const BlocksSelectAnimator& other) : Component(other), m_selectArea(other.m_selectArea) {}
-    void RemapRefs(const Platform::CloneMap& map) override { RemapRect(map, m_selectArea); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_selectArea, "m_selectArea"); }
 
     void InitBlocksSelectAnimator(BlocksSelect& tray);
     // A new chainer and no pieces: tweens of an earlier deal are no longer advanced.
