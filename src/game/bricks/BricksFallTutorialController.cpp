@@ -22,7 +22,10 @@ void BricksFallTutorialController::InitTutorialController(BricksFallGameControll
     m_timer = 0.0f;
     m_shownStep = -1;
     if (m_tutorialHand)
+    {
         m_hand = std::make_unique<Tw::CTween<Tw::TweenMoveData>>(Tw::TargetType::Rect, m_tutorialHand->Owner(), "hand");
+        m_hand->ReserveSegments(3);
+    }
     // A pending tutorial without steps is finished at once.
     if (m_persister && m_persister->NeedTutorial() &&
         BricksFallTutorialData::BricksTutorial(BricksFallGameController::kGameIndex - 4).empty())
