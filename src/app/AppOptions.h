@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "framework/locale/LocaleCode.h"
 #include "platform/Math.h"
 #include "platform/World.h"
 
@@ -30,6 +31,7 @@ struct AppOptions {
     std::string replay;     // JSON lines fed instead of the mouse
     std::string dumpState;  // what the player sees after the last frame, as JSON
     bool autoplay = false;  // a bot plays through pointer events
+    std::string lang;       // a language id for this run only (screenshots, tests); empty: the usual choice
 
     uint64_t FrameLimit() const { return frames ? *frames : (headless ? kHeadlessFrames : 0); }
 };
@@ -116,6 +118,15 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
         app.add_option("--replay", o.replay, "Play the pointer input of F.jsonl instead of the mouse");
     app.add_option("--dump-state", o.dumpState, "After the last frame, write what is on screen to F.json");
     app.add_flag("--autoplay", o.autoplay, "A bot plays the game through pointer events")->excludes(replayOpt);
+    app.add_option("--lang", o.lang, "Language for this run: " + Quillon::Locale::LocaleCodeList())
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                const auto code = Quillon::Locale::LocaleCodeFromName(s);
+                if (!code) return "unknown language \"" + s + "\"; codes: " + Quillon::Locale::LocaleCodeList();
+                s = std::string(Quillon::Locale::LocaleCodeName(*code));
+                return std::string();
+            },
+            "CODE"));
 
     std::ostringstream out, err;
     try {

@@ -28,6 +28,7 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
     c.simulatedClock = o.seed.has_value();
     c.sound = !o.headless;
     c.platform = o.platform;
+    c.language = o.lang;
     c.pointerDevices = o.replay.empty() && !o.autoplay;
     return c;
 }

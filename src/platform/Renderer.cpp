@@ -440,7 +440,15 @@ struct Renderer::Impl {
         key.align = col;
         key.rightToLeft = text.rightToLeft;
         key.wrap = text.wrap ? std::max(1, static_cast<int>(r.width / unitsPerPixel)) : 0;
-        const TextEntry& main = Text(text.text, key);
+        const TextEntry* fitted = &Text(text.text, key);
+        if (text.shrinkToFit && !text.wrap && fitted->texture && fitted->width * unitsPerPixel > r.width &&
+            r.width > 0.0f) {
+            // Rasterised smaller rather than squeezed: it stays crisp.
+            const float scale = r.width / (fitted->width * unitsPerPixel);
+            key.pixelSize = std::max(1, static_cast<int>(std::floor(float(key.pixelSize) * scale)));
+            fitted = &Text(text.text, key);
+        }
+        const TextEntry& main = *fitted;
         if (!main.texture) return;
 
         // The text box in local units, placed by the alignment.

@@ -5,6 +5,8 @@
 #include "framework/audio/CSound.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
+#include "framework/locale/LocalePersister.h"
+#include "framework/locale/LocalizationManager.h"
 #include "framework/serialization/GamePersisters.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/shell/BlocksSystem.h"
@@ -26,6 +28,16 @@ SceneObject* PersistenceTemplate(World& world, SceneObject* holder) {
     tpl->SetActive(false);
     tpl->AddComponent<Quillon::Serialization::GamePersisters>();
     world.CreateObject("BlocksPersister", tpl)->AddComponent<BlocksPersister>();
+    world.CreateObject("LocalePersister", tpl)->AddComponent<Quillon::Locale::LocalePersister>();
+    return tpl;
+}
+
+// Every language the game has a table for.
+SceneObject* LocaleTemplate(World& world, SceneObject* holder) {
+    SceneObject* tpl = world.CreateObject("LocalizationManager", holder);
+    tpl->SetActive(false);
+    auto* manager = tpl->AddComponent<Quillon::Locale::LocalizationManager>();
+    for (Quillon::Locale::LocaleCode code : Quillon::Locale::kAllLocaleCodes) manager->m_languages.push_back({code});
     return tpl;
 }
 
@@ -120,12 +132,13 @@ SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
     SceneObject* persistence = PersistenceTemplate(world, holder);
     SceneObject* audio = AudioTemplate(world, holder, settings);
     SceneObject* ads = AdTemplate(world, holder, settings);
+    SceneObject* locale = LocaleTemplate(world, holder);
     SceneObject* transitions = TransitionTemplate(world, holder, settings);
     SceneObject* system = SystemTemplate(world, holder, settings);
 
     SceneObject* engineObj = world.CreateObject("QuillonEngine");
     auto* engine = engineObj->AddComponent<Quillon::Core::QuillonEngine>();
-    engine->m_systemTemplates = {persistence, audio, ads, transitions, system};
+    engine->m_systemTemplates = {persistence, audio, ads, locale, transitions, system};
     return engineObj;
 }
 

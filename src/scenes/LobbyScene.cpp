@@ -5,6 +5,7 @@
 
 #include "framework/core/QuillonEngine.h"
 #include "framework/core/SceneStarter.h"
+#include "framework/locale/LocaleSceneManager.h"
 #include "framework/serialization/GamePersisters.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksPersister.h"
@@ -65,8 +66,13 @@ constexpr Vector2 kPanelSize{440, 520};
 constexpr float kRibbonY = 209;
 constexpr Vector2 kSwitchSize{104, 104};
 constexpr float kSwitchColumn = 96;
-constexpr float kSwitchRows[2] = {74, -136};
-constexpr float kSwitchLabelDy = -72;
+constexpr float kSwitchRows[2] = {104, -58};
+constexpr float kSwitchLabelDy = -70;
+constexpr float kRowY = -186;            // the language row: its name, then a pill with the language
+constexpr Vector2 kRowLabelPos{-100, kRowY};
+constexpr Vector2 kRowLabelSize{170, 40};
+constexpr Vector2 kPillPos{92, kRowY};
+constexpr Vector2 kPillSize{196, 70};
 
 void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, const LookInfo& look, Vector2 pos,
               float scale, int order) {
@@ -139,19 +145,27 @@ SettingsParts SettingsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSett
     kit.Scale(p, "onshowscreen",
               {ScaleTo({0.7f, 0.7f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.28f, Easing::OutBack)});
     kit.Scale(p, "onhidescreen", {ScaleTo({0.8f, 0.8f}, 0.15f, Easing::InQuad)});
-    kit.Text(p, "title", "Settings", {0, kRibbonY + 2}, {340, 60}, 38, TextStyle::Title);
+    kit.LocText(p, "title", "settings_title", {0, kRibbonY + 2}, {340, 60}, 38, TextStyle::Title);
 
-    auto button = [&](const char* name, const char* sprite, const char* label, Vector2 at) {
+    auto button = [&](const char* name, const char* sprite, const char* labelId, Vector2 at) {
         SceneObject* b = kit.Button(p, name, sprite, at, kSwitchSize);
         lobby->m_buttons.push_back(b->AddComponent<BlocksButton>());
-        kit.Text(p, std::string(name) + "_label", label, at + Vector2{0, kSwitchLabelDy}, {180, 32}, 22,
-                 TextStyle::InkBold);
+        kit.LocText(p, std::string(name) + "_label", labelId, at + Vector2{0, kSwitchLabelDy}, {184, 32}, 22,
+                    TextStyle::InkBold);
         return b;
     };
-    SceneObject* sfx = button(kSfxButton, "btn_sound_on", "Sound", {-kSwitchColumn, kSwitchRows[0]});
-    SceneObject* bgm = button(kBgmButton, "btn_music_on", "Music", {kSwitchColumn, kSwitchRows[0]});
-    SceneObject* more = button(kMoreGamesButton, "btn_more_games", "More games", {-kSwitchColumn, kSwitchRows[1]});
-    SceneObject* mail = button(kMailButton, "btn_mail", "Support", {kSwitchColumn, kSwitchRows[1]});
+    SceneObject* sfx = button(kSfxButton, "btn_sound_on", "settings_sound", {-kSwitchColumn, kSwitchRows[0]});
+    SceneObject* bgm = button(kBgmButton, "btn_music_on", "settings_music", {kSwitchColumn, kSwitchRows[0]});
+    SceneObject* more =
+        button(kMoreGamesButton, "btn_more_games", "settings_more_games", {-kSwitchColumn, kSwitchRows[1]});
+    SceneObject* mail = button(kMailButton, "btn_mail", "settings_support", {kSwitchColumn, kSwitchRows[1]});
+
+    // The language row: a tap on the pill moves to the next language.
+    kit.LocText(p, "language_label", "settings_language", kRowLabelPos, kRowLabelSize, 22, TextStyle::InkBold);
+    SceneObject* language = kit.Button(p, kLanguageButton, "btn_wide_blue", kPillPos, kPillSize);
+    lobby->m_buttons.push_back(language->AddComponent<BlocksButton>());
+    kit.LocText(language, "label", "language_name", {0, 3}, {kPillSize.x - 28, 40}, 24, TextStyle::Light);
+    SceneKit::OnClick(language, [settings] { settings->NextLanguage(); });
     // The "off" look lies over the switch and lets the press through to it.
     UiImage* sfxOff = kit.Image(sfx, "off", "btn_sound_off", {}, kSwitchSize);
     sfxOff->Rect().Stretch();
@@ -271,8 +285,11 @@ void BuildLobby(World& world) {
     lobby->m_particle = sky;
     lobby->m_mainUiScaler = canvas->GetComponent<Platform::UiScaler>();
 
+    auto* locale = world.CreateObject("Locale", controllers)->AddComponent<Quillon::Locale::LocaleSceneManager>();
+    locale->m_root = canvas;
+
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
-        controllers, settings->Object(), screens->Object(), intro->Object()};
+        controllers, settings->Object(), screens->Object(), intro->Object(), locale->Object()};
 }
 
 }  // namespace Fernwick::Blocks::Scenes

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/locale/LocaleText.h"
 #include "framework/tween/TweenComponents.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "platform/Graphics.h"
@@ -143,6 +144,12 @@ public:
     UiImage* Quad(SceneObject* parent, const std::string& name, Color color, Vector2 pos, Vector2 size) const;
     UiText* Text(SceneObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
                  float fontSize, TextStyle style = TextStyle::Number) const;
+    // A label whose text is the locale tables' text of textId, filled when the scene
+    // starts and on every language change; drawn smaller when a translation is too wide.
+    UiText* LocText(SceneObject* parent, const std::string& name, const std::string& textId, Vector2 pos,
+                    Vector2 size, float fontSize, TextStyle style = TextStyle::Number) const;
+    // Makes an existing label localised.
+    static Quillon::Locale::LocaleText* Localize(UiText* text, const std::string& textId);
     // A picture that catches the pointer and has an event trigger.
     SceneObject* Button(SceneObject* parent, const std::string& name, const std::string& sprite, Vector2 pos,
                         Vector2 size) const;

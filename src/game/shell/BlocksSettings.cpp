@@ -4,6 +4,7 @@
 #include "framework/audio/BgmManager.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
+#include "framework/locale/LocalizationManager.h"
 #include "framework/serialization/GamePersisters.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/Constants.h"
@@ -47,6 +48,14 @@ void BlocksSettings::ToggleBgm() {
 void BlocksSettings::RenderSoundButtons() {
     if (m_imgBgmOff && m_bgmManager) m_imgBgmOff->SetActive(m_bgmManager->Volume() < 1.0f);
     if (m_imgSfxOff && m_sfxManager) m_imgSfxOff->SetActive(m_sfxManager->Volume() < 1.0f);
+}
+
+void BlocksSettings::NextLanguage() {
+    auto* engine = Quillon::Core::QuillonEngine::Instance();
+    auto* locale = engine ? engine->GetSystem<Quillon::Locale::LocalizationManager>() : nullptr;
+    if (!locale) return;
+    if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxButton, 1, 0.0f, false);
+    locale->ChooseLanguage(locale->NextLanguage());
 }
 
 void BlocksSettings::OnMoreGames() {

@@ -1,5 +1,5 @@
-// The settings panel's controller: the two sound switches, the more-games link and
-// the support mail. The switches change the volumes at once; the flags reach the
+// The settings panel's controller: the two sound switches, the more-games link,
+// the support mail and the language row. The switches change the volumes at once; the flags reach the
 // save file with the next GamePersisters::SaveAll().
 #pragma once
 #include "framework/core/ISceneController.h"
@@ -37,6 +37,9 @@ public:
     void ToggleBgm();
     void OnMoreGames();
     void SendMail();
+    // The next language with a table, kept as the player's choice; every label of
+    // the scene changes at once.
+    void NextLanguage();
     // Each "off" image shows exactly when its manager's volume is below 1.
     void RenderSoundButtons();
 
