@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/core/SceneStarter.h"
+#include "framework/locale/LocaleSceneManager.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksGameSfxController.h"
 #include "game/blocks/Constants.h"
@@ -222,8 +223,11 @@ void Builder::Build() {
     auto* screens = screensObj->AddComponent<Quillon::UI::CScreenManager>();
     screens->m_viewComponents = m_screens;
 
+    auto* locale = world.CreateObject("Locale")->AddComponent<Quillon::Locale::LocaleSceneManager>();
+    locale->m_root = m_canvas;
+
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
-        m_controllerObj, screensObj};
+        m_controllerObj, screensObj, locale->Object()};
 }
 
 void Builder::TopBar(SceneObject* column) {
@@ -462,8 +466,8 @@ void Builder::ContinueScreen(SceneObject* canvas) {
     UiImage* panel = kit.Image(content, "panel", "panel_continue", {0, kContinuePanelY}, kContinuePanel);
     SceneObject* p = panel->Object();
     kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
-    kit.Text(p, "title", "Continue?", {0, kContinueRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
-    kit.Text(p, "score_label", "SCORE", kContinueScorePos + Vector2{0, 42}, {200, 30}, 22, TextStyle::InkBold);
+    kit.LocText(p, "title", "continue_title", {0, kContinueRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
+    kit.LocText(p, "score_label", "score_label", kContinueScorePos + Vector2{0, 42}, {200, 30}, 22, TextStyle::InkBold);
     UiText* score = kit.Text(p, "score", "0", kContinueScorePos, {300, 60}, 52, TextStyle::Panel);
     score->color = look.accent;
 
@@ -477,7 +481,7 @@ void Builder::ContinueScreen(SceneObject* canvas) {
 
     SceneObject* cont = ActionButton(p, kContinueButton, "btn_continue", kContinueButtonPos, kWideButton,
                                      HudAction::ContinuePlaying);
-    kit.Text(cont, "label", "Continue", {34, 6}, {220, 60}, 36, TextStyle::Light);
+    kit.LocText(cont, "label", "continue_button", {34, 6}, {220, 60}, 36, TextStyle::Light);
     kit.Scale(cont, "onshowscreen",
               {ScaleTo({1.06f, 1.06f}, 0.5f, Easing::InOutQuad, 0.3f), ScaleTo({1, 1}, 0.5f, Easing::InOutQuad)});
 
@@ -488,7 +492,7 @@ void Builder::ContinueScreen(SceneObject* canvas) {
     kit.Fade(noThanks, "tw_show", {FadeTo(0, 0, Easing::Linear), FadeTo(1, 0.5f, Easing::OutQuad, 1.0f)});
     SceneObject* decline = ActionButton(noThanks, kNoThanksButton, "", {}, {260, 50}, HudAction::Decline);
     decline->GetComponent<UiImage>()->color = Color::Clear();
-    UiText* declineLabel = kit.Text(decline, "label", "No thanks", {}, {260, 44}, 26, TextStyle::InkBold);
+    UiText* declineLabel = kit.LocText(decline, "label", "no_thanks", {}, {260, 44}, 26, TextStyle::InkBold);
     declineLabel->color = kInk.WithAlpha(0.7f);
 
     m_ui->m_txtContinueScore = score;
@@ -503,10 +507,10 @@ void Builder::EndScreen(SceneObject* canvas) {
     UiImage* panel = kit.Image(content, "panel", "panel_end", {0, kEndPanelY}, kEndPanel);
     SceneObject* p = panel->Object();
     kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
-    kit.Text(p, "title", "Game Over", {0, kEndRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
+    kit.LocText(p, "title", "gameover_title", {0, kEndRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
 
     UiImage* cup = kit.Image(p, "trophy", "trophy", kTrophyPos, kTrophySize);
-    kit.Text(p, "score_label", "SCORE", kEndScorePos + Vector2{0, 54}, {200, 30}, 22, TextStyle::InkBold);
+    kit.LocText(p, "score_label", "score_label", kEndScorePos + Vector2{0, 54}, {200, 30}, 22, TextStyle::InkBold);
     UiText* score = kit.Text(p, "score", "0", kEndScorePos, {360, 84}, 76, TextStyle::Panel);
     score->color = look.accent;
     UiText* bestText = kit.IconNumber(p, "best", "crown", {42, 36}, kEndBestPos, 32, TextStyle::InkBold);
@@ -527,7 +531,7 @@ void Builder::EndScreen(SceneObject* canvas) {
     kit.Scale(bigCup->Object(), "tw_highscore_done", {ScaleTo({1, 1}, 0.35f, Easing::InOutQuad)});
     UiImage* badge = kit.Image(celebration, "badge", "badge_new_best", kBadgePos, kBadgeSize);
     badge->Rect().localScale = {0, 0};
-    kit.Text(badge->Object(), "label", "NEW BEST", {0, -38}, {170, 40}, 26, TextStyle::Title);
+    kit.LocText(badge->Object(), "label", "new_best", {0, -38}, {170, 40}, 26, TextStyle::Title);
     kit.Scale(badge->Object(), "tw_highscore",
               {ScaleTo({0, 0}, 0, Easing::Linear), ScaleTo({1.15f, 1.15f}, 0.45f, Easing::OutBack, 0.35f)});
     kit.Scale(badge->Object(), "tw_highscore_done", {ScaleTo({1, 1}, 0.3f, Easing::InOutQuad)});
