@@ -19,10 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "drive/Finger.h"
 #include "game/blocks/board/BlocksGrid.h"
 #include "game/blocks/board/BlocksGridItem.h"
 #include "game/blocks/flow/BlocksGameController.h"
 #include "game/blocks/rules/Bits.h"
+#include "game/blocks/rules/Modes.h"
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "platform/HeadlessApp.h"
@@ -33,7 +35,6 @@
 namespace {
 
 namespace Blocks = Fernwick::Blocks;
-using Platform::PointerAction;
 using Platform::Vector2;
 using Clock = std::chrono::steady_clock;
 
@@ -106,7 +107,6 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    void Pointer(PointerAction a, Vector2 p) { m_app->Core().Pointer({a, 0, p}); }
 
     // Waits for a dealt piece that a press would pick up; null when none comes.
     Blocks::BlocksSelectItem* IdlePiece() {
@@ -152,18 +152,11 @@ public:
     // Drags the piece so that its first cell picture lands on the anchor cell, up to
     // the frame before the release; the release is queued for the next frame.
     bool DragTo(Blocks::BlocksSelectItem& piece, int anchor) {
-        Vector2 finger = piece.ItemRect()->WorldPosition();
-        Pointer(PointerAction::Down, finger);
-        Frame();
-        finger = finger + Vector2{0.0f, 200.0f};
-        Pointer(PointerAction::Move, finger);
-        Frame();
-        if (!piece.IsDragging()) return false;
-        const Vector2 offset = piece.FirstChildRect()->WorldPosition() - finger;
-        finger = Board().Grids()[static_cast<size_t>(anchor)]->ItemRect()->WorldPosition() - offset;
-        Pointer(PointerAction::Move, finger);
-        Frame();
-        Pointer(PointerAction::Up, finger);
+        const Vector2 cell = Board().Grids()[static_cast<size_t>(anchor)]->ItemRect()->WorldPosition();
+        if (!Drive::DragFirstCellTo(m_finger, piece, cell, {{0.0f, 200.0f}, 1, 1, false})) return false;
+        m_holdFrame = true;
+        m_finger.Up();
+        m_holdFrame = false;
         return Board().Formed() != nullptr;
     }
 
@@ -172,6 +165,12 @@ private:
     std::unique_ptr<Platform::HeadlessApp> m_app;
     Platform::Renderer* m_renderer = nullptr;
     Blocks::BlocksGameController* m_game = nullptr;
+    // The finger runs a frame after each sample, but the release waits for the measured frame.
+    bool m_holdFrame = false;
+    Drive::Finger m_finger{[this](const Platform::PointerSample& s) { m_app->Core().Pointer(s); },
+                           [this] {
+                               if (!m_holdFrame) Frame();
+                           }};
 };
 
 void Report(benchmark::State& state, const FrameTimes& t, uint64_t allocations) {
@@ -184,8 +183,7 @@ void Report(benchmark::State& state, const FrameTimes& t, uint64_t allocations) 
 }
 
 const char* SceneOf(const benchmark::State& state) {
-    static const char* const kModes[] = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"};
-    return kModes[state.range(0)];
+    return Fernwick::Blocks::kBlockModes[static_cast<size_t>(state.range(0))].name.data();
 }
 
 // Our part of start-up: services, the lobby with the engine, the mode's scene, its
@@ -198,7 +196,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     }
     state.SetLabel(SceneOf(state));
 }
-BENCHMARK(BM_StartToFirstFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->DenseRange(0, int(Fernwick::Blocks::kBlockModeCount) - 1)->Unit(benchmark::kMillisecond);
 
 // A game in progress with nothing moving: the frame a player sees most.
 void BM_SteadyFrame(benchmark::State& state) {
@@ -210,7 +208,7 @@ void BM_SteadyFrame(benchmark::State& state) {
     Report(state, t, Bench::AllocationCount() - before);
     state.SetLabel(SceneOf(state));
 }
-BENCHMARK(BM_SteadyFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyFrame)->DenseRange(0, int(Fernwick::Blocks::kBlockModeCount) - 1)->Unit(benchmark::kMillisecond);
 
 // The busiest moment: the drop that completes every row and column of the piece,
 // and the half second after it (break animation, particles, the score counting).
@@ -262,6 +260,6 @@ void BM_MultiLineBreak(benchmark::State& state) {
     state.counters["drop_allocs"] = benchmark::Counter(double(dropAllocs) / double(state.iterations()));
     state.SetLabel(SceneOf(state));
 }
-BENCHMARK(BM_MultiLineBreak)->DenseRange(0, 3)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiLineBreak)->DenseRange(0, int(Fernwick::Blocks::kBlockModeCount) - 1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,11 +5,18 @@
 #pragma once
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "framework/locale/LocaleCode.h"
 #include "platform/Math.h"
@@ -62,13 +69,21 @@ inline bool ParseWindowSize(const std::string& text, Platform::Vector2& out) {
     return true;
 }
 
-// Digits only: CLI11 would wrap "-1" into a huge unsigned number.
+// A whole number in base 10 that fits 64 bits: digits only (CLI11 would wrap "-1"
+// into a huge number, saturate an overflow, and read a leading 0 as octal).
+inline bool ParseWhole(const std::string& s, uint64_t& out) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), out, 10);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
 inline const CLI::Validator& WholeNumber() {
     static const CLI::Validator v(
         [](std::string& s) {
-            bool ok = !s.empty() && s.size() <= 20;
-            for (char c : s) ok = ok && std::isdigit(static_cast<unsigned char>(c));
-            return ok ? std::string() : "must be a whole number, 0 or more";
+            uint64_t unused = 0;
+            return ParseWhole(s, unused) ? std::string() : "must be a whole number from 0 to 18446744073709551615";
         },
         "N");
     return v;
@@ -91,8 +106,9 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
 
     std::string window = "540x960";
     std::string platform = "android";
-    uint64_t seed = 0;
-    uint64_t frames = 0;
+    // Kept as text: CLI11's own number reading is not base 10 only.
+    std::string seed;
+    std::string frames;
     app.add_option("--scene", o.scene, "Scene to start in (default: the first)");
     app.add_option("--window", window, "Window size WxH in pixels (also the headless screen)")
         ->check(CLI::Validator(
@@ -101,7 +117,11 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 return AppCli::ParseWindowSize(s, size) ? std::string() : "must be WxH, each side 64 to 8192, e.g. 540x960";
             },
             "WxH"));
-    app.add_option("--data-dir", o.dataDir, "Folder for the saved game (default: the user's data folder)");
+    // An empty folder would silently mean the default one.
+    app.add_option("--data-dir", o.dataDir, "Folder for the saved game (default: the user's data folder)")
+        ->check(CLI::Validator(
+            [](std::string& s) { return s.empty() ? std::string("must name a folder, not the empty string") : std::string(); },
+            "DIR"));
     CLI::Option* seedOpt = app.add_option("--seed", seed, "Seed for a reproducible run (fixed clock, fixed frame step)")
                                ->check(AppCli::WholeNumber());
     app.add_flag("--headless", o.headless, "No window: fixed 1/60 s frames, nothing needs a display");
@@ -139,10 +159,29 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
         return result;
     }
     AppCli::ParseWindowSize(window, o.window);
-    if (*seedOpt) o.seed = seed;
-    if (*framesOpt) o.frames = frames;
+    uint64_t number = 0;
+    if (*seedOpt && AppCli::ParseWhole(seed, number)) o.seed = number;
+    if (*framesOpt && AppCli::ParseWhole(frames, number)) o.frames = number;
     o.platform = platform == "ios" ? Platform::RunningPlatform::IOS : Platform::RunningPlatform::Android;
     return result;
+}
+
+// Makes the --data-dir folder when missing. Empty when the folder can hold the save
+// (or none was given), else the message to print: a run that could save nothing is
+// refused rather than played.
+inline std::string PrepareDataFolder(const AppOptions& o) {
+    if (o.dataDir.empty()) return {};
+    namespace fs = std::filesystem;
+    const std::string prefix = "--data-dir: " + o.dataDir;
+    std::error_code ec;
+    const fs::file_status status = fs::status(o.dataDir, ec);
+    if (fs::exists(status) && !fs::is_directory(status)) return prefix + " is not a folder\n";
+    if (!fs::exists(status)) {
+        fs::create_directories(o.dataDir, ec);
+        if (ec || !fs::is_directory(o.dataDir, ec)) return prefix + " cannot be made (" + (ec ? ec.message() : "not a folder") + ")\n";
+    }
+    if (::access(o.dataDir.c_str(), W_OK | X_OK) != 0) return prefix + " cannot be written (" + std::strerror(errno) + ")\n";
+    return {};
 }
 
 // Empty when the scene exists (or none was asked for), else the message to print.

@@ -39,12 +39,13 @@ constexpr uint64_t kIdle = 4;
 constexpr float kLift = 2.0f * Blocks::BlocksSelectItem::m_minDistanceToDrag;
 constexpr int kAimSteps = 3;
 
-// Whole pixels, like a mouse: the numbers read back from a recording are the same.
-Vector2 Whole(Vector2 p) { return {std::round(p.x), std::round(p.y)}; }
-
 }  // namespace
 
-Autoplay::Autoplay(Platform::AppCore& core, uint64_t seed) : m_core(core), m_rand(Quillon::Random::Mix(seed, 0xA070)) {
+Autoplay::Autoplay(Platform::AppCore& core, uint64_t seed)
+    : m_core(core), m_rand(Quillon::Random::Mix(seed, 0xA070)),
+      m_finger([&core](const Platform::PointerSample& s) { core.Pointer(s); }) {
+    // Whole pixels, like a mouse: the numbers read back from a recording are the same.
+    m_finger.wholePixels = true;
     // A scene change drops whatever gesture was under way: its objects are gone.
     m_sceneListener = core.GetWorld().AddSceneLoadedListener([this](int) { Reset(); });
 }
@@ -59,7 +60,7 @@ void Autoplay::Reset() {
     m_wasGameOver = false;
     // Released before the next frame, not now: a sample given during a frame is seen
     // by the frame after it, and the recording would put it one frame early.
-    m_releasePending = m_pressed;
+    m_releasePending = m_finger.IsDown();
     m_wake = m_frame + kAfterTap;
 }
 
@@ -71,42 +72,20 @@ std::string Autoplay::Summary() const {
            " modes opened";
 }
 
-void Autoplay::Press(Vector2 screen) {
-    m_finger = Whole(screen);
-    m_pressed = true;
-    m_core.Pointer({PointerAction::Down, 0, m_finger});
-}
-
-void Autoplay::MoveTo(Vector2 screen) {
-    m_finger = Whole(screen);
-    m_core.Pointer({PointerAction::Move, 0, m_finger});
-}
-
-void Autoplay::Release() {
-    m_pressed = false;
-    m_core.Pointer({PointerAction::Up, 0, m_finger});
-}
-
 bool Autoplay::Reaches(const Platform::SceneObject& obj) const {
     // Only when the press would reach it: covered, fading or blocked objects wait.
-    const Platform::World& world = m_core.GetWorld();
-    const Vector2 at = Whole(AppState::ScreenCentre(obj.Rect()));
-    // A finger stays on the screen (a dealt piece slides in from beyond its edge).
-    const Vector2 screen = world.ScreenSize();
-    if (at.x < 0.0f || at.y < 0.0f || at.x >= screen.x || at.y >= screen.y) return false;
-    Platform::SceneObject* target = AppState::TapTarget(world, at);
-    return target && (target == &obj || target->IsDescendantOf(&obj));
+    return Drive::Reaches(m_core.GetWorld(), obj);
 }
 
 bool Autoplay::TapObject(const Platform::SceneObject& obj) {
     if (!Reaches(obj)) return false;
-    Press(AppState::ScreenCentre(obj.Rect()));
+    m_finger.Down(Drive::ScreenCentre(obj.Rect()));
     m_step = Step::TapUp;
     return true;
 }
 
 bool Autoplay::Tap(const char* button) {
-    const Platform::SceneObject* obj = AppState::FindButton(m_core.GetWorld(), button);
+    const Platform::SceneObject* obj = Drive::FindButton(m_core.GetWorld(), button);
     return obj && TapObject(*obj);
 }
 
@@ -114,7 +93,7 @@ void Autoplay::BeforeFrame(uint64_t frame) {
     m_frame = frame;
     if (m_releasePending) {
         m_releasePending = false;
-        Release();
+        m_finger.Up();
         Sleep(kAfterTap);
         return;
     }
@@ -123,45 +102,40 @@ void Autoplay::BeforeFrame(uint64_t frame) {
             if (frame >= m_wake) Think(frame);
             return;
         case Step::TapUp:
-            Release();
+            m_finger.Up();
             m_step = Step::Think;
             Sleep(kAfterTap);
             return;
         case Step::Lift:
-            MoveTo(m_finger + Vector2{0.0f, kLift});
+            m_finger.MoveTo(m_finger.Position() + Vector2{0.0f, kLift});
             m_step = Step::Aim;
             m_aimStep = 0;
             return;
         case Step::Aim: {
-            const AppState::SceneView view = AppState::SceneView::Of(m_core.GetWorld());
+            const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
             Blocks::BlocksSelectItem* piece = view.InBlockGame() ? view.tray->Item(m_piece) : nullptr;
             if (m_aimStep == 0) {
-                const Platform::UiRect* first = piece ? piece->FirstChildRect() : nullptr;
-                if (!piece || !piece->IsDragging() || !first) {
+                if (!piece || !piece->IsDragging() || !piece->FirstChildRect()) {
                     // The press did not pick the piece up (it was still moving, or covered).
-                    Release();
+                    m_finger.Up();
                     ++m_stats.missedPickups;
                     m_step = Step::Think;
                     Sleep(kAfterTap);
                     return;
                 }
-                // The piece hangs off the finger at a fixed offset: put its first cell
-                // picture (what the board measures) on the target cell.
-                const Vector2 offset = first->WorldPosition() - m_finger;
-                const Vector2 cell = view.board->Grids()[static_cast<size_t>(m_anchor)]->ItemRect()->WorldPosition();
-                m_from = m_finger;
-                m_to = cell - offset;
+                m_from = m_finger.Position();
+                m_to = Drive::FingerForFirstCell(*piece, m_from, view.CellCentre(m_anchor));
             }
             ++m_aimStep;
             const float t = static_cast<float>(m_aimStep) / static_cast<float>(kAimSteps);
-            MoveTo(m_from + (m_to - m_from) * t);
+            m_finger.MoveTo(m_from + (m_to - m_from) * t);
             if (m_aimStep >= kAimSteps) m_step = Step::Drop;
             return;
         }
         case Step::Drop: {
-            const AppState::SceneView view = AppState::SceneView::Of(m_core.GetWorld());
+            const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
             const bool previewed = view.InBlockGame() && view.board->Formed() != nullptr;
-            Release();
+            m_finger.Up();
             if (previewed) {
                 ++m_stats.placements;
             } else {
@@ -175,7 +149,7 @@ void Autoplay::BeforeFrame(uint64_t frame) {
 }
 
 void Autoplay::Think(uint64_t frame) {
-    const AppState::SceneView view = AppState::SceneView::Of(m_core.GetWorld());
+    const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
     if (view.AdShowing()) {
         // The continue screen still fades out after the ad: read it afresh then.
         m_screen = 0;
@@ -200,7 +174,7 @@ void Autoplay::Think(uint64_t frame) {
 }
 
 bool Autoplay::TryScreens(uint64_t frame) {
-    const AppState::SceneView view = AppState::SceneView::Of(m_core.GetWorld());
+    const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
     const int screen = view.ScreenShown("end") ? 2 : view.ScreenShown("continue") ? 1 : 0;
     if (screen != m_screen) {
         m_screen = screen;
@@ -236,7 +210,7 @@ bool Autoplay::TryScreens(uint64_t frame) {
 bool Autoplay::TryLobby() {
     // The block modes in turn, one per visit.
     const auto& looks = Scenes::kBlockLooks;
-    const char* mode = looks[static_cast<size_t>(m_lobbyVisits) % looks.size()].scene;
+    const char* mode = looks[static_cast<size_t>(m_lobbyVisits) % looks.size()].Scene();
     if (!Tap(mode)) return false;
     ++m_lobbyVisits;
     ++m_stats.modesOpened;
@@ -245,7 +219,7 @@ bool Autoplay::TryLobby() {
 }
 
 bool Autoplay::TryPlace() {
-    const AppState::SceneView view = AppState::SceneView::Of(m_core.GetWorld());
+    const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
     if (!view.InBlockGame() || view.game->IsGameOver() || view.tray->DraggedItem()) return false;
     const Blocks::BoardRules& rules = view.board->Rules();
 
@@ -310,12 +284,12 @@ bool Autoplay::TryPlace() {
     Blocks::BlocksSelectItem* piece = view.tray->Item(pick.piece);
     m_piece = pick.piece;
     m_anchor = pick.anchor;
-    Press(AppState::ScreenCentre(*piece->ItemRect()));
+    m_finger.Down(Drive::ScreenCentre(*piece->ItemRect()));
     m_step = Step::Lift;
     return true;
 }
 
-bool Autoplay::TryRotate(const AppState::SceneView& view, const Fernwick::Blocks::BoardRules::Mask& allowed) {
+bool Autoplay::TryRotate(const Drive::SceneView& view, const Fernwick::Blocks::BoardRules::Mask& allowed) {
     // No piece fits as it lies, yet the game goes on: one fits turned, and a rotation
     // is held. Spend it (the gauge button), then tap that piece round to the nearest
     // orientation that fits, one turn per tap.

@@ -16,7 +16,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/StateDump.h"
+#include "drive/Finger.h"
+#include "drive/ScreenReader.h"
 #include "framework/generic/Random.h"
 #include "game/blocks/board/BoardRules.h"
 #include "platform/App.h"
@@ -56,14 +57,11 @@ private:
     bool TryScreens(uint64_t frame);
     bool TryLobby();
     bool TryPlace();
-    bool TryRotate(const AppState::SceneView& view, const Fernwick::Blocks::BoardRules::Mask& allowed);
+    bool TryRotate(const Drive::SceneView& view, const Fernwick::Blocks::BoardRules::Mask& allowed);
     // Whether a press at the object's centre would reach it.
     bool Reaches(const Platform::SceneObject& obj) const;
     bool TapObject(const Platform::SceneObject& obj);
     bool Tap(const char* button);
-    void Press(Platform::Vector2 screen);
-    void MoveTo(Platform::Vector2 screen);
-    void Release();
     void Sleep(uint64_t frames) { m_wake = m_frame + frames; }
     void Reset();
 
@@ -75,8 +73,7 @@ private:
     uint64_t m_frame = 0;
     uint64_t m_wake = 0;
     Step m_step = Step::Think;
-    Platform::Vector2 m_finger{};
-    bool m_pressed = false;
+    Drive::Finger m_finger;  // the mouse: one sample per frame, whole pixels
     bool m_releasePending = false;
 
     // The drag under way: the piece (tray model id), the target cell and the path.

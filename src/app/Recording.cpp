@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kMaxPointerId = 9;
 constexpr double kMaxDt = 1.0;  // seconds; a longer frame is not something a session records
+// About 19 days at 60 frames a second: no session is longer, and a frame count of
+// kMaxFrame + 1 cannot wrap.
+constexpr uint64_t kMaxFrame = 100'000'000;
 
 std::string At(size_t line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
 
@@ -138,7 +141,7 @@ bool Parse(std::istream& in, Script& out, std::string& error) {
         json obj;
         try {
             obj = json::parse(text);
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {  // a syntax error, or a number too big for a double
             error = At(line, std::string("not a JSON line (") + e.what() + ")");
             return false;
         }
@@ -167,8 +170,8 @@ bool Parse(std::istream& in, Script& out, std::string& error) {
             continue;
         }
         uint64_t frame = 0;
-        if (!WholeNumber(*frameIt, frame)) {
-            error = At(line, "\"frame\" must be a whole number, 0 or more");
+        if (!WholeNumber(*frameIt, frame) || frame > kMaxFrame) {
+            error = At(line, "\"frame\" must be a whole number from 0 to " + std::to_string(kMaxFrame));
             return false;
         }
         if (anyFrame && frame < lastFrame) {

@@ -1,8 +1,7 @@
 #include "app/Session.h"
 
-#include <random>
-
 #include "app/StateDump.h"
+#include "framework/generic/MathExtensions.h"
 #include "platform/Log.h"
 
 int PrepareSession(AppOptions& o, AppRecording::Script& replay, std::string& message) {
@@ -31,8 +30,7 @@ int PrepareSession(AppOptions& o, AppRecording::Script& replay, std::string& mes
     }
     if (!o.record.empty() && !o.seed) {
         // A recording is only worth keeping if it replays: give the run a seed.
-        std::random_device device;
-        o.seed = (uint64_t(device()) << 32) | device();
+        o.seed = Quillon::MathExtensions::NewSeed();
         Platform::Log::Info("recording with seed " + std::to_string(*o.seed));
     }
     return -1;

@@ -2,13 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 
-#include "framework/monetization/PretendVideoAdNetwork.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/board/BlocksGrid.h"
@@ -17,11 +15,7 @@
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "game/blocks/tray/BlocksSelectRotator.h"
-#include "platform/EventTrigger.h"
 #include "platform/Graphics.h"
-#include "scenes/BlockScene.h"
-#include "scenes/LobbyScene.h"
-#include "scenes/Looks.h"
 
 namespace AppState {
 
@@ -29,57 +23,11 @@ using Platform::SceneObject;
 using Platform::Vector2;
 using Platform::World;
 namespace Blocks = Fernwick::Blocks;
-namespace Scenes = Fernwick::Blocks::Scenes;
+using Drive::SceneView;
+using Drive::ScreenCentre;
+using Drive::ToWindow;
 
 namespace {
-
-template <class T>
-T* FindInRoots(const World& world) {
-    for (const auto& root : world.Roots())
-        if (T* t = root->GetComponentInChildren<T>()) return t;
-    return nullptr;
-}
-
-constexpr auto kButtonNames = [] {
-    std::array<std::string_view, 13 + Scenes::kLobbyModes.size()> names{
-        Scenes::kHomeButton,     Scenes::kRestartButton, Scenes::kEndHomeButton, Scenes::kRateButton,
-        Scenes::kContinueButton, Scenes::kNoThanksButton, Scenes::kRotateButton, Scenes::kSettingsButton,
-        Scenes::kSfxButton,      Scenes::kBgmButton,     Scenes::kMailButton,    Scenes::kMoreGamesButton,
-        Scenes::kCloseSettingsButton,
-    };
-    for (size_t i = 0; i < Scenes::kLobbyModes.size(); ++i) names[13 + i] = Scenes::kLobbyModes[i].scene;
-    return names;
-}();
-
-bool IsButtonName(std::string_view name) {
-    for (std::string_view n : kButtonNames)
-        if (n == name) return true;
-    return false;
-}
-
-bool IsButton(const SceneObject& obj) {
-    return obj.ActiveInHierarchy() && obj.GetComponent<Platform::UiEventTrigger>() && IsButtonName(obj.Name());
-}
-
-void CollectButtons(SceneObject* obj, std::vector<SceneObject*>& out) {
-    if (!obj->ActiveSelf()) return;
-    if (IsButton(*obj)) out.push_back(obj);
-    for (const auto& child : obj->Children()) CollectButtons(child.get(), out);
-}
-
-SceneObject* FindButtonIn(SceneObject* obj, std::string_view name) {
-    if (!obj->ActiveSelf()) return nullptr;
-    if (obj->Name() == name && IsButton(*obj)) return obj;
-    for (const auto& child : obj->Children())
-        if (SceneObject* hit = FindButtonIn(child.get(), name)) return hit;
-    return nullptr;
-}
-
-bool Interactable(const SceneObject* obj) {
-    for (const SceneObject* o = obj; o; o = o->Parent())
-        if (const auto* g = o->GetComponent<Platform::UiAlphaGroup>(); g && !g->interactable) return false;
-    return true;
-}
 
 // Window pixels to two decimals: stable text, far finer than a pixel.
 double Px(float v) { return std::round(double(v) * 100.0) / 100.0; }
@@ -151,62 +99,6 @@ Json TrayJson(const SceneView& v) {
 
 }  // namespace
 
-// ---- SceneView ----
-
-SceneView SceneView::Of(World& world) {
-    SceneView v;
-    v.world = &world;
-    v.game = FindInRoots<Blocks::BlocksGameController>(world);
-    if (v.game) {
-        v.board = v.game->m_grid;
-        v.tray = v.game->m_selection;
-        v.tutorial = v.game->TutorialController();
-        if (v.tray) v.rotator = v.tray->m_rotator;
-    }
-    v.ad = FindInRoots<Quillon::Pretend::PretendVideoAdNetwork>(world);
-    for (const auto& root : world.Roots()) root->GetComponentsInChildren(v.screens);
-    return v;
-}
-
-bool SceneView::InBlockGame() const { return game && board && board->IsInitialised() && tray; }
-
-bool SceneView::ScreenShown(std::string_view id) const {
-    for (const Quillon::UI::CScreen* s : screens)
-        if (s->ViewData().m_viewId == id && s->Visible() && s->Object()->ActiveInHierarchy()) return true;
-    return false;
-}
-
-bool SceneView::AdShowing() const { return ad && ad->IsShowing(); }
-
-bool SceneView::Fits(const Blocks::BlocksSelectItem& piece) const {
-    if (!InBlockGame()) return false;
-    if (piece.IsBombMode()) return true;
-    return board->Rules().CanPlaceOnGrid(piece.SelectsData(), piece.RotationIndex(), game->CanRotate()).fits;
-}
-
-// ---- buttons and picking ----
-
-std::span<const std::string_view> ButtonNames() { return kButtonNames; }
-
-SceneObject* FindButton(const World& world, std::string_view name) {
-    for (const auto& root : world.Roots())
-        if (SceneObject* hit = FindButtonIn(root.get(), name)) return hit;
-    return nullptr;
-}
-
-SceneObject* TapTarget(const World& world, Vector2 screen) {
-    Platform::UiGraphic* g = world.Pick(screen);
-    for (SceneObject* o = g ? g->Object() : nullptr; o; o = o->Parent())
-        if (o->GetComponent<Platform::UiEventTrigger>()) return Interactable(o) ? o : nullptr;
-    return nullptr;
-}
-
-Vector2 ScreenCentre(const Platform::UiRect& rect) { return rect.LocalToWorld(rect.LocalRect().Center()); }
-
-Vector2 ToWindow(const World& world, Vector2 screen) { return {screen.x, world.ScreenSize().y - screen.y}; }
-
-Vector2 FromWindow(const World& world, Vector2 window) { return {window.x, world.ScreenSize().y - window.y}; }
-
 // ---- the dump ----
 
 std::string DumpJson(World& world) {
@@ -247,9 +139,7 @@ std::string DumpJson(World& world) {
     }
     j["rotations"] = v.rotator ? v.rotator->Count() : 0;
     Json buttons = Json::array();
-    std::vector<SceneObject*> found;
-    for (const auto& root : world.Roots()) CollectButtons(root.get(), found);
-    for (SceneObject* b : found) {
+    for (SceneObject* b : Drive::Buttons(world)) {
         Json e = Json::object();
         e["name"] = b->Name();
         PutPoint(e, "x", "y", ToWindow(world, ScreenCentre(b->Rect())));

@@ -1,5 +1,6 @@
 // tessalune: the game in a window, or headless for tests and screenshots.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/App.h"
 #include "platform/HeadlessApp.h"
 #include "platform/Log.h"
+#include "platform/QuitSignal.h"
 #include "platform/WindowApp.h"
 #include "scenes/Scenes.h"
 
@@ -55,6 +57,10 @@ int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clo
     LogSince(started, "scene built");
     const uint64_t ran = app.Run(o.FrameLimit());
     Platform::Log::Info("ran " + std::to_string(ran) + " frames");
+    if (const int sig = Platform::QuitSignal::Requested())
+        Platform::Log::Info(std::string("stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
+    // Closing the window or a signal is how a desktop player stops: save it all.
+    app.Core().Quit();
     int code = 0;
     if (std::string error; !session.Finish(error)) {
         Platform::Log::Error(error);
@@ -69,6 +75,7 @@ int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clo
 
 int RunGame(const AppOptions& o, const AppRecording::Script& replay, Clock::time_point started) {
     Platform::Log::SetVerbose(o.verbose);
+    Platform::QuitSignal::Install();
     if (o.seed) Quillon::MathExtensions::SetSeedSource(*o.seed);
     const Platform::AppConfig config = ConfigFor(o);
     if (o.headless) {
@@ -96,6 +103,10 @@ int main(int argc, char** argv) {
     if (const int code = PrepareSession(options, replay, message); code >= 0) {
         std::fputs(message.c_str(), stderr);
         return code;
+    }
+    if (const std::string problem = PrepareDataFolder(options); !problem.empty()) {
+        std::fputs(problem.c_str(), stderr);
+        return 2;
     }
     return RunGame(options, replay, started);
 }

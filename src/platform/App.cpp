@@ -54,12 +54,15 @@ AppCore::AppCore(const AppConfig& config)
       m_assets(config.assetRoot.empty() ? AssetRoot() : config.assetRoot),
       m_world(std::make_unique<World>(config.screenSize)) {
     if (config.sound) m_audio.OpenDevice();
+    // What a save killed half-way left behind.
+    Files::RemoveStaleTemporaries(m_files.DataFolder());
     Services& s = m_world->GetServices();
     s.files = &m_files;
     s.clock = &m_clock;
     s.assets = &m_assets;
     s.audio = &m_audio;
     s.urls = &m_systemUrls;
+    s.web = &m_web;
     s.platform = config.platform;
     s.language = config.language;
 }

@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/UrlOpener.h"
+#include "platform/Web.h"
 #include "platform/World.h"
 
 struct SDL_Renderer;
@@ -81,6 +82,7 @@ public:
     Clock& GetClock() { return m_clock; }
     AssetStore& Assets() { return m_assets; }
     AudioOutput& Audio() { return m_audio; }
+    Web& GetWeb() { return m_web; }
     // Replaces the link opener (tests); null puts the system one back.
     void SetUrlOpener(UrlOpener* opener);
 
@@ -99,6 +101,9 @@ public:
 
     void SetPaused(bool paused);
     bool Paused() const { return m_paused; }
+    // The app is about to end: the game hears the pause notification (if it is not
+    // paused already), as a phone app does when sent away, so it saves everything.
+    void Quit() { SetPaused(true); }
 
 private:
     // The World goes first on destruction: its components still reach the services.
@@ -107,6 +112,7 @@ private:
     AssetStore m_assets;
     AudioOutput m_audio;
     UrlOpener m_systemUrls;
+    Web m_web;
     std::unique_ptr<World> m_world;
     bool m_paused = false;
 };

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -86,7 +89,8 @@ std::string Files::PathOf(std::string_view name) const {
 
 FileRead Files::Read(const std::string& path) {
     FileRead out;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO would otherwise wait for a writer for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
         out.status = (err == ENOENT || err == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
@@ -94,8 +98,14 @@ FileRead Files::Read(const std::string& path) {
         return out;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        out.error = "not a regular file";
+    if (::fstat(fd, &st) != 0) {
+        out.error = ErrnoText(errno);
+        ::close(fd);
+        return out;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxReadBytes)) {
+        out.status = ReadStatus::Invalid;
+        out.error = S_ISREG(st.st_mode) ? "larger than " + std::to_string(kMaxReadBytes) + " bytes" : "not a regular file";
         ::close(fd);
         return out;
     }
@@ -112,6 +122,13 @@ FileRead Files::Read(const std::string& path) {
         }
         if (n == 0) break;
         out.bytes.append(buffer, static_cast<size_t>(n));
+        if (out.bytes.size() > kMaxReadBytes) {  // it grew while being read
+            out.status = ReadStatus::Invalid;
+            out.error = "larger than " + std::to_string(kMaxReadBytes) + " bytes";
+            out.bytes.clear();
+            ::close(fd);
+            return out;
+        }
     }
     ::close(fd);
     out.status = ReadStatus::Ok;
@@ -181,6 +198,102 @@ bool Files::Move(const std::string& from, const std::string& to) {
     }
     Log::Error("could not move " + from + " to " + to + ": " + ErrnoText(errno));
     return false;
+}
+
+namespace {
+
+// The number of a rescue copy of `base` ("<base>.bad" is 0, "<base>.bad.N" is N), or -1.
+long RescueNumber(std::string_view name, std::string_view base) {
+    if (name.size() < base.size() + 4 || name.substr(0, base.size()) != base) return -1;
+    std::string_view rest = name.substr(base.size());
+    if (rest.substr(0, 4) != ".bad") return -1;
+    rest.remove_prefix(4);
+    if (rest.empty()) return 0;
+    if (rest[0] != '.' || rest.size() < 2 || rest.size() > 10 || rest[1] == '0') return -1;
+    long n = 0;
+    for (char c : rest.substr(1)) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+std::string RescuePath(const std::string& path, long n) {
+    std::string out = path;
+    out += ".bad";
+    if (n > 0) {
+        out += '.';
+        out += std::to_string(n);
+    }
+    return out;
+}
+
+// A rename that never replaces `to`; EEXIST when it is taken.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the flag: check first (one process owns the data folder).
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Names made by mkstemp in Write: "<name>.tmp." and six letters or digits.
+bool IsOurTemporary(std::string_view name) {
+    constexpr std::string_view mark = ".tmp.";
+    if (name.size() < mark.size() + 7) return false;
+    const std::string_view tail = name.substr(name.size() - 6);
+    if (name.substr(name.size() - 6 - mark.size(), mark.size()) != mark) return false;
+    for (char c : tail)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string Files::MoveToRescue(const std::string& path) {
+    const std::filesystem::path p(path);
+    const std::string folder = ParentOf(path);
+    const std::string base = p.filename().string();
+    std::vector<long> taken;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const long n = RescueNumber(entry.path().filename().string(), base);
+        if (n >= 0) taken.push_back(n);
+    }
+    std::sort(taken.begin(), taken.end());
+    long next = taken.empty() ? 0 : taken.back() + 1;
+    std::string to;
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 16 && err == EEXIST; ++attempt, ++next) {
+        to = RescuePath(path, next);
+        err = RenameNoReplace(path, to);
+    }
+    if (err != 0) {
+        Log::Error("could not move " + path + " aside: " + ErrnoText(err));
+        return {};
+    }
+    SyncFolder(folder);
+    taken.push_back(next - 1);
+    // Oldest first; the copy just made is the newest and always stays.
+    for (size_t i = 0; taken.size() - i > static_cast<size_t>(kRescueCopies); ++i) {
+        std::filesystem::remove(RescuePath(path, taken[i]), ec);  // a folder set aside stays unless empty
+    }
+    return to;
+}
+
+int Files::RemoveStaleTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!IsOurTemporary(name) || !entry.is_regular_file(ec)) continue;
+        if (::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+            Log::Warning("removed " + entry.path().string() + ", left by a save that was cut short");
+        }
+    }
+    return removed;
 }
 
 }  // namespace Platform

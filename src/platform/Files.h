@@ -3,14 +3,19 @@
 //  - Writes are atomic: a temporary file in the same folder is written, flushed and
 //    synced, then renamed over the old file. A crash or a failed write leaves the old
 //    file whole; the failure is logged and reported to the caller.
-//  - Reads tell a missing file apart from one that exists but cannot be read.
+//  - Reads tell a missing file apart from one that is not a file we read (not a
+//    regular file, or over kMaxReadBytes: its content is the problem) and from one
+//    that could not be read (permission, I/O error: the file may well be fine).
+//    A FIFO or device never blocks or floods a read.
+//  - Unreadable files are moved aside to numbered rescue copies, never overwritten.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace Platform {
 
-enum class ReadStatus { Ok, Missing, Failed };
+enum class ReadStatus { Ok, Missing, Invalid, Failed };
 
 struct FileRead {
     ReadStatus status = ReadStatus::Failed;
@@ -21,6 +26,11 @@ struct FileRead {
 
 class Files {
 public:
+    // Far above any file the game writes; a larger one is not ours.
+    static constexpr size_t kMaxReadBytes = 1 << 20;
+    // Rescue copies kept per file; the oldest goes first.
+    static constexpr int kRescueCopies = 8;
+
     // The user's data folder for the app: $XDG_DATA_HOME/tessalune, else
     // ~/.local/share/tessalune, else ./tessalune-data.
     Files();
@@ -49,6 +59,14 @@ public:
     static bool MakeFolder(const std::string& path);
     // Renames over any file at `to` (same file system). False (logged) on failure.
     static bool Move(const std::string& from, const std::string& to);
+    // Moves an unreadable file to its next rescue copy beside it: "<path>.bad" for
+    // the first, then "<path>.bad.1", ".bad.2", ... (never over an existing one),
+    // and removes the oldest beyond kRescueCopies. The copy's path, or empty
+    // (logged) when the file could not be moved.
+    static std::string MoveToRescue(const std::string& path);
+    // Removes the temporary files of writes that were cut short (a crash or a kill
+    // mid-write) in the folder; the number removed.
+    static int RemoveStaleTemporaries(const std::string& folder);
 
 private:
     std::string m_dataFolder;

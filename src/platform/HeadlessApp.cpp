@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/QuitSignal.h"
 #include "platform/Renderer.h"
 
 namespace Platform {
@@ -67,8 +68,12 @@ void HeadlessApp::Step(int frames) {
 }
 
 uint64_t HeadlessApp::Run(uint64_t frames) {
-    for (uint64_t i = 0; i < frames; ++i) StepDt(kStep);
-    return frames;
+    uint64_t ran = 0;
+    while (ran < frames && !QuitSignal::Requested()) {
+        StepDt(kStep);
+        ++ran;
+    }
+    return ran;
 }
 
 bool HeadlessApp::Capture(Image& out) {

@@ -47,7 +47,8 @@ public:
     void Step(int frames = 1);
     // One frame of dt seconds.
     void StepDt(float dt);
-    // Same as Step; lets the window app and this one be driven alike.
+    // Same as Step, but stops early on a quit signal (QuitSignal); the frames run.
+    // Lets the window app and this one be driven alike.
     uint64_t Run(uint64_t frames);
 
     // Draw every frame too (for measuring the whole frame); off by default.

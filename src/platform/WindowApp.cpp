@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/QuitSignal.h"
 #include "platform/Renderer.h"
 
 namespace Platform {
@@ -25,6 +26,8 @@ bool WindowApp::Open() {
     // The mouse stays a mouse (no made-up touches); the mouse events SDL makes from
     // touches are dropped below, so a finger is one pointer, not two.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // SIGTERM and SIGINT are ours (QuitSignal), in a window as headless.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("no display: ") + SDL_GetError());
         return false;
@@ -161,6 +164,7 @@ uint64_t WindowApp::Run(uint64_t maxFrames) {
     SDL_Event e;
     while (!m_quit && (maxFrames == 0 || frames < maxFrames)) {
         while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (QuitSignal::Requested()) m_quit = true;
         if (m_quit) break;
         if (m_core.Paused()) {
             // Asleep until something happens; keep the picture when uncovered.

@@ -5,6 +5,7 @@
 #include "platform/EventTrigger.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
+#include "platform/Web.h"
 
 namespace Platform {
 
@@ -378,6 +379,7 @@ void World::Frame(float dt) {
     m_inFrame = true;
     m_lastDt = dt;
     m_input.BeginFrame();
+    if (m_services.web) m_services.web->Poll();
     StartPass();
     DispatchPointers();
     for (size_t i = 0; i < m_roots.size(); ++i) FramePass(m_roots[i].get(), dt);

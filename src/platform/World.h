@@ -1,6 +1,6 @@
 // The running scene graph: objects, scenes, frames, pointer dispatch and routines.
 //
-// Frame order: poll input -> pending starts -> pointer dispatch -> OnFrame ->
+// Frame order: poll input and web requests -> pending starts -> pointer dispatch -> OnFrame ->
 // routines -> end of frame (destroys, scene load) -> layout. Rendering and OnGui
 // are done by the app after Frame().
 #pragma once

@@ -115,15 +115,15 @@ constexpr std::array<GridColor, 9> kPalette = {GridColor::Red,    GridColor::Gre
 constexpr std::array<const char*, 5> kPetals = {"red", "blue", "orange", "pink", "yellow"};
 
 Vector2 BoardArt(const LookInfo& look) {
-    if (!look.hexagon) return {540, 540};
+    if (!look.Hexagon()) return {540, 540};
     return look.blooms ? Vector2{600, 540} : Vector2{550, 490};
 }
 
 class Builder {
 public:
     Builder(World& world, const LookInfo& look)
-        : kit(world), look(look), hex(look.hexagon), cell(look.hexagon ? kHexCell : kSquareCell),
-          lift(look.hexagon ? kHexImageLift : 0.0f) {}
+        : kit(world), look(look), hex(look.Hexagon()), cell(look.Hexagon() ? kHexCell : kSquareCell),
+          lift(look.Hexagon() ? kHexImageLift : 0.0f) {}
 
     std::string Art(const std::string& suffix) const { return std::string(look.art) + "_" + suffix; }
 
@@ -190,7 +190,7 @@ void Builder::Build() {
     auto* centre = m_boardRoot->Owner()->AddComponent<CentreUnder>();
     centre->m_bar = m_topBar;
     centre->m_above = kStackAbove;
-    centre->m_below = look.rotation ? kStackBelowGauge : kStackBelow;
+    centre->m_below = look.Rotation() ? kStackBelowGauge : kStackBelow;
     centre->m_minGap = kReference.y * 0.5f - kTopBarHeight - kStackAbove - kBoardCentre.y;
     centre->m_bottomMargin = kStackBottomMargin;
     SceneObject* drag = kit.Stretched(column, "DragArea");
@@ -203,13 +203,12 @@ void Builder::Build() {
     m_fit->m_mainScreen = &column->Rect();
     m_fit->m_originalWidth = kReference.x;
 
-    const BlockModeRules* rules = FindBlockMode(look.gameIndex);
     m_game->m_UIController = m_ui;
     m_game->m_gameSfxController = sfx;
     m_game->m_mainCanvas = &m_canvas->Rect();
     m_game->m_grid = m_grid;
-    m_game->m_itemData = MakeCatalogue(rules ? rules->board : BoardKind::Square);
-    m_game->m_haveRotateFeature = look.rotation;
+    m_game->m_itemData = MakeCatalogue(look.Mode().board);
+    m_game->m_haveRotateFeature = look.Rotation();
     // Cell (0, 0) sits half a cell in from the board rect's top-left corner.
     m_game->m_gridPosOffset = {cell.x * 0.5f, -cell.y * 0.5f};
     m_game->m_gridSpace = hex ? Vector2{cell.x * 0.5f, cell.y} : cell;
@@ -334,7 +333,7 @@ void Builder::Animators() {
         breaker = flower;
     } else {
         auto* pop = obj->AddComponent<BlocksGridBreakAnimatorHex>();
-        const std::string glint = look.hexagon ? "particle_star" : "particle_twinkle";
+        const std::string glint = look.Hexagon() ? "particle_star" : "particle_twinkle";
         pop->m_particleControllerTemplate = {emitter("Sparks", ParticleType::Spread, {"particle_spark"}, 5),
                                              emitter("Glints", ParticleType::Twinkle, {glint}, 2)};
         breaker = pop;
@@ -349,7 +348,7 @@ void Builder::Animators() {
 }
 
 void Builder::Tray(SceneObject* column) {
-    SceneObject* root = kit.Node(column, "TrayRoot", look.rotation ? kTrayCentre : kTrayCentreNoGauge, kTraySize);
+    SceneObject* root = kit.Node(column, "TrayRoot", look.Rotation() ? kTrayCentre : kTrayCentreNoGauge, kTraySize);
     kit.Image(root, "art", Art("tray"), {}, kTraySize);
     for (int i = 0; i < 3; ++i)
         kit.Image(root, "slot", Art("tray_slot"), {kSlotPitch * static_cast<float>(i - 1), 0}, kSlotSize);
@@ -390,7 +389,7 @@ void Builder::Tray(SceneObject* column) {
         m_tray->m_animator = trayObj->AddComponent<BlocksSelectAnimatorFromLeft>();
     m_tray->m_animator->m_selectArea = m_tray->m_parentActive;
 
-    if (look.rotation) Rotator(root);
+    if (look.Rotation()) Rotator(root);
     m_fit->m_objectToScale.push_back(&root->Rect());
     // Scaled down for a narrow screen, the tray stays as close under the board.
     auto* follow = root->AddComponent<ScaledOffset>();

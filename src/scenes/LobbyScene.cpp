@@ -1,6 +1,7 @@
 #include "scenes/LobbyScene.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "framework/core/QuillonEngine.h"
@@ -74,9 +75,14 @@ constexpr Vector2 kRowLabelSize{170, 40};
 constexpr Vector2 kPillPos{92, kRowY};
 constexpr Vector2 kPillSize{196, 70};
 
+// The lobby's operation behind each mode's card, by game index.
+constexpr std::array<void (BlocksLobby::*)(), kModeCount> kModeButtons = {
+    &BlocksLobby::ToFlower, &BlocksLobby::ToHex, &BlocksLobby::ToGlitter, &BlocksLobby::ToFlowersHexa,
+    &BlocksLobby::ToBricksFall};
+
 void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, const LookInfo& look, Vector2 pos,
               float scale, int order) {
-    SceneObject* card = kit.Button(parent, look.scene, std::string("lobby_card_") + look.art, pos, kCardSize);
+    SceneObject* card = kit.Button(parent, look.Scene(), std::string("lobby_card_") + look.art, pos, kCardSize);
     card->Rect().localScale = {0, 0};  // popped in by the entrance animation
     kit.Image(card, "preview", std::string(look.art) + "_preview", kPreviewPos, kPreviewSize);
     UiText* best = kit.IconNumber(card, "best", "icon_crown", {40, 40}, {0, kFootY}, 28, TextStyle::Number);
@@ -88,15 +94,7 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
 
     lobby->m_buttons.push_back(card->AddComponent<BlocksButton>());
     const int index = look.gameIndex;
-    SceneKit::OnClick(card, [lobby, index] {
-        switch (index) {
-            case 0: lobby->ToFlower(); break;
-            case 1: lobby->ToHex(); break;
-            case 2: lobby->ToGlitter(); break;
-            case 3: lobby->ToFlowersHexa(); break;
-            default: lobby->ToBricksFall(); break;
-        }
-    });
+    SceneKit::OnClick(card, [lobby, index] { (lobby->*kModeButtons[static_cast<size_t>(index)])(); });
 }
 
 // The logo: the crescent emblem over the ribbon plate with the game's name.
@@ -259,7 +257,7 @@ void BuildLobby(World& world) {
     // The cards of the modes whose scene exists, two by two; a fifth sits alone, centred.
     std::vector<const LookInfo*> modes;
     for (const LookInfo& look : LobbyModes())
-        if (world.SceneIndex(look.scene) >= 0) modes.push_back(&look);
+        if (world.SceneIndex(look.Scene()) >= 0) modes.push_back(&look);
     const float scale = modes.size() > 4 ? 0.74f : 1.0f;
     for (size_t i = 0; i < modes.size(); ++i) {
         const int row = static_cast<int>(i / 2);

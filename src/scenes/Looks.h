@@ -1,37 +1,54 @@
-// The looks of the modes: which art prefix, board shape and effects each scene uses.
-// The flower looks have the rotation gauge and break into blooms; the others pop.
+// The looks of the modes: which art prefix and effects each scene uses. A look refers
+// to its mode in the rules' mode table by game index; board kind, scene name and the
+// rotation gauge come from there. The flower looks break into blooms; the others pop.
 #pragma once
 #include <array>
 #include <span>
 
+#include "game/blocks/rules/Modes.h"
 #include "platform/Math.h"
 
 namespace Fernwick::Blocks::Scenes {
 
 struct LookInfo {
-    const char* scene = "";  // scene name, as in Constants::GameName
+    int gameIndex = 0;       // the mode in kModes
     const char* art = "";    // prefix of the look's pictures
-    int gameIndex = 0;
-    bool hexagon = false;    // triangles on the hexagon, else squares on 8 x 8
-    bool rotation = false;   // the rotation gauge
     bool blooms = false;     // cleared cells bloom into flowers (else they pop)
     Platform::Color accent{};  // outline of the numbers on the top bar
+
+    constexpr const ModeInfo& Mode() const { return kModes[static_cast<size_t>(gameIndex)]; }
+    constexpr const char* Scene() const { return Mode().name.data(); }
+    constexpr bool Hexagon() const { return Mode().board == BoardKind::Hexagon; }  // else squares on 8 x 8
+    constexpr bool Rotation() const { return Mode().haveRotateFeature; }            // the rotation gauge
 };
 
-// In game index order (Constants::GameName).
-inline constexpr std::array<LookInfo, 4> kBlockLooks = {{
-    {"FlowerBlocks", "flowerblocks", 0, false, true, true, Platform::Color::Rgb(0xB2563C)},
-    {"Hexa", "hexa", 1, true, false, false, Platform::Color::Rgb(0x1F5F66)},
-    {"Glitter", "glitter", 2, false, false, false, Platform::Color::Rgb(0x2B1B5C)},
-    {"FlowerHexa", "flowerhexa", 3, true, true, true, Platform::Color::Rgb(0x3F7A36)},
+// One look per mode, in game index order.
+inline constexpr std::array<LookInfo, kModeCount> kLooks = {{
+    {0, "flowerblocks", true, Platform::Color::Rgb(0xB2563C)},
+    {1, "hexa", false, Platform::Color::Rgb(0x1F5F66)},
+    {2, "glitter", false, Platform::Color::Rgb(0x2B1B5C)},
+    {3, "flowerhexa", true, Platform::Color::Rgb(0x3F7A36)},
+    {4, "bricksfall", false, Platform::Color::Rgb(0x8A4B12)},
 }};
+static_assert([] {
+    for (size_t i = 0; i < kLooks.size(); ++i)
+        if (kLooks[i].gameIndex != static_cast<int>(i)) return false;
+    return true;
+}(), "one look per mode, in game index order");
 
-inline constexpr LookInfo kBricksLook{"BricksFall", "bricksfall", 4, false, false, false, Platform::Color::Rgb(0x8A4B12)};
+// The looks of the block modes (built by BuildBlockScene), in game index order.
+inline constexpr std::array<LookInfo, kBlockModeCount> kBlockLooks = [] {
+    std::array<LookInfo, kBlockModeCount> looks{};
+    for (size_t i = 0; i < kBlockModes.size(); ++i) looks[i] = kLooks[static_cast<size_t>(kBlockModes[i].gameIndex)];
+    return looks;
+}();
 
-// The lobby's cards in the order they are shown: squares first, then triangles, the
-// falling bricks last.
-inline constexpr std::array<LookInfo, 5> kLobbyModes = {kBlockLooks[0], kBlockLooks[2], kBlockLooks[1], kBlockLooks[3],
-                                                        kBricksLook};
+// The lobby's cards in the order they are shown (kLobbyOrder).
+inline constexpr std::array<LookInfo, kModeCount> kLobbyModes = [] {
+    std::array<LookInfo, kModeCount> looks{};
+    for (size_t i = 0; i < kLobbyOrder.size(); ++i) looks[i] = kLooks[static_cast<size_t>(kLobbyOrder[i])];
+    return looks;
+}();
 inline std::span<const LookInfo> LobbyModes() { return kLobbyModes; }
 
 }  // namespace Fernwick::Blocks::Scenes

@@ -14,8 +14,11 @@ using namespace Fernwick::Blocks;
 
 void RegisterScenes(Platform::World& world) {
     world.RegisterScene(Constants::SceneLobby, Scenes::BuildLobby);
-    for (const Scenes::LookInfo& look : Scenes::kBlockLooks)
-        world.RegisterScene(look.scene, [&look](Platform::World& w) { Scenes::BuildBlockScene(w, look); });
+    for (const ModeInfo& mode : kModes) {
+        const Scenes::LookInfo& look = Scenes::kLooks[static_cast<size_t>(mode.gameIndex)];
+        if (mode.IsBlockMode())
+            world.RegisterScene(look.Scene(), [&look](Platform::World& w) { Scenes::BuildBlockScene(w, look); });
+    }
 }
 
 bool EnterScene(Platform::World& world, const std::string& name) {
@@ -31,7 +34,6 @@ bool EnterScene(Platform::World& world, const std::string& name) {
     auto* engine = Quillon::Core::QuillonEngine::Instance();
     auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
     auto* persister = persisters ? persisters->GetPersister<BlocksPersister>() : nullptr;
-    for (size_t i = 0; i < Constants::GameName.size(); ++i)
-        if (persister && scene == Constants::GameName[i]) persister->SetGameIndex(static_cast<int>(i));
+    if (const ModeInfo* mode = FindMode(scene); mode && persister) persister->SetGameIndex(mode->gameIndex);
     return world.LoadSceneNow(scene);
 }

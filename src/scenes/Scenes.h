@@ -1,5 +1,6 @@
 // Every scene of the game, registered with the World in build-index order: "Lobby"
-// first (it holds the engine), then the block modes in GameName order.
+// first (it holds the engine), then the modes in game index order (kModes),
+// those whose scene is built.
 #pragma once
 #include <string>
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "support/RunProgram.h"
@@ -55,7 +56,7 @@ TEST(Executable, HeadlessRunWritesANonBlankScreenshotOfTheWindowSize) {
 }
 
 TEST(Executable, BadOptionsExitWith2AndShowTheUsage) {
-    for (const char* args : {"--bogus", "--window huge", "--headless --scene NoSuchScene"}) {
+    for (const char* args : {"--bogus", "--window huge", "--headless --scene NoSuchScene", "--headless --data-dir /dev/null"}) {
         SCOPED_TRACE(args);
         const Result r = RunGame(args);
         EXPECT_EQ(r.code, 2) << r.output;
@@ -63,6 +64,16 @@ TEST(Executable, BadOptionsExitWith2AndShowTheUsage) {
     }
     EXPECT_NE(RunGame("--bogus").output.find("Usage: tessalune"), std::string::npos);
     EXPECT_NE(RunGame("--headless --scene NoSuchScene").output.find("NoSuchScene"), std::string::npos);
+}
+
+TEST(Executable, AStartRemovesTheTemporaryFilesOfCutWrites) {
+    TestSupport::TempFolder tmp;
+    std::filesystem::create_directories(tmp / "data");
+    TestSupport::WriteText(tmp / "data/blocksdata.txt.tmp.k1LLed", "{\"high\":[4");
+    TestSupport::WriteText(tmp / "data/notes.txt", "not ours");
+    const Result r = RunGame("--headless --frames 1 --data-dir '" + tmp.Path() + "/data'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(TestSupport::ListFolder(tmp / "data"), "blocksdata.txt notes.txt");
 }
 
 TEST(Executable, AScreenshotThatCannotBeWrittenFails) {

@@ -1,11 +1,14 @@
 // The command line of tessalune: what parses, what is refused (exit code 2).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
 #include "platform/World.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -76,6 +79,65 @@ TEST(AppOptions, MistakesPrintTheReasonAndTheUsageAndExitWith2) {
         EXPECT_NE(p.message.find(c.mention), std::string::npos) << p.message;
         EXPECT_NE(p.message.find("Usage: tessalune"), std::string::npos) << p.message;
     }
+}
+
+// What main() does before anything runs: parse, then make sure the data folder can be used.
+ParsedOptions ParseAndPrepare(std::vector<std::string> args) {
+    ParsedOptions p = Parse(std::move(args));
+    if (!p.ShouldRun()) return p;
+    if (std::string problem = PrepareDataFolder(p.options); !problem.empty()) {
+        p.exitCode = 2;
+        p.message = problem;
+    }
+    return p;
+}
+
+TEST(AppOptions, BadNumbersAndDataFoldersAreRefusedBeforeAnythingRuns) {
+    TestSupport::TempFolder tmp;
+    TestSupport::WriteText(tmp / "file", "x");
+    const struct {
+        std::vector<std::string> args;
+        const char* mention;
+    } cases[] = {
+        {{"--seed", "18446744073709551616"}, "--seed"},  // one past 2^64 - 1
+        {{"--seed", "99999999999999999999"}, "--seed"},
+        {{"--frames", "18446744073709551616"}, "--frames"},
+        {{"--frames", "123456789012345678901234567890"}, "--frames"},
+        {{"--seed", ""}, "--seed"},
+        {{"--frames", ""}, "--frames"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--frames", "-0"}, "--frames"},
+        {{"--seed", "+5"}, "--seed"},
+        {{"--seed", "0x10"}, "--seed"},
+        {{"--seed", "1e3"}, "--seed"},
+        {{"--frames", " 5"}, "--frames"},
+        {{"--frames", "5 "}, "--frames"},
+        {{"--frames", "five"}, "--frames"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--data-dir", tmp / "file"}, "is not a folder"},
+        {{"--data-dir", tmp / "file/under"}, "cannot be made"},
+        {{"--data-dir", "/dev/null"}, "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " '" + c.args[1] + "'");
+        const ParsedOptions p = ParseAndPrepare(c.args);
+        EXPECT_FALSE(p.ShouldRun());
+        EXPECT_EQ(p.exitCode, 2);
+        EXPECT_NE(p.message.find(c.mention), std::string::npos) << p.message;
+    }
+    EXPECT_EQ(TestSupport::ReadText(tmp / "file"), "x");
+}
+
+TEST(AppOptions, NumbersAreBase10AndUseAll64Bits) {
+    EXPECT_EQ(Parse({"--seed", "010"}).options.seed.value_or(0), 10u);
+    EXPECT_EQ(Parse({"--seed", "09"}).options.seed.value_or(0), 9u);
+    EXPECT_EQ(Parse({"--seed", "18446744073709551615"}).options.seed.value_or(0), UINT64_MAX);
+    EXPECT_EQ(Parse({"--frames", "0000000000000000000000007"}).options.FrameLimit(), 7u);
+    // A data folder that does not exist yet is made.
+    TestSupport::TempFolder tmp;
+    const ParsedOptions p = ParseAndPrepare({"--data-dir", tmp / "a/b"});
+    EXPECT_TRUE(p.ShouldRun()) << p.message;
+    EXPECT_TRUE(std::filesystem::is_directory(tmp / "a/b"));
 }
 
 TEST(AppOptions, HelpIsNotAnError) {

@@ -277,6 +277,14 @@ TEST(Session, BadReplayFilesExitWith2NamingTheLineAndRunNothing) {
         {R"({"seed":1,"window":[20,20]})" + std::string("\n"), "line 1"},
         {"[1,2]\n", "line 1"},
         {R"({"frame":2,"type":"up","x":0,"y":0,"dt":0.1})" + std::string("\n"), "line 1"},
+        // Numbers too big for a double, in any key, are a bad line, not an abort.
+        {header + "\n" + R"({"frame":0,"dt":1e400})" + "\n", "line 2"},
+        {R"({"frame":0,"type":"down","x":-1e400,"y":0})" + std::string("\n"), "line 1"},
+        {R"({"seed":1e999})" + std::string("\n"), "line 1"},
+        {R"({"frame":1e400,"dt":0.1})" + std::string("\n"), "line 1"},
+        // Frame numbers that would wrap or run for ever.
+        {R"({"frame":18446744073709551615,"type":"down","x":0,"y":0})" + std::string("\n"), "line 1"},
+        {down + "\n" + R"({"frame":100000001,"dt":0.1})" + "\n", "line 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,8 +1,13 @@
 // The data folder: atomic writes, failures that keep the old file, safe names.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <cstdlib>
 #include <string>
@@ -46,6 +51,15 @@ TEST(Files, ReadTellsMissingFromUnreadable) {
     TempFolder tmp;
     WriteText(tmp / "plain", "x");
     ASSERT_TRUE(Files::MakeFolder(tmp / "folder"));
+    ASSERT_EQ(::mkfifo((tmp / "fifo").c_str(), 0600), 0);  // opened blocking, this read would never return
+    ASSERT_EQ(::symlink("loop", (tmp / "loop").c_str()), 0);
+    // Sparse: 100 GiB that take no room, read as a whole file they would exhaust memory.
+    for (const auto& [name, size] : {std::pair{"huge", off_t(100) << 30}, std::pair{"over", off_t(Files::kMaxReadBytes) + 1}}) {
+        const int fd = ::open((tmp / name).c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+    }
     struct Case {
         std::string path;
         ReadStatus status;
@@ -53,7 +67,12 @@ TEST(Files, ReadTellsMissingFromUnreadable) {
     const Case cases[] = {
         {tmp / "none.txt", ReadStatus::Missing},
         {tmp / "plain/inside.txt", ReadStatus::Missing},  // parent is a file
-        {tmp / "folder", ReadStatus::Failed},
+        {tmp / "folder", ReadStatus::Invalid},
+        {tmp / "fifo", ReadStatus::Invalid},
+        {"/dev/zero", ReadStatus::Invalid},
+        {tmp / "huge", ReadStatus::Invalid},
+        {tmp / "over", ReadStatus::Invalid},
+        {tmp / "loop", ReadStatus::Failed},  // cannot be opened: not about its content
     };
     for (const Case& c : cases) {
         const FileRead r = Files::Read(c.path);
@@ -62,6 +81,62 @@ TEST(Files, ReadTellsMissingFromUnreadable) {
         EXPECT_TRUE(r.bytes.empty()) << c.path;
         EXPECT_FALSE(r) << c.path;
     }
+}
+
+TEST(Files, ReadTakesAFileOfExactlyTheCap) {
+    TempFolder tmp;
+    WriteText(tmp / "full", std::string(Files::kMaxReadBytes, 'x'));
+    const FileRead r = Files::Read(tmp / "full");
+    EXPECT_EQ(r.status, ReadStatus::Ok) << r.error;
+    EXPECT_EQ(r.bytes.size(), Files::kMaxReadBytes);
+}
+
+TEST(Files, RescueCopiesAreNumberedNeverOverwrittenAndBounded) {
+    TempFolder tmp;
+    const std::string path = tmp / "save.txt";
+    const int rescues = Files::kRescueCopies + 3;
+    for (int i = 0; i < rescues; ++i) {
+        WriteText(path, "bad " + std::to_string(i));
+        const std::string copy = Files::MoveToRescue(path);
+        EXPECT_EQ(copy, i == 0 ? path + ".bad" : path + ".bad." + std::to_string(i));
+        EXPECT_EQ(ReadText(copy), "bad " + std::to_string(i));
+        EXPECT_FALSE(Files::Exists(path));
+    }
+    // The newest kRescueCopies stay; the oldest went first.
+    std::vector<std::string> names;
+    for (int i = rescues - Files::kRescueCopies; i < rescues; ++i) {
+        names.push_back("save.txt.bad." + std::to_string(i));
+        EXPECT_EQ(ReadText(path + ".bad." + std::to_string(i)), "bad " + std::to_string(i));
+    }
+    std::sort(names.begin(), names.end());
+    std::string want;
+    for (const std::string& n : names) want += (want.empty() ? "" : " ") + n;
+    EXPECT_EQ(ListFolder(tmp.Path()), want);
+
+    // Names that only look alike are not rescue copies and are never touched.
+    TempFolder other;
+    for (const char* name : {"save.txt.bad.x", "save.txt.bad.01", "save.txt.badly", "xsave.txt.bad"}) WriteText(other / name, "keep");
+    WriteText(other / "save.txt", "bad");
+    EXPECT_EQ(Files::MoveToRescue(other / "save.txt"), other / "save.txt.bad");
+    EXPECT_EQ(ListFolder(other.Path()), "save.txt.bad save.txt.bad.01 save.txt.bad.x save.txt.badly xsave.txt.bad");
+
+    LogCapture log;
+    EXPECT_EQ(Files::MoveToRescue(tmp / "none"), "");
+    EXPECT_EQ(log.Errors(), 1);
+}
+
+TEST(Files, StaleTemporariesOfOurNamingAreRemoved) {
+    TempFolder tmp;
+    // A write killed half-way leaves "<name>.tmp." and six letters or digits.
+    WriteText(tmp / "blocksdata.txt.tmp.Ab3xYz", "{\"hi");
+    WriteText(tmp / "rate.txt.tmp.000000", "");
+    for (const char* name : {"blocksdata.txt", "notes.tmp.abcde", "notes.tmp.abcdef.txt", "x.tmp.ab-def"}) WriteText(tmp / name, "keep");
+    ASSERT_TRUE(Files::MakeFolder(tmp / "dir.tmp.abcdef"));
+    LogCapture log;
+    EXPECT_EQ(Files::RemoveStaleTemporaries(tmp.Path()), 2);
+    EXPECT_EQ(ListFolder(tmp.Path()), "blocksdata.txt dir.tmp.abcdef notes.tmp.abcde notes.tmp.abcdef.txt x.tmp.ab-def");
+    EXPECT_EQ(log.Errors(), 0);
+    EXPECT_EQ(Files::RemoveStaleTemporaries(tmp / "no-such-folder"), 0);
 }
 
 TEST(Files, FailedWriteIsLoggedAndCreatesNothing) {

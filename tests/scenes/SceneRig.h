@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "drive/Finger.h"
 #include "framework/core/QuillonEngine.h"
 #include "framework/generic/MathExtensions.h"
 #include "framework/serialization/GamePersisters.h"
@@ -22,6 +23,9 @@ using Platform::Vector2;
 // A save file of a player who finished every tutorial.
 inline constexpr const char* kTutorialsDone =
     R"({"high":[0,0,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})";
+
+// A drag that keeps the finger down on its target, aimed in four moves.
+inline constexpr Drive::DragPath kHeldDrag{{0.0f, 150.0f}, 3, 4, false};
 
 struct SceneRig {
     explicit SceneRig(Vector2 screen = {540, 960}, const char* save = nullptr) {
@@ -48,28 +52,11 @@ struct SceneRig {
         return persisters ? persisters->GetPersister<Fernwick::Blocks::BlocksPersister>() : nullptr;
     }
 
-    // The finger, in screen pixels (y up), one sample per frame.
-    void Down(Vector2 p) {
-        finger = p;
-        app->Pointer({PointerAction::Down, 0, p});
-        app->Step();
-    }
-    void MoveTo(Vector2 to, int steps) {
-        const Vector2 from = finger;
-        for (int i = 1; i <= steps; ++i) {
-            app->Pointer({PointerAction::Move, 0, Vector2::Lerp(from, to, float(i) / float(steps))});
-            app->Step();
-        }
-        finger = to;
-    }
-    void Up() {
-        app->Pointer({PointerAction::Up, 0, finger});
-        app->Step();
-    }
-    void Tap(Vector2 p) {
-        Down(p);
-        Up();
-    }
+    // The finger (drive/Finger.h), in screen pixels (y up), one sample per frame.
+    void Down(Vector2 p) { finger.Down(p); }
+    void MoveTo(Vector2 to, int steps) { finger.MoveTo(to, steps); }
+    void Up() { finger.Up(); }
+    void Tap(Vector2 p) { finger.Tap(p); }
     // Taps the centre of a named object of the running scene; false when it is not there.
     bool TapObject(const std::string& name) {
         Platform::SceneObject* obj = World().Find(name);
@@ -80,7 +67,7 @@ struct SceneRig {
 
     TestSupport::TempFolder data;
     std::unique_ptr<Platform::HeadlessApp> app;
-    Vector2 finger{};
+    Drive::Finger finger{[this](const Platform::PointerSample& s) { app->Pointer(s); }, [this] { app->Step(); }};
 };
 
 }  // namespace SceneTest

@@ -172,10 +172,8 @@ TEST(Scenes, DraggingATrayPieceOntoTheBoardPlacesIt) {
             ASSERT_GE(anchor, 0);
             const Vector2 target = grid.Grids()[static_cast<size_t>(anchor)]->ItemRect()->WorldPosition();
 
-            rig.Down(piece->ItemRect()->WorldPosition());
-            rig.MoveTo(rig.finger + Vector2{0, 150}, 3);  // the drag starts; the piece floats above the finger
-            const Vector2 firstFromFinger = piece->FirstChildRect()->WorldPosition() - rig.finger;
-            rig.MoveTo(target - firstFromFinger, 4);
+            // The drag starts; the piece floats above the finger.
+            ASSERT_TRUE(Drive::DragFirstCellTo(rig.finger, *piece, target, SceneTest::kHeldDrag));
             EXPECT_NE(grid.Formed(), nullptr) << "the board previews the piece under the finger";
             rig.Up();
 
@@ -259,9 +257,7 @@ TEST(Scenes, TutorialHandGuidesTheFirstDropOntoItsTarget) {
             EXPECT_LT(Vector2::Distance(hand->Rect().WorldPosition(), centre), cell * 1.2f) << "the hand points at the target";
 
             auto drop = [&](Vector2 at) {
-                rig.Down(piece->ItemRect()->WorldPosition());
-                rig.MoveTo(rig.finger + Vector2{0, 150}, 3);
-                rig.MoveTo(at - (piece->FirstChildRect()->WorldPosition() - rig.finger), 4);
+                Drive::DragFirstCellTo(rig.finger, *piece, at, SceneTest::kHeldDrag);
                 rig.Up();
                 rig.Seconds(0.5f);
             };

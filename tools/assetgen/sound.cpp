@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "recipe.h"
@@ -403,6 +404,10 @@ std::vector<Event> ParseTrack(Recipe& r, const std::string& key, float step, flo
     return events;
 }
 
+// A score is a form of sections (form = A B A C), each `beats` long. A track's plain
+// keys set section A and every section that says nothing else; a key with a section
+// suffix (notes.B, instrument.B, shift.B, voice.B, volume.B, octave.B) changes one
+// section, so a loop can vary its tune, colour and voices without copying itself.
 Buffer Music(const std::string& path) {
     Recipe r = Recipe::Load(path);
     const float tempo = r.Number("tempo", 40, 200);
@@ -416,38 +421,85 @@ Buffer Music(const std::string& path) {
     }
     if (scale.empty()) r.Fail("scale", "needs at least one semitone");
     const float beats = r.Number("beats", 4, 64);
+    const std::vector<std::string> form = r.Has("form") ? r.Words("form") : std::vector<std::string>{"A"};
+    if (form.empty()) r.Fail("form", "needs at least one section");
+    std::vector<std::string> sections;
+    for (const std::string& s : form) {
+        if (s.find_first_not_of("ABCDEFGH") != std::string::npos || s.size() != 1) r.Fail("form", "'" + s + "' is not a section letter A..H");
+        if (std::find(sections.begin(), sections.end(), s) == sections.end()) sections.push_back(s);
+    }
     const float reverb = r.Number("reverb", 0, 1);
     const float peak = r.Number("peak", 0.05f, 0.9f);
     const float secPerBeat = 60.0f / tempo;
-    Buffer b = Silence(beats * secPerBeat);
+    Buffer b = Silence(beats * static_cast<float>(form.size()) * secPerBeat);
     std::vector<std::string> tracks;
     for (const std::string& k : r.KeysWithPrefix("track.")) {
         const std::string name = k.substr(6, k.find('.', 6) - 6);
         if (std::find(tracks.begin(), tracks.end(), name) == tracks.end()) tracks.push_back(name);
     }
     if (tracks.empty()) r.Fail("track", "a loop needs at least one track.<name>.notes");
+    const std::vector<std::string> instruments = {"bell", "glass", "pluck", "marimba", "piano", "flute", "pad", "bass"};
     int seed = 1;
     for (const std::string& tn : tracks) {
         const std::string p = "track." + tn + ".";
-        const std::string inst = r.Choice(p + "instrument", {"bell", "glass", "pluck", "marimba", "piano", "flute", "pad", "bass"});
         const float step = r.Number(p + "step", 0.125f, 16);
-        const int octave = r.Int(p + "octave", -3, 3, 0);
-        const float volume = r.Number(p + "volume", 0, 2);
         const float swing = r.Number(p + "swing", 0, 0.3f, 0.0f);
-        for (const Event& e : ParseTrack(r, p + "notes", step, beats)) {
-            for (int d : e.degrees) {
-                const int n = static_cast<int>(scale.size());
-                const int o = d >= 0 ? d / n : -((-d + n - 1) / n);
-                const int idx = d - o * n;
-                const float midi = static_cast<float>(root + 12 * (octave + o) + scale[static_cast<size_t>(idx)]);
-                // Off-beat eighths lean late a little when the track swings.
-                const bool off = std::fmod(e.beat, 1.0f) > 0.25f;
-                const float at = (e.beat + (off ? swing : 0.0f)) * secPerBeat;
-                const float vel = volume * (0.85f + 0.15f * std::cos(static_cast<float>(seed) * 1.7f));
-                Instrument(b, inst, at, midi, e.beats * secPerBeat, vel, true, seed++);
+        struct Part {
+            std::string instrument;
+            int octave = 0;
+            int shift = 0;
+            int voice = 0;
+            float volume = 0.0f;
+            std::vector<Event> events;
+        };
+        // Section A is the track's plain keys; others fall back to them.
+        Part base;
+        base.instrument = r.Choice(p + "instrument", instruments);
+        base.octave = r.Int(p + "octave", -3, 3, 0);
+        base.shift = r.Int(p + "shift", -7, 7, 0);
+        base.voice = r.Int(p + "voice", -7, 7, 0);
+        base.volume = r.Number(p + "volume", 0, 2);
+        base.events = ParseTrack(r, p + "notes", step, beats);
+        std::map<std::string, Part> parts;
+        for (const std::string& s : sections) {
+            Part part = base;
+            if (s != "A") {
+                const std::string sfx = "." + s;
+                if (r.Has(p + "instrument" + sfx)) part.instrument = r.Choice(p + "instrument" + sfx, instruments);
+                part.octave = r.Int(p + "octave" + sfx, -3, 3, base.octave);
+                part.shift = r.Int(p + "shift" + sfx, -7, 7, base.shift);
+                part.voice = r.Int(p + "voice" + sfx, -7, 7, base.voice);
+                part.volume = r.Number(p + "volume" + sfx, 0, 2, base.volume);
+                if (r.Has(p + "notes" + sfx)) part.events = ParseTrack(r, p + "notes" + sfx, step, beats);
+            }
+            parts[s] = std::move(part);
+        }
+        for (size_t si = 0; si < form.size(); ++si) {
+            const Part& part = parts[form[si]];
+            const float offset = static_cast<float>(si) * beats;
+            for (const Event& e : part.events) {
+                // The second voice follows the first a few degrees away, a little softer.
+                std::vector<std::pair<int, float>> notes;
+                for (int d : e.degrees) {
+                    notes.emplace_back(d + part.shift, 1.0f);
+                    if (part.voice != 0) notes.emplace_back(d + part.shift + part.voice, 0.75f);
+                }
+                for (const auto& [d, gain] : notes) {
+                    const int n = static_cast<int>(scale.size());
+                    const int o = d >= 0 ? d / n : -((-d + n - 1) / n);
+                    const int idx = d - o * n;
+                    const float midi = static_cast<float>(root + 12 * (part.octave + o) + scale[static_cast<size_t>(idx)]);
+                    // Off-beat eighths lean late a little when the track swings.
+                    const bool off = std::fmod(e.beat, 1.0f) > 0.25f;
+                    const float at = (offset + e.beat + (off ? swing : 0.0f)) * secPerBeat;
+                    const float vel = part.volume * gain * (0.85f + 0.15f * std::cos(static_cast<float>(seed) * 1.7f));
+                    if (vel > 0.0f) Instrument(b, part.instrument, at, midi, e.beats * secPerBeat, vel, true, seed);
+                    ++seed;
+                }
             }
         }
     }
+    // A key for a section missing from the form is never read, so Finish reports it.
     Echo(b, secPerBeat * 0.75f, 0.25f, 0.3f, true);
     Reverb(b, 0.8f, reverb, true);
     r.Finish();

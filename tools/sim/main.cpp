@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         for (const BlockModeRules& m : kBlockModes) modes.push_back(&m);
     } else if (const BlockModeRules* m = FindBlockMode(modeName)) {
         modes.push_back(m);
-    } else if (modeName == GameName[4]) {
+    } else if (FindMode(modeName)) {
         return UsageError(app, "mode " + modeName + " is not a block mode; choose one of " + BlockModeList() + " or all");
     } else {
         return UsageError(app, "unknown mode '" + modeName + "'; choose one of " + BlockModeList() + " or all");

@@ -1,35 +1,45 @@
 #include "framework/generic/MathExtensions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <mutex>
-#include <optional>
 #include <random>
 
 
 namespace Quillon {
 
 namespace {
-// The process-wide seed source of seeded runs (tests, --seed).
+constexpr uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+
+// splitmix64's output step: consecutive states give well-spread seeds.
+uint64_t MixSeed(uint64_t z) {
+    z = (z ^ (z >> 30u)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27u)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31u);
+}
+
+// The one read of the OS's entropy in the process, on the first generator asked for.
+uint64_t OsSeed() {
+    static const uint64_t seed = [] {
+        std::random_device device;
+        const uint64_t hi = device();
+        const uint64_t lo = device();
+        return (hi << 32u) | lo;
+    }();
+    return seed;
+}
+
+// The process-wide seed source: seeded from the OS, or from the seed of a seeded run
+// (tests, --seed). Lock-free, so every thread may draw.
 struct SeedSource {
-    std::mutex mutex;
-    std::optional<Random> source;
+    std::atomic<uint64_t> state{OsSeed()};
+    std::atomic<bool> seeded{false};
 };
 SeedSource& Seeds() {
     static SeedSource seeds;
     return seeds;
-}
-
-// The hash of a new random 128-bit unique id.
-uint64_t FreshIdSeed() {
-    std::random_device device;
-    uint64_t hi = (static_cast<uint64_t>(device()) << 32u) | device();
-    uint64_t lo = (static_cast<uint64_t>(device()) << 32u) | device();
-    hi = (hi & ~0xF000ull) | 0x4000ull;  // version 4
-    lo = (lo & ~(3ull << 62u)) | (2ull << 62u);  // variant
-    return Random::Mix(hi, lo);
 }
 
 bool Contains(const std::vector<int>* values, int v) {
@@ -37,36 +47,28 @@ bool Contains(const std::vector<int>* values, int v) {
 }
 }  // namespace
 
-Random MathExtensions::GetRandom() {
-    SeedSource& seeds = Seeds();
-    {
-        std::lock_guard<std::mutex> lock(seeds.mutex);
-        if (seeds.source) {
-            const uint64_t hi = seeds.source->NextU32();
-            const uint64_t lo = seeds.source->NextU32();
-            return Random((hi << 32u) | lo);
-        }
-    }
-    return Random(FreshIdSeed());
+uint64_t MathExtensions::NewSeed() {
+    return MixSeed(Seeds().state.fetch_add(kGolden, std::memory_order_relaxed) + kGolden);
 }
+
+Random MathExtensions::GetRandom() { return Random(NewSeed()); }
 
 void MathExtensions::SetSeedSource(uint64_t seed) {
     SeedSource& seeds = Seeds();
-    std::lock_guard<std::mutex> lock(seeds.mutex);
-    seeds.source.emplace(seed);
+    seeds.state.store(seed, std::memory_order_relaxed);
+    seeds.seeded.store(true, std::memory_order_relaxed);
 }
 
 void MathExtensions::ClearSeedSource() {
+    // Back to unpredictable seeds without asking the OS again: the OS seed mixed with
+    // where the seeded run left the source, so no two unseeded stretches repeat.
     SeedSource& seeds = Seeds();
-    std::lock_guard<std::mutex> lock(seeds.mutex);
-    seeds.source.reset();
+    const uint64_t left = seeds.state.load(std::memory_order_relaxed);
+    seeds.state.store(Random::Mix(OsSeed(), left), std::memory_order_relaxed);
+    seeds.seeded.store(false, std::memory_order_relaxed);
 }
 
-bool MathExtensions::HasSeedSource() {
-    SeedSource& seeds = Seeds();
-    std::lock_guard<std::mutex> lock(seeds.mutex);
-    return seeds.source.has_value();
-}
+bool MathExtensions::HasSeedSource() { return Seeds().seeded.load(std::memory_order_relaxed); }
 
 float MathExtensions::Round(float f) {
     const float scaled = f * 100.0f;

@@ -1,8 +1,9 @@
 // Number helpers and the source of every random generator in the game.
 //
-// GetRandom() hands each caller a fresh generator. Normally its seed comes from a new
-// unique id; once SetSeedSource() was called every seed is drawn from that one source,
-// so a seeded run replays exactly.
+// GetRandom() hands each caller a fresh generator whose seed comes from one
+// process-wide source: seeded once from the OS on first use, or from SetSeedSource()
+// in a seeded run, which then replays exactly. Handing out a seed is one atomic add and
+// a mixing step, so building thousands of generators at a scene's start costs nothing.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,6 +16,8 @@ namespace Quillon {
 class MathExtensions {
 public:
     static Random GetRandom();
+    // The next seed of the process-wide source, for a generator made elsewhere.
+    static uint64_t NewSeed();
     static void SetSeedSource(uint64_t seed);
     static void ClearSeedSource();
     static bool HasSeedSource();

@@ -15,6 +15,10 @@ bool GamePersisters::SaveAll() {
     return all;
 }
 
+void GamePersisters::OnApplicationPause(bool pause) {
+    if (pause) SaveAll();
+}
+
 void GamePersisters::ResetPersisters() {
     for (IPersister* p : m_persisters) p->Reset(m_serializer);
 }

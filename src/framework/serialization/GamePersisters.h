@@ -1,6 +1,7 @@
 // The persistence system: finds the persisters below it, has them load or create
-// their files at start, and writes them all when the game asks (SaveAll). Nothing
-// is saved on pause or quit.
+// their files at start, and writes them all when the game asks (SaveAll) and when
+// the app is paused (focus lost, minimised) or quits, which sends the pause
+// notification last.
 #pragma once
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
     void StartSystem(Core::QuillonEngine&) override {}
     void UpdateSystem(float) override {}
     void OnChangeScene(int) override {}
-    void OnApplicationPause(bool) override {}
+    void OnApplicationPause(bool pause) override;
 
     // Writes every persister's file; false when any write failed (each is logged).
     bool SaveAll();

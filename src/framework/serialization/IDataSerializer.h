@@ -4,9 +4,13 @@
 // Save replaces the file atomically; a failed write is logged, returns false and
 // leaves the old file as it was. Load gives the record, or none when the file does
 // not exist. A file that exists but does not hold a readable record (not JSON, not
-// an object, a known key of the wrong type or out of range) is moved aside to
-// "<path>.bad", logged, and then treated like a missing file, so the caller's
-// missing-file path makes a fresh one while the old bytes can still be rescued.
+// an object, a known key of the wrong type or out of range, not a regular file, over
+// 1 MiB) is moved aside to a rescue copy ("<path>.bad", then "<path>.bad.1", ...),
+// logged, and then treated like a missing file, so the caller's missing-file path
+// makes a fresh one while the old bytes can still be rescued. A file that could not
+// be read for another reason (permission, I/O error) or not be moved aside is left
+// where it is, counts as missing too, and is never saved over in this run: the
+// game plays from memory.
 #pragma once
 #include <optional>
 #include <string>
@@ -15,7 +19,12 @@
 
 namespace Quillon::Serialization {
 
-enum class DocumentStatus { Loaded, Missing, Unreadable };
+enum class DocumentStatus {
+    Loaded,
+    Missing,
+    Unreadable,  // the content is bad: set aside
+    Failed,      // could not be read at all: left alone
+};
 
 struct LoadedDocument {
     DocumentStatus status = DocumentStatus::Missing;
@@ -37,10 +46,14 @@ public:
         LoadedDocument loaded = LoadDocument(path);
         if (loaded.status == DocumentStatus::Missing) return std::nullopt;
         std::string error = loaded.error;
+        if (loaded.status == DocumentStatus::Failed) {
+            LeaveAlone(path, error);
+            return std::nullopt;
+        }
         if (loaded.status == DocumentStatus::Loaded) {
             if (std::optional<T> record = Platform::JsonRecord::FromJson<T>(loaded.doc, error)) return record;
         }
-        SetAside(path, error);
+        if (!SetAside(path, error)) LeaveAlone(path, error);
         return std::nullopt;
     }
 
@@ -51,8 +64,10 @@ public:
 protected:
     virtual bool SaveDocument(const Platform::Json& doc, const std::string& path) = 0;
     virtual LoadedDocument LoadDocument(const std::string& path) = 0;
-    // Keeps an unreadable file beside its place as "<path>.bad".
-    virtual void SetAside(const std::string& path, const std::string& reason) = 0;
+    // Keeps an unreadable file beside its place as a rescue copy; false when it could not.
+    virtual bool SetAside(const std::string& path, const std::string& reason) = 0;
+    // Logs that the file stays as it is, and refuses later saves to it.
+    virtual void LeaveAlone(const std::string& path, const std::string& reason) = 0;
 };
 
 }  // namespace Quillon::Serialization

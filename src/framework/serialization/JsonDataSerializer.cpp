@@ -1,5 +1,7 @@
 #include "framework/serialization/JsonDataSerializer.h"
 
+#include <algorithm>
+
 #include "platform/Files.h"
 #include "platform/Log.h"
 
@@ -19,6 +21,10 @@ bool JsonDataSerializer::SaveDocument(const Platform::Json& doc, const std::stri
         Log::Error("could not save: no file path (no data folder)");
         return false;
     }
+    if (IsLeftAlone(path)) {
+        Log::Warning("not saved: " + path + " could not be read at start and is kept as it was");
+        return false;
+    }
     return Files::Write(path, Platform::JsonRecord::Dump(doc));
 }
 
@@ -27,7 +33,7 @@ LoadedDocument JsonDataSerializer::LoadDocument(const std::string& path) {
     if (path.empty()) return out;  // no data folder: nothing stored
     Platform::FileRead read = Files::Read(path);
     if (read.status == Platform::ReadStatus::Missing) return out;
-    out.status = DocumentStatus::Unreadable;
+    out.status = read.status == Platform::ReadStatus::Failed ? DocumentStatus::Failed : DocumentStatus::Unreadable;
     if (!read) {
         out.error = read.error;
         return out;
@@ -39,10 +45,20 @@ LoadedDocument JsonDataSerializer::LoadDocument(const std::string& path) {
     return out;
 }
 
-void JsonDataSerializer::SetAside(const std::string& path, const std::string& reason) {
-    const std::string bad = BadPath(path);
-    Log::Error(path + " is unreadable (" + reason + "), kept as " + bad);
-    Files::Move(path, bad);
+bool JsonDataSerializer::SetAside(const std::string& path, const std::string& reason) {
+    const std::string copy = Files::MoveToRescue(path);
+    if (copy.empty()) return false;
+    Log::Error(path + " is unreadable (" + reason + "), kept as " + copy);
+    return true;
+}
+
+void JsonDataSerializer::LeaveAlone(const std::string& path, const std::string& reason) {
+    Log::Error(path + " could not be read (" + reason + "); it is left as it is and this run plays from memory");
+    if (!IsLeftAlone(path)) m_leftAlone.push_back(path);
+}
+
+bool JsonDataSerializer::IsLeftAlone(const std::string& path) const {
+    return std::find(m_leftAlone.begin(), m_leftAlone.end(), path) != m_leftAlone.end();
 }
 
 }  // namespace Quillon::Serialization

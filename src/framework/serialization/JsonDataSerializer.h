@@ -1,6 +1,9 @@
 // The serializer of every save file: compact JSON text (UTF-8, no byte order mark)
-// in whole-file atomic writes. It has no state.
+// in whole-file atomic writes. Its only state: the files it must not save over.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "framework/serialization/IDataSerializer.h"
 
 namespace Quillon::Serialization {
@@ -10,12 +13,18 @@ public:
     bool Exists(const std::string& path) override;
     void Delete(const std::string& path) override;
 
+    // The first rescue copy of a file (later ones add ".1", ".2", ...).
     static std::string BadPath(const std::string& path) { return path + ".bad"; }
+    bool IsLeftAlone(const std::string& path) const;
 
 protected:
     bool SaveDocument(const Platform::Json& doc, const std::string& path) override;
     LoadedDocument LoadDocument(const std::string& path) override;
-    void SetAside(const std::string& path, const std::string& reason) override;
+    bool SetAside(const std::string& path, const std::string& reason) override;
+    void LeaveAlone(const std::string& path, const std::string& reason) override;
+
+private:
+    std::vector<std::string> m_leftAlone;
 };
 
 }  // namespace Quillon::Serialization

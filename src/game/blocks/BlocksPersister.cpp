@@ -43,6 +43,12 @@ void BlocksPersister::CheckGameModeData(IDataSerializer& serializer) {
     const size_t count = std::max({m_data.high.size(), m_data.needTutorial.size(), Constants::GameName.size()});
     m_data.high.resize(count, 0);
     m_data.needTutorial.resize(count, true);
+    // A best below 0 cannot be scored; a file that says so is wrong there.
+    for (int32_t& best : m_data.high)
+        if (best < 0) {
+            Log::Warning("a negative best score (" + std::to_string(best) + ") in the save file is read as 0");
+            best = 0;
+        }
     Save(serializer);
 }
 

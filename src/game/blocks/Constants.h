@@ -1,7 +1,9 @@
 // Names and numbers shared by every mode: sound names, the save file, the mode
-// scenes (the position in GameName is the mode's game index), screens, line score.
+// scenes (from the mode table, rules/Modes.h), screens, line score.
 #pragma once
 #include <array>
+
+#include "game/blocks/rules/Modes.h"
 
 namespace Fernwick::Blocks {
 
@@ -24,7 +26,12 @@ struct Constants {
 
     static constexpr const char* SavedFileName = "blocksdata.txt";
 
-    static constexpr std::array<const char*, 5> GameName = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"};
+    // Scene of each mode, by game index (the mode table's names).
+    static constexpr std::array<const char*, kModeCount> GameName = [] {
+        std::array<const char*, kModeCount> names{};
+        for (size_t i = 0; i < kModes.size(); ++i) names[i] = kModes[i].name.data();
+        return names;
+    }();
     static constexpr const char* SceneLobby = "Lobby";
 
     static constexpr int GridLineScore = 10;

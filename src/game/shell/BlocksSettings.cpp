@@ -18,8 +18,8 @@ void BlocksSettings::StartSceneController(Quillon::Core::ISceneStarter& sceneSta
     Quillon::Core::QuillonEngine* engine = sceneStarter.Engine();
     if (!engine) return;
     m_system = engine->GetSystem<BlocksSystem>();
-    if (auto* persisters = engine->GetSystem<Quillon::Serialization::GamePersisters>())
-        m_persister = persisters->GetPersister<BlocksPersister>();
+    m_persisters = engine->GetSystem<Quillon::Serialization::GamePersisters>();
+    if (m_persisters) m_persister = m_persisters->GetPersister<BlocksPersister>();
     if (auto* audio = engine->GetSystem<Quillon::Audio::AudioSystem>()) {
         m_sfxManager = audio->GetManager<Quillon::Audio::SfxManager>();
         m_bgmManager = audio->GetManager<Quillon::Audio::BgmManager>();
@@ -36,6 +36,7 @@ void BlocksSettings::ToggleSfx() {
     if (m_sfxManager) m_sfxManager->SetVolume(volume);
     Platform::Log::Info(volume >= 1.0f ? "1" : "0");
     RenderSoundButtons();
+    SaveSwitches();
 }
 
 void BlocksSettings::ToggleBgm() {
@@ -43,6 +44,12 @@ void BlocksSettings::ToggleBgm() {
     m_persister->SetBgmOn(!m_persister->BgmOn());
     if (m_bgmManager) m_bgmManager->SetVolume(m_persister->BgmOn() ? 1.0f : 0.0f);
     RenderSoundButtons();
+    SaveSwitches();
+}
+
+void BlocksSettings::SaveSwitches() {
+    // A switch is a choice the player expects kept even if the game is killed next.
+    if (m_persister && m_persisters) m_persister->Save(m_persisters->Serializer());
 }
 
 void BlocksSettings::RenderSoundButtons() {

@@ -1,9 +1,13 @@
 // The settings panel's controller: the two sound switches, the more-games link,
-// the support mail and the language row. The switches change the volumes at once; the flags reach the
-// save file with the next GamePersisters::SaveAll().
+// the support mail and the language row. The switches change the volumes at once
+// and are saved at once.
 #pragma once
 #include "framework/core/ISceneController.h"
 #include "platform/SceneObject.h"
+
+namespace Quillon::Serialization {
+class GamePersisters;
+}  // namespace Quillon::Serialization
 
 namespace Quillon::Audio {
 class SfxManager;
@@ -49,7 +53,10 @@ public:
     }
 
 private:
+    void SaveSwitches();
+
     BlocksSystem* m_system = nullptr;
+    Quillon::Serialization::GamePersisters* m_persisters = nullptr;
     BlocksPersister* m_persister = nullptr;
     Quillon::Audio::BgmManager* m_bgmManager = nullptr;
     Quillon::Audio::SfxManager* m_sfxManager = nullptr;

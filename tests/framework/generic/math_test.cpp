@@ -125,6 +125,17 @@ TEST(MathExtensions, UniqueRandomValues) {
     EXPECT_EQ(arr[3], 0);
 }
 
+TEST(MathExtensions, UnseededSeedsNeverRepeatTheSeededRun) {
+    std::set<uint64_t> seeds;
+    {
+        SeedGuard seed(99);
+        for (int i = 0; i < 1000; ++i) seeds.insert(MathExtensions::NewSeed());
+    }
+    // After the seeded run the source goes on from the OS seed, not from 99 again.
+    for (int i = 0; i < 1000; ++i) seeds.insert(MathExtensions::NewSeed());
+    EXPECT_EQ(seeds.size(), 2000u);
+}
+
 TEST(MathExtensions, SeededGeneratorsReplayAndDifferFromEachOther) {
     std::vector<uint32_t> first, second;
     std::vector<int> shuffled;

@@ -1,16 +1,22 @@
 // The persister registry and the JSON file serializer.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/serialization/GamePersisters.h"
+#include "platform/Files.h"
 #include "platform/World.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
 using namespace Quillon::Serialization;
 using Platform::Component;
+using Platform::Files;
 using Platform::SceneObject;
 using Platform::World;
 using TestSupport::ListFolder;
@@ -96,6 +102,19 @@ TEST_F(PersistersTest, GathersInHierarchyOrderInactiveIncludedThenInitsThenStart
     EXPECT_EQ(calls, after);
 }
 
+TEST_F(PersistersTest, PausingSavesEveryPersisterResumingDoesNot) {
+    SceneObject* root = world.CreateObject("persistence");
+    GamePersisters* sys = root->AddComponent<GamePersisters>();
+    root->AddComponent<PersisterA>()->tag = "a";
+    root->AddChild("child")->AddComponent<PersisterB>()->tag = "b";
+    sys->InitSystem();
+    calls.clear();
+    sys->OnApplicationPause(true);
+    sys->OnApplicationPause(false);
+    const std::vector<std::string> want = {"a.save", "b.save"};
+    EXPECT_EQ(calls, want);
+}
+
 TEST_F(PersistersTest, NoPersistersIsFine) {
     GamePersisters* sys = world.CreateObject("persistence")->AddComponent<GamePersisters>();
     sys->InitSystem();
@@ -139,7 +158,7 @@ TEST(JsonDataSerializer, UnreadableFilesAreKeptAsideAndCountAsMissing) {
     }
 }
 
-TEST(JsonDataSerializer, AFolderInTheFilesPlaceIsSetAsideToo) {
+TEST(JsonDataSerializer, AFolderFifoOrHugeFileInTheFilesPlaceIsSetAsideToo) {
     TempFolder tmp;
     JsonDataSerializer s;
     std::filesystem::create_directories(tmp / "note.txt");
@@ -147,6 +166,64 @@ TEST(JsonDataSerializer, AFolderInTheFilesPlaceIsSetAsideToo) {
     EXPECT_FALSE(s.Load<Note>(tmp / "note.txt"));
     EXPECT_TRUE(std::filesystem::is_directory(tmp / "note.txt.bad"));
     EXPECT_TRUE(s.Save(Note{}, tmp / "note.txt"));
+
+    TempFolder other;
+    ASSERT_EQ(::mkfifo((other / "fifo.txt").c_str(), 0600), 0);
+    EXPECT_FALSE(s.Load<Note>(other / "fifo.txt"));  // at once, not waiting for a writer
+    EXPECT_TRUE(std::filesystem::is_fifo(other / "fifo.txt.bad"));
+    WriteText(other / "big.txt", "{}");
+    std::filesystem::resize_file(other / "big.txt", std::uintmax_t(100) << 30);  // sparse 100 GiB
+    EXPECT_FALSE(s.Load<Note>(other / "big.txt"));
+    EXPECT_TRUE(Files::Exists(other / "big.txt.bad"));
+    EXPECT_TRUE(log.HasPart("larger than"));
+}
+
+TEST(JsonDataSerializer, ASecondUnreadableFileNeverReplacesTheFirstRescueCopy) {
+    TempFolder tmp;
+    const std::string path = tmp / "note.txt";
+    for (const char* bytes : {"{first", "{second", "{third"}) {
+        WriteText(path, bytes);
+        JsonDataSerializer s;  // a run each
+        LogCapture log;
+        EXPECT_FALSE(s.Load<Note>(path));
+        EXPECT_EQ(log.Errors(), 1);
+    }
+    EXPECT_EQ(ReadText(path + ".bad"), "{first");
+    EXPECT_EQ(ReadText(path + ".bad.1"), "{second");
+    EXPECT_EQ(ReadText(path + ".bad.2"), "{third");
+}
+
+TEST(JsonDataSerializer, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOver) {
+    TempFolder tmp;
+    // A link loop fails to open for everyone, root included: no content was seen.
+    ASSERT_EQ(::symlink("note.txt", (tmp / "note.txt").c_str()), 0);
+    JsonDataSerializer s;
+    LogCapture log;
+    EXPECT_FALSE(s.Load<Note>(tmp / "note.txt"));
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log.HasPart("left as it is"));
+    EXPECT_FALSE(s.Save(Note{"later", 1}, tmp / "note.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp / "note.txt"));
+    EXPECT_EQ(ListFolder(tmp.Path()), "note.txt");
+    EXPECT_TRUE(s.Save(Note{}, tmp / "other.txt"));  // other files save as usual
+
+    // A file without read permission (and a folder where nothing can be moved aside).
+    WriteText(tmp / "locked.txt", R"({"count":7})");
+    ::chmod((tmp / "locked.txt").c_str(), 0);
+    if (::access((tmp / "locked.txt").c_str(), R_OK) == 0) GTEST_SKIP() << "permissions do not stop this user";
+    EXPECT_FALSE(s.Load<Note>(tmp / "locked.txt"));
+    EXPECT_FALSE(s.Save(Note{}, tmp / "locked.txt"));
+    ::chmod((tmp / "locked.txt").c_str(), 0644);
+    EXPECT_EQ(ReadText(tmp / "locked.txt"), R"({"count":7})");
+
+    TempFolder sealed;
+    WriteText(sealed / "note.txt", "{bad");
+    ::chmod(sealed.Path().c_str(), 0555);
+    JsonDataSerializer fresh;
+    EXPECT_FALSE(fresh.Load<Note>(sealed / "note.txt"));
+    EXPECT_FALSE(fresh.Save(Note{}, sealed / "note.txt"));
+    ::chmod(sealed.Path().c_str(), 0755);
+    EXPECT_EQ(ReadText(sealed / "note.txt"), "{bad");
 }
 
 TEST(JsonDataSerializer, NoPathNeverTouchesTheDisk) {

@@ -4,11 +4,13 @@
 // dealer and deal animator, and a fake game host. Deals are scripted through a
 // fake tutorial (by shape index) so each test knows its pieces.
 #pragma once
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "drive/Finger.h"
 #include "framework/core/ISceneController.h"
 #include "framework/generic/MathExtensions.h"
 #include "framework/tween/TweenComponents.h"
@@ -285,53 +287,30 @@ struct BlocksScene {
     // Screen pixels are world units.
     static Vector2 WorldOf(const Platform::UiRect* rect) { return rect->WorldPosition(); }
 
-    // Presses a piece at its centre and moves by `by` in steps, keeping the finger down.
-    void Press(BlocksSelectItem* piece, int finger = 0) {
-        world.GetInput().PushDown(WorldOf(piece->ItemRect()), finger);
-        Step();
-    }
-    void MoveTo(Vector2 to, int finger = 0, int steps = 1) {
-        const Vector2 from = fingers[finger];
-        for (int i = 1; i <= steps; ++i) {
-            world.GetInput().PushMove(Vector2::Lerp(from, to, float(i) / float(steps)), finger);
-            Step();
-        }
-        fingers[finger] = to;
-    }
-    void Release(int finger = 0) {
-        world.GetInput().PushUp(fingers[finger], finger);
-        Step();
-    }
+    // The fingers (drive/Finger.h), a frame after each sample.
+    Drive::Finger& FingerOf(int finger) { return fingers[static_cast<size_t>(finger)]; }
+    // Presses a piece at its centre, keeping the finger down.
+    void Press(BlocksSelectItem* piece, int finger = 0) { FingerOf(finger).Down(WorldOf(piece->ItemRect())); }
+    void MoveTo(Vector2 to, int finger = 0, int steps = 1) { FingerOf(finger).MoveTo(to, steps); }
+    void Release(int finger = 0) { FingerOf(finger).Up(); }
     // Starts dragging the piece: press at its centre, then slide up by 150 units.
     void StartDrag(BlocksSelectItem* piece, int finger = 0) {
-        fingers[finger] = WorldOf(piece->ItemRect());
         Press(piece, finger);
-        MoveTo(fingers[finger] + Vector2{0, 150}, finger, 3);
+        MoveTo(FingerOf(finger).Position() + Drive::DragPath{}.lift, finger, Drive::DragPath{}.liftSteps);
     }
     // Moves the dragged piece so that its first cell lies on the cell (or any world point).
     void HoverOver(BlocksSelectItem* piece, Vector2 target, int finger = 0) {
-        const Vector2 firstFromFinger = WorldOf(piece->FirstChildRect()) - fingers[finger];
-        MoveTo(target - firstFromFinger, finger, 2);
+        MoveTo(Drive::FingerForFirstCell(*piece, FingerOf(finger).Position(), target), finger, Drive::DragPath{}.aimSteps);
     }
     // A whole drag: onto `target` (world point of the first cell) and release.
-    void DragTo(BlocksSelectItem* piece, Vector2 target) {
-        StartDrag(piece);
-        HoverOver(piece, target);
-        Release();
-    }
+    void DragTo(BlocksSelectItem* piece, Vector2 target) { Drive::DragFirstCellTo(FingerOf(0), *piece, target); }
     void DragToCell(BlocksSelectItem* piece, int r, int c) { DragTo(piece, WorldOf(Cell(r, c)->ItemRect())); }
     void Tap(SceneObject* obj, Vector2 slide = {}) {
+        Drive::Finger& f = FingerOf(0);
         const Vector2 at = WorldOf(&obj->Rect());
-        world.GetInput().PushDown(at);
-        Step();
-        if (slide.x != 0 || slide.y != 0) {
-            world.GetInput().PushMove(at + slide * 0.5f);
-            Step();
-            world.GetInput().PushMove(at + slide);
-            Step();
-        }
-        world.GetInput().PushUp(at + slide);
-        Step();
+        f.Down(at);
+        if (slide.x != 0 || slide.y != 0) f.MoveTo(at + slide, 2);
+        f.Up();
     }
 
     Platform::World world;
@@ -350,7 +329,8 @@ struct BlocksScene {
     ScriptedDeals tutorial;
     FakeHost host;
     NoStarter starter;
-    Vector2 fingers[4]{};
+    std::array<Drive::Finger, 4> fingers{Drive::Finger::OnWorld(world, 0), Drive::Finger::OnWorld(world, 1),
+                                         Drive::Finger::OnWorld(world, 2), Drive::Finger::OnWorld(world, 3)};
 };
 
 }  // namespace BlocksTest

@@ -127,7 +127,7 @@ TEST(BlocksBoard, DropOffTheBoardSnapsBackToExactlyItsSlot) {
     EXPECT_TRUE(piece->IsDragging());
     EXPECT_EQ(piece->Object()->Parent(), s.drag);
     // It floats right of and above the finger.
-    const Vector2 floating = BlocksScene::WorldOf(piece->ItemRect()) - s.fingers[0];
+    const Vector2 floating = BlocksScene::WorldOf(piece->ItemRect()) - s.fingers[0].Position();
     EXPECT_NEAR(floating.x, 20.0f, 1e-3f);
     EXPECT_NEAR(floating.y, 250.0f, 1e-3f);
     EXPECT_FLOAT_EQ(piece->m_parentImages->localScale.x, s.host.gridRatio);
@@ -256,11 +256,10 @@ TEST(BlocksTray, RotationModeByTapRotatesOnShortSlidesAndEndsAtTheNextPlacement)
     s.Step(2);
 
     // Beyond 100 units the slide becomes a drag.
-    s.fingers[0] = BlocksScene::WorldOf(line->ItemRect());
     s.Press(line);
-    s.MoveTo(s.fingers[0] + Vector2{0, 60}, 0, 1);
+    s.MoveTo(s.fingers[0].Position() + Vector2{0, 60}, 0, 1);
     EXPECT_FALSE(line->IsDragging());
-    s.MoveTo(s.fingers[0] + Vector2{0, 60}, 0, 1);
+    s.MoveTo(s.fingers[0].Position() + Vector2{0, 60}, 0, 1);
     EXPECT_TRUE(line->IsDragging());
     EXPECT_FALSE(line->m_tweenRotate->Object()->ActiveSelf());
     s.HoverOver(line, BlocksScene::WorldOf(s.Cell(0, 0)->ItemRect()));
@@ -356,6 +355,36 @@ TEST(BlocksTray, OnlyThePieceThatFitsNowhereIsFaded) {
     EXPECT_FALSE(s.host.gameOver);
 }
 
+TEST(BlocksTray, AFadedPieceComesBackWhenALaterClearMakesRoom) {
+    // Rows 0 to 2 are full but for column 0, rows 3 to 7 a checkerboard: no 3 x 3
+    // fits; the column of three fills column 0 and clears rows 0 to 2 unless a
+    // hole keeps row 2 open.
+    struct Case {
+        bool holeInRow2;
+        float squareAlphaAfter;
+    };
+    for (const Case& c : {Case{false, 1.0f}, Case{true, BlocksSelectItem::kFadedAlpha}}) {
+        SCOPED_TRACE(c.holeInRow2 ? "row 2 stays open" : "rows 0 to 2 clear");
+        BlocksScene s(Shape::Square, {{kSingle, kSquare3, kLine3}});
+        for (int r = 0; r < 8; ++r)
+            for (int col = 0; col < 8; ++col) {
+                const bool open = r < 3 ? (col == 0 || (c.holeInRow2 && r == 2 && col == 7)) : (r + col) % 2 == 1;
+                if (!open) s.Fill({{r, col}});
+            }
+        s.DragToCell(s.Dealt(0), 3, 0);
+        BlocksSelectItem* square = s.Dealt(0);
+        BlocksSelectItem* line = s.Dealt(1);
+        ASSERT_EQ(square->IndexShape(), kSquare3);
+        EXPECT_FLOAT_EQ(Alpha(square), BlocksSelectItem::kFadedAlpha);
+        EXPECT_FLOAT_EQ(Alpha(line), 1.0f);
+
+        s.DragToCell(line, 0, 0);
+        ASSERT_EQ(s.tray->GetActives().size(), 1u);
+        EXPECT_EQ(square->CanPlaceOnGridFlag(), !c.holeInRow2);
+        EXPECT_FLOAT_EQ(Alpha(square), c.squareAlphaAfter);
+    }
+}
+
 TEST(BlocksTray, ASecondFingerCannotStartADragWhileOneRuns) {
     BlocksScene s(Shape::Square, {{kSingle, kLine3, kSquare3}});
     BlocksSelectItem* first = s.Dealt(0);
@@ -375,7 +404,7 @@ TEST(BlocksTray, ASecondFingerCannotStartADragWhileOneRuns) {
     EXPECT_EQ(FilledCount(s), 0);
     // The first piece lands where its own finger put it.
     s.HoverOver(first, BlocksScene::WorldOf(s.Cell(6, 6)->ItemRect()), 0);
-    s.MoveTo(s.fingers[1] + Vector2{30, 30}, 1, 1);
+    s.MoveTo(s.fingers[1].Position() + Vector2{30, 30}, 1, 1);
     s.Release(1);
     EXPECT_EQ(FilledCount(s), 0);
     s.Release(0);
@@ -541,6 +570,19 @@ TEST(BlocksSelectAnimator, FadeInPopsCellsBottomRowFirstAndUnblocksAfterTheLast)
     EXPECT_GT(ellAt, lineAt);
     EXPECT_GE(unblockedAt, ellAt);
     EXPECT_LE(unblockedAt, ellAt + 2.5f / 60.0f);
+}
+
+TEST(BlocksSelectAnimator, FadeInPopsEveryCellOfThreeBigPieces) {
+    BlocksScene s(Shape::Square, {{kSquare3, kSquare3, kSquare3}}, TrayAnim::Fade);
+    // One update ran: every one of the 27 cells starts hidden, none pops at once.
+    for (BlocksSelectItem* piece : s.tray->GetActives()) {
+        ASSERT_EQ(piece->GetImages().size(), 9u);
+        for (const Platform::UiImage* img : piece->GetImages()) EXPECT_LT(img->Rect().localScale.x, 0.5f);
+    }
+    s.Step(90);
+    for (BlocksSelectItem* piece : s.tray->GetActives())
+        for (const Platform::UiImage* img : piece->GetImages()) EXPECT_FLOAT_EQ(img->Rect().localScale.x, 1.0f);
+    EXPECT_FALSE(s.tray->m_blocker->blocksPointer);
 }
 
 TEST(BlocksSelectAnimator, SlideInBringsPiecesOneAfterAnother) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "framework/core/QuillonEngine.h"
@@ -121,6 +122,9 @@ TEST_F(SaveFileTest, OldAndFutureFilesAreExtendedNeverShortened) {
          R"({"coins":12,"high":[5,6,7,8,9],"theme":{"dark":true}})",
          R"({"high":[5,6,7,8,9],"sfx":true,"bgm":true,"needTutorial":[true,true,true,true,true]})"},
         {"empty object", "{}", kNewPlayer},
+        {"negative bests read as 0",
+         R"({"high":[-5,10,-2147483648,0,0],"needTutorial":[false,false,false,false,false]})",
+         R"({"high":[0,10,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})"},
         {"white space and other key order",
          "{ \"bgm\" : false ,\n \"high\" : [ 1 , 2 , 3 , 4 , 5 ] }\n",
          R"({"high":[1,2,3,4,5],"sfx":true,"bgm":false,"needTutorial":[true,true,true,true,true]})"},
@@ -181,6 +185,20 @@ TEST_F(SaveFileTest, ASaveCutAtAnyByteLoadsOrIsKeptAside) {
             EXPECT_EQ(ListFolder(folder.Path()), "blocksdata.txt blocksdata.txt.bad");
         }
     }
+}
+
+TEST_F(SaveFileTest, ASaveThatCannotBeReadIsLeftAloneAndTheGamePlaysFromMemory) {
+    // Opening fails (a link loop, for root too) though the bytes may be fine: no reset over them.
+    ASSERT_EQ(::symlink(Constants::SavedFileName, Path().c_str()), 0);
+    LogCapture log;
+    BlocksPersister* p = Start();
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log.HasPart("left as it is"));
+    p->SetHighScore(90);
+    EXPECT_EQ(p->HighScore(), 90);
+    EXPECT_FALSE(system->SaveAll());
+    EXPECT_TRUE(std::filesystem::is_symlink(Path()));
+    EXPECT_EQ(ListFolder(tmp.Path()), "blocksdata.txt");
 }
 
 TEST_F(SaveFileTest, AFailedWriteIsLoggedAndKeepsTheOldFileAndTheGame) {

@@ -87,7 +87,7 @@ TEST_F(SettingsWorld, BothSwitchesOffAtStart) {
     EXPECT_TRUE(bgmOff->ActiveSelf());
 }
 
-TEST_F(SettingsWorld, TogglingFlipsVolumesImagesAndFlagsButDoesNotSave) {
+TEST_F(SettingsWorld, TogglingFlipsVolumesImagesAndFlagsAndSavesAtOnce) {
     Start(true, true);
     shell.Frames(1);
     EXPECT_FALSE(sfxOff->ActiveSelf());
@@ -110,9 +110,9 @@ TEST_F(SettingsWorld, TogglingFlipsVolumesImagesAndFlagsButDoesNotSave) {
     EXPECT_FALSE(shell.Persister()->BgmOn());
     EXPECT_TRUE(bgmOff->ActiveSelf());
     EXPECT_EQ(log.lines.size(), 2u) << "the music switch writes no log line";
-
-    shell.Frames(2);
-    EXPECT_EQ(TestSupport::ReadText(shell.SavePath()), before) << "flags reach the file with the next SaveAll";
+    EXPECT_NE(TestSupport::ReadText(shell.SavePath()), before);
+    EXPECT_NE(TestSupport::ReadText(shell.SavePath()).find(R"("sfx":true,"bgm":false)"), std::string::npos)
+        << TestSupport::ReadText(shell.SavePath());
 }
 
 TEST_F(SettingsWorld, SupportMailAndMoreGamesOpenThroughTheUrlOpener) {

@@ -38,7 +38,7 @@ BlocksParticle::BlocksParticle(const BlocksParticle& other)
       m_area(other.m_area),
       m_rect(other.m_rect),
       m_image(other.m_image),
-      m_rand(MathExtensions::GetRandom()),
+      m_rand(other.m_rand),
       m_timer(other.m_timer),
       m_controller(other.m_controller),
       m_isPlaying(other.m_isPlaying),
@@ -65,7 +65,7 @@ void BlocksParticle::InitParticle(BlocksParticleController* controller, UiRect* 
     m_area = area;
     m_rect = &Rect();
     m_image = GetComponent<Platform::UiImage>();
-    m_rand = MathExtensions::GetRandom();
+    Reseed();
     m_speedX = m_speedY = m_speedR = 0.0f;
     m_isPlaying = m_isShowing = m_isHiding = false;
     m_timer.reset();
@@ -85,6 +85,8 @@ void BlocksParticle::SetSpeed(ParticleRangeCustomization defX, ParticleRangeCust
     m_speedXRange = x.IsUnset() ? defX : x;
     m_speedYRange = y.IsUnset() ? defY : y;
 }
+
+void BlocksParticle::Reseed() { m_rand = MathExtensions::GetRandom(); }
 
 void BlocksParticle::AddShowDelay(int32_t delay) {
     m_showDelay.min += delay;
@@ -396,7 +398,8 @@ BlocksParticleController::BlocksParticleController(const BlocksParticleControlle
       m_totalDone(other.m_totalDone),
       m_particles(other.m_particles),
       m_rect(other.m_rect),
-      m_rand(MathExtensions::GetRandom()),
+      // An uninitialised copy (a pool's) gets its generator from InitParticleController.
+      m_rand(other.m_particles.empty() ? other.m_rand : MathExtensions::GetRandom()),
       m_isAnimated(other.m_isAnimated),
       m_isDone(other.m_isDone) {}
 
@@ -404,7 +407,13 @@ void BlocksParticleController::RemapRefs(const Platform::CloneMap& map) {
     map.Remap(m_template);
     RemapRect(map, m_area);
     RemapRect(map, m_rect);
-    map.Remap(m_particles);
+    for (BlocksParticle*& p : m_particles) {
+        BlocksParticle* copy = p;
+        map.Remap(copy);
+        if (copy == p) continue;
+        copy->Reseed();  // a copied live particle must not replay the original's draws
+        p = copy;
+    }
 }
 
 void BlocksParticleController::AddBehaviour(SceneObject& obj) const {

@@ -54,7 +54,8 @@ public:
 class BlocksParticle : public Platform::SceneComponent, public IParticle {
 public:
     BlocksParticle() = default;
-    // A copy draws its own random numbers.
+    // A copy starts from the original's generator: InitParticle, which every pool runs
+    // on its copies, gives it one of its own (and a copied live emitter reseeds it).
     BlocksParticle(const BlocksParticle& other);
 
     void InitParticle(BlocksParticleController* controller, Platform::UiRect* area) override;
@@ -73,6 +74,8 @@ public:
 
     // Shifts the show-delay range in use (hundredths of a second) until the particle ends.
     void AddShowDelay(int32_t delay);
+    // A generator of its own, from the process-wide seed source.
+    void Reseed();
 
     bool IsPlaying() const { return m_isPlaying; }
     bool IsShowing() const { return m_isShowing; }

@@ -36,8 +36,9 @@ void BlocksSelectAnimator::StartAnim() {
 
 void BlocksSelectAnimatorFade::InitTween() {
     std::vector<Platform::UiImage*> left;
-    int examined = 0;
     for (BlocksSelectItem* piece : m_blocks) {
+        // The search's budget is per piece: every piece of a deal pops all its cells.
+        int examined = 0;
         left.assign(piece->GetImages().begin(), piece->GetImages().end());
         float delay = 0.0f;
         while (!left.empty() && examined <= kMaxExamined) {

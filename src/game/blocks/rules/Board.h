@@ -172,9 +172,9 @@ public:
         return p;
     }
 
-    // The tray's fit test: orientations in index order, anchors row by row. The
-    // current orientation fitting is a plain yes; another one fitting is a yes with
-    // a hint only while a rotation is held. No side effects.
+    // The tray's fit test, anchors row by row. The current orientation fitting is a
+    // plain yes; otherwise another one fitting (index order) is a yes with a hint,
+    // only while a rotation is held. No side effects.
     FitResult CanPlaceOnGrid(const GridSelectsData& piece, int rotationIndex, bool canRotate) const {
         return FitTest(int(piece.Selects.size()), rotationIndex, canRotate,
                        [&](int k) { return Compile(piece.Selects[size_t(k)]); });
@@ -279,22 +279,27 @@ private:
         return acc;
     }
 
+    // The current orientation first: when it fits there is nothing to hint. Only
+    // then the others, in index order, and only while a rotation is held.
     template <class ShapeOf>
     FitResult FitTest(int orientations, int rotationIndex, bool canRotate, ShapeOf&& shapeOf) const {
         FitResult result;
         const Mask free = Free();
-        for (int k = 0; k < orientations; ++k) {
-            if (k != rotationIndex && !canRotate) continue;
+        auto tryOrientation = [&](int k) {
             const auto& shape = shapeOf(k);
             const Mask anchors = AnchorsOver(shape, free, true);
-            if (!anchors) continue;
+            if (!anchors) return false;
             result.fits = true;
             result.hint = k != rotationIndex;
             result.orientation = k;
             result.anchor = Bits::Lowest(anchors);
             result.cells = CellsAt(shape, result.anchor);
-            return result;
-        }
+            return true;
+        };
+        if (rotationIndex >= 0 && rotationIndex < orientations && tryOrientation(rotationIndex)) return result;
+        if (!canRotate) return result;
+        for (int k = 0; k < orientations; ++k)
+            if (k != rotationIndex && tryOrientation(k)) return result;
         return result;
     }
 

@@ -109,9 +109,8 @@ void BlocksSelectItem::Fade(bool flag) {
     for (Platform::UiImage* img : m_images) img->color.a = alpha;
 }
 
-void BlocksSelectItem::SetCanPlaceOnGrid(bool flag) {
-    if (!flag) Fade(true);
-}
+// A piece that fits again after a later clear comes back to full alpha.
+void BlocksSelectItem::SetCanPlaceOnGrid(bool flag) { Fade(!flag); }
 
 bool BlocksSelectItem::CanDrag() const {
     return Object() && Object()->ActiveSelf() && m_controller && !m_controller->IsGameOver();

@@ -397,6 +397,26 @@ TEST(BlocksParticleController, CopyOfAnInitialisedEmitterDrivesItsOwnParticles) 
     EXPECT_FALSE(e.ctl->IsDone());  // the original was never started
 }
 
+TEST(BlocksParticleController, CopyOfALiveEmitterDoesNotReplayTheOriginalsDraws) {
+    Emitter e(ParticleType::Dust, 8);
+    e.Init();
+    SceneObject* copy = e.ui.world.Instantiate(*e.obj, e.ui.canvas);
+    auto* ctl = copy->GetComponent<BlocksParticleController>();
+    e.ctl->StartParticle();
+    ctl->StartParticle();
+    for (int i = 0; i < 90; ++i) {
+        e.ctl->UpdateParticleController(1 / 60.0f);
+        ctl->UpdateParticleController(1 / 60.0f);
+    }
+    int same = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        const Platform::Vector2 a = e.ctl->GetParticles()[i]->Rect().anchoredPosition;
+        const Platform::Vector2 b = ctl->GetParticles()[i]->Rect().anchoredPosition;
+        if (a.x == b.x && a.y == b.y) ++same;
+    }
+    EXPECT_LT(same, 8);
+}
+
 }  // namespace
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drive/Finger.h"
 #include "framework/monetization/PretendVideoAdNetwork.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/Constants.h"
@@ -138,35 +139,15 @@ struct FlowWorld {
 
     std::vector<BlocksSelectItem*> Dealt() const { return scene.tray->GetActives(); }
 
-    void Down(Vector2 p) {
-        shell.world.GetInput().PushDown(p);
-        Frames(1);
-    }
-    void Move(Vector2 p) {
-        shell.world.GetInput().PushMove(p);
-        Frames(1);
-    }
+    // The finger (drive/Finger.h), a frame after each sample.
+    void Down(Vector2 p) { finger.Down(p); }
     void Up(Vector2 p) {
-        shell.world.GetInput().PushUp(p);
-        Frames(1);
+        if (p != finger.Position()) finger.MoveTo(p);
+        finger.Up();
     }
-    void Tap(SceneObject* obj) {
-        const Vector2 at = obj->Rect().WorldPosition();
-        Down(at);
-        Up(at);
-    }
+    void Tap(SceneObject* obj) { finger.Tap(obj->Rect().WorldPosition()); }
     // Picks the piece up, lays its first cell on the world point and lets go.
-    void DragFirstCellTo(BlocksSelectItem* piece, Vector2 target) {
-        Vector2 finger = piece->ItemRect()->WorldPosition();
-        Down(finger);
-        for (int i = 1; i <= 3; ++i) Move(finger + Vector2{0.0f, 50.0f * static_cast<float>(i)});
-        finger = finger + Vector2{0.0f, 150.0f};
-        const Vector2 firstFromFinger = piece->FirstChildRect()->WorldPosition() - finger;
-        const Vector2 to = target - firstFromFinger;
-        Move(Vector2::Lerp(finger, to, 0.5f));
-        Move(to);
-        Up(to);
-    }
+    void DragFirstCellTo(BlocksSelectItem* piece, Vector2 target) { Drive::DragFirstCellTo(finger, *piece, target); }
     void DragToCell(BlocksSelectItem* piece, int r, int c) { DragFirstCellTo(piece, CellWorld(r, c)); }
 
     // ---- what the player sees ----
@@ -176,6 +157,8 @@ struct FlowWorld {
     std::string SaveFile() const { return TestSupport::ReadText(shell.SavePath()); }
 
     ShellTest::ShellWorld shell;
+    Drive::Finger finger{[this](const Platform::PointerSample& s) { shell.world.GetInput().Push(s); },
+                         [this] { Frames(1); }};
     SceneTransition::SceneTransitionManager* transitions = nullptr;
     Testing::MinimalBlockScene scene;
     int builds = 0;

@@ -278,14 +278,53 @@ TEST(Fit, HintOnlyWithARotationHeld) {
     EXPECT_TRUE(b.FitsAnywhere(bar));
     EXPECT_FALSE(b.FitsAnywhere(Squares().Items[8]));
 
-    // An earlier orientation that fits is hinted even when the current one fits too.
+    // The current orientation fitting is never hinted, even when an earlier one fits.
     SquareBoard empty;
-    const auto early = empty.CanPlaceOnGrid(bar, 1, true);
-    EXPECT_TRUE(early.hint);
-    EXPECT_EQ(early.orientation, 0);
-    EXPECT_EQ(early.anchor, 0);
+    const auto current = empty.CanPlaceOnGrid(bar, 1, true);
+    EXPECT_FALSE(current.hint);
+    EXPECT_EQ(current.orientation, 1);
+    EXPECT_EQ(current.anchor, 0);
     // The fit test changes nothing.
     EXPECT_EQ(b.Filled(), SquareBoard::PlayableMask() & ~MaskOf<SquareBoard>({{5, 3}, {5, 4}, {5, 5}, {7, 0}, {7, 1}, {7, 2}}));
+}
+
+TEST(Fit, HintOnlyWhenTheCurrentOrientationFitsNowhere) {
+    // A piece with four orientations; each board leaves room for some of them only,
+    // each in its own corner.
+    const GridSelectsData* piece = nullptr;
+    for (const GridSelectsData& p : Squares().Items)
+        if (p.Selects.size() == 4) { piece = &p; break; }
+    ASSERT_NE(piece, nullptr);
+    const int corners[4] = {SquareBoard::IndexOf(0, 0), SquareBoard::IndexOf(0, 4), SquareBoard::IndexOf(4, 0), SquareBoard::IndexOf(4, 4)};
+    struct Case {
+        std::vector<int> room;  // orientations with a free spot
+        int current;
+        bool held;
+        bool fits;
+        bool hint;
+        int orientation;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3}, 2, true, true, false, 2},  // the current one fits: no hint
+        {{2}, 2, false, true, false, 2},
+        {{1, 3}, 2, true, true, true, 1},  // others in index order
+        {{3}, 2, true, true, true, 3},
+        {{0}, 2, false, false, false, -1},  // no rotation held: no other orientation counts
+        {{}, 0, true, false, false, -1},
+    };
+    for (const Case& c : cases) {
+        SquareBoard b;
+        b.Fill(SquareBoard::PlayableMask(), GridColor::Red);
+        for (int k : c.room) b.Unfill(SquareBoard().Collide(piece->Selects[size_t(k)], corners[k], true).cells);
+        const auto fit = b.CanPlaceOnGrid(*piece, c.current, c.held);
+        SCOPED_TRACE(testing::Message() << "room for " << c.room.size() << ", current " << c.current << ", held " << c.held);
+        EXPECT_EQ(fit.fits, c.fits);
+        EXPECT_EQ(fit.hint, c.hint);
+        if (c.fits) {
+            EXPECT_EQ(fit.orientation, c.orientation);
+            EXPECT_EQ(fit.anchor, corners[c.orientation]);
+        }
+    }
 }
 
 TEST(Fit, TrianglesFitOnlyTheirOwnFacing) {

@@ -17,6 +17,14 @@ TEST(Modes, BlockModesAndTheirRules) {
     EXPECT_EQ(FindBlockMode("BricksFall"), nullptr);
     EXPECT_EQ(FindBlockMode(4), nullptr);
     EXPECT_EQ(FindBlockMode(3)->name, "FlowerHexa");
+    // The falling bricks are a mode of the table, not a block mode; the lobby shows
+    // squares, then triangles, then the bricks.
+    ASSERT_NE(FindMode("BricksFall"), nullptr);
+    EXPECT_EQ(FindMode("BricksFall")->board, BoardKind::Bricks);
+    EXPECT_EQ(FindMode(4), FindMode("BricksFall"));
+    EXPECT_EQ(FindMode(5), nullptr);
+    EXPECT_EQ(FindMode(-1), nullptr);
+    EXPECT_EQ(kLobbyOrder, (std::array<int, 5>{0, 2, 1, 3, 4}));
     auto hex = MakeCatalogue(BoardKind::Hexagon);
     hex->InitData();
     EXPECT_EQ(hex->Items.size(), 20u);
