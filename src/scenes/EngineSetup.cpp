@@ -1,5 +1,8 @@
 #include "scenes/EngineSetup.h"
 
+#include "framework/analytic/AnalyticSystem.h"
+#include "framework/analytic/FBAnalytic.h"
+#include "framework/analytic/LocalAnalyticsSdk.h"
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/BgmManager.h"
 #include "framework/audio/CSound.h"
@@ -29,6 +32,18 @@ SceneObject* PersistenceTemplate(World& world, SceneObject* holder) {
     tpl->AddComponent<Quillon::Serialization::GamePersisters>();
     world.CreateObject("BlocksPersister", tpl)->AddComponent<BlocksPersister>();
     world.CreateObject("LocalePersister", tpl)->AddComponent<Quillon::Locale::LocalePersister>();
+    return tpl;
+}
+
+// Activations go to the local SDK's file in the data folder; nothing leaves the machine.
+SceneObject* AnalyticsTemplate(World& world, SceneObject* holder) {
+    using namespace Quillon::Analytic;
+    SceneObject* tpl = world.CreateObject("AnalyticSystem", holder);
+    tpl->SetActive(false);
+    tpl->AddComponent<AnalyticSystem>();
+    SceneObject* adapter = world.CreateObject("FBAnalytic", tpl);
+    auto* sdk = adapter->AddComponent<LocalAnalyticsSdk>();
+    adapter->AddComponent<FBAnalytic>()->m_sdk = sdk;
     return tpl;
 }
 
@@ -132,13 +147,14 @@ SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
     SceneObject* persistence = PersistenceTemplate(world, holder);
     SceneObject* audio = AudioTemplate(world, holder, settings);
     SceneObject* ads = AdTemplate(world, holder, settings);
+    SceneObject* analytics = AnalyticsTemplate(world, holder);
     SceneObject* locale = LocaleTemplate(world, holder);
     SceneObject* transitions = TransitionTemplate(world, holder, settings);
     SceneObject* system = SystemTemplate(world, holder, settings);
 
     SceneObject* engineObj = world.CreateObject("QuillonEngine");
     auto* engine = engineObj->AddComponent<Quillon::Core::QuillonEngine>();
-    engine->m_systemTemplates = {persistence, audio, ads, locale, transitions, system};
+    engine->m_systemTemplates = {persistence, audio, ads, analytics, locale, transitions, system};
     return engineObj;
 }
 
