@@ -163,6 +163,10 @@ void Lay(TTF_Font* main, TTF_Font* fallback, std::string_view text, const Option
 
 }  // namespace
 
+namespace {
+SDL_Surface* RenderLaid(TTF_Font* main, TTF_Font* fallback, std::string_view text, const Options& o);
+}  // namespace
+
 std::vector<std::string> Lines(TTF_Font* main, TTF_Font* fallback, std::string_view text, const Options& o) {
     std::vector<std::string> out;
     if (!main) return out;
@@ -176,7 +180,12 @@ std::vector<std::string> Lines(TTF_Font* main, TTF_Font* fallback, std::string_v
 }
 
 SDL_Surface* Render(TTF_Font* main, TTF_Font* fallback, std::string_view text, const Options& o) {
-    if (!main || text.empty()) return nullptr;
+    return RenderLaid(main, fallback, text, o);
+}
+
+namespace {
+
+SDL_Surface* RenderLaid(TTF_Font* main, TTF_Font* fallback, std::string_view text, const Options& o) {
     Laid laid;
     Lay(main, fallback, text, o, laid);
     Fonts& fonts = laid.fonts;
@@ -236,5 +245,7 @@ SDL_Surface* Render(TTF_Font* main, TTF_Font* fallback, std::string_view text, c
     TTF_SetFontOutline(fonts.f[1], 0);
     return out;
 }
+
+}  // namespace
 
 }  // namespace Platform::TextLayout
