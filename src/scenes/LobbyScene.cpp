@@ -67,13 +67,14 @@ constexpr Vector2 kPanelSize{440, 520};
 constexpr float kRibbonY = 209;
 constexpr Vector2 kSwitchSize{104, 104};
 constexpr float kSwitchColumn = 96;
-constexpr float kSwitchRows[2] = {104, -58};
+constexpr float kSwitchRows[2] = {118, -22};
 constexpr float kSwitchLabelDy = -70;
-constexpr float kRowY = -186;            // the language row: its name, then a pill with the language
-constexpr Vector2 kRowLabelPos{-100, kRowY};
+// Two rows under the switches: a name, then a pill (the language; analytics on or off).
+constexpr float kRowYs[2] = {-146, -210};
+constexpr float kRowLabelX = -100;
 constexpr Vector2 kRowLabelSize{170, 40};
-constexpr Vector2 kPillPos{92, kRowY};
-constexpr Vector2 kPillSize{196, 70};
+constexpr float kPillX = 92;
+constexpr Vector2 kPillSize{196, 60};
 
 // The lobby's operation behind each mode's card, by game index.
 constexpr std::array<void (BlocksLobby::*)(), kModeCount> kModeButtons = {
@@ -158,12 +159,21 @@ SettingsParts SettingsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSett
         button(kMoreGamesButton, "btn_more_games", "settings_more_games", {-kSwitchColumn, kSwitchRows[1]});
     SceneObject* mail = button(kMailButton, "btn_mail", "settings_support", {kSwitchColumn, kSwitchRows[1]});
 
-    // The language row: a tap on the pill moves to the next language.
-    kit.LocText(p, "language_label", "settings_language", kRowLabelPos, kRowLabelSize, 22, TextStyle::InkBold);
-    SceneObject* language = kit.Button(p, kLanguageButton, "btn_wide_blue", kPillPos, kPillSize);
-    lobby->m_buttons.push_back(language->AddComponent<BlocksButton>());
-    kit.LocText(language, "label", "language_name", {0, 3}, {kPillSize.x - 28, 40}, 24, TextStyle::Light);
+    auto row = [&](int index, const char* labelId, const char* name, const char* sprite, const char* pillId) {
+        const float y = kRowYs[index];
+        kit.LocText(p, std::string(name) + "_label", labelId, {kRowLabelX, y}, kRowLabelSize, 22, TextStyle::InkBold);
+        SceneObject* pill = kit.Button(p, name, sprite, {kPillX, y}, kPillSize);
+        lobby->m_buttons.push_back(pill->AddComponent<BlocksButton>());
+        UiText* text = kit.LocText(pill, "label", pillId, {0, 3}, {kPillSize.x - 28, 36}, 24, TextStyle::Light);
+        return std::pair{pill, text};
+    };
+    // A tap on the language pill moves to the next language; the other switches analytics.
+    SceneObject* language = row(0, "settings_language", kLanguageButton, "btn_wide_blue", "language_name").first;
     SceneKit::OnClick(language, [settings] { settings->NextLanguage(); });
+    auto [analytics, analyticsText] = row(1, "settings_analytics", kAnalyticsButton, "btn_wide_green", "switch_on");
+    settings->m_imgAnalytics = analytics->GetComponent<UiImage>();
+    settings->m_txtAnalytics = analyticsText->Object()->GetComponent<Quillon::Locale::LocaleText>();
+    SceneKit::OnClick(analytics, [settings] { settings->ToggleAnalytics(); });
     // The "off" look lies over the switch and lets the press through to it.
     UiImage* sfxOff = kit.Image(sfx, "off", "btn_sound_off", {}, kSwitchSize);
     sfxOff->Rect().Stretch();

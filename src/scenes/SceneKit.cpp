@@ -144,6 +144,15 @@ UiImage* SceneKit::Quad(SceneObject* parent, const std::string& name, Color colo
     return img;
 }
 
+void ShowWhileActive::RemapRefs(const Platform::CloneMap& map) {
+    map.Remap(m_target);
+    map.Remap(m_shown);
+}
+
+void ShowWhileActive::Apply() {
+    if (m_target && m_shown && m_shown->ActiveSelf() != m_target->ActiveSelf()) m_shown->SetActive(m_target->ActiveSelf());
+}
+
 UiText* SceneKit::LocText(SceneObject* parent, const std::string& name, const std::string& textId, Vector2 pos,
                           Vector2 size, float fontSize, TextStyle style) const {
     UiText* t = Text(parent, name, "", pos, size, fontSize, style);

@@ -124,6 +124,17 @@ public:
     void RemapRefs(const Platform::CloneMap& map) override;
 };
 
+// Shows m_shown exactly while m_target is active (a hint beside the tutorial hand).
+class ShowWhileActive : public Platform::Component<ShowWhileActive> {
+public:
+    SceneObject* m_target = nullptr;
+    SceneObject* m_shown = nullptr;
+    void OnStart() override { Apply(); }
+    void OnFrame(float) override { Apply(); }
+    void RemapRefs(const Platform::CloneMap& map) override;
+    void Apply();
+};
+
 class SceneKit {
 public:
     explicit SceneKit(Platform::World& world) : m_world(world) {}
