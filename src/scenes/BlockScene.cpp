@@ -81,6 +81,8 @@ constexpr Vector2 kGaugeReadySize{132, 132};
 
 // Tutorial hand: its pivot is the fingertip.
 constexpr Vector2 kHandSize{120, 130};
+constexpr Vector2 kHintPos{0, kBoardArea.y * 0.5f + 22};  // over the board, under the top bar
+constexpr Vector2 kHintSize{500, 40};
 constexpr Vector2 kHandPivot{30.0f / 120.0f, 1.0f - 18.0f / 130.0f};
 
 // Screens.
@@ -429,6 +431,12 @@ void Builder::Hand(SceneObject* column) {
     hand->Rect().pivot = kHandPivot;
     hand->Object()->SetActive(false);
     m_tutorial->m_tutorialHand = &hand->Rect();
+    // What to do, over the board, while the hand shows it.
+    UiText* hint = kit.LocText(space, "TutorialHint", "tutorial_drag", kHintPos, kHintSize, 24, TextStyle::Number);
+    hint->Object()->SetActive(false);
+    auto* show = space->AddComponent<ShowWhileActive>();
+    show->m_target = hand->Object();
+    show->m_shown = hint->Object();
     m_fit->m_objectToScale.push_back(&space->Rect());
 }
 
