@@ -139,7 +139,7 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_option("--dump-state", o.dumpState, "After the last frame, write what is on screen to F.json");
     app.add_flag("--autoplay", o.autoplay, "A bot plays the game through pointer events")->excludes(replayOpt);
     app.add_option("--lang", o.lang, "Language for this run: " + Quillon::Locale::LocaleCodeList())
-        ->check(CLI::Validator(
+        ->transform(CLI::Validator(
             [](std::string& s) {
                 const auto code = Quillon::Locale::LocaleCodeFromName(s);
                 if (!code) return "unknown language \"" + s + "\"; codes: " + Quillon::Locale::LocaleCodeList();
