@@ -188,15 +188,49 @@ const char* SceneOf(const benchmark::State& state) {
 
 // Our part of start-up: services, the lobby with the engine, the mode's scene, its
 // pictures decoded and uploaded, the first frame drawn.
+//   allocs   global operator new calls from the start to the first frame drawn
 void BM_StartToFirstFrame(benchmark::State& state) {
+    uint64_t allocations = 0;
     for (auto _ : state) {
+        const uint64_t before = Bench::AllocationCount();
         Game game(SceneOf(state));
         game.Frame();
+        allocations += Bench::AllocationCount() - before;
         benchmark::DoNotOptimize(game.Controller());
     }
+    state.counters["allocs"] = benchmark::Counter(double(allocations) / double(state.iterations()));
     state.SetLabel(SceneOf(state));
 }
 BENCHMARK(BM_StartToFirstFrame)->DenseRange(0, int(Fernwick::Blocks::kBlockModeCount) - 1)->Unit(benchmark::kMillisecond);
+
+// Restart as the end screen's button asks for it: the mode's scene loaded again, up to
+// its first frame drawn (main-thread work only; the cover's fade is not counted).
+//   restart_ms   the frame that reloads the scene and the first frame after it
+//   allocs       global operator new calls in those frames
+void BM_Restart(benchmark::State& state) {
+    Game game(SceneOf(state));
+    game.Frames(240);
+    uint64_t allocations = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const uint64_t before = Bench::AllocationCount();
+        const Clock::time_point t0 = Clock::now();
+        game.World().LoadScene(SceneOf(state));
+        game.Frame();  // the load happens at this frame's end
+        game.Frame();  // the new scene's first frame
+        const Clock::time_point t1 = Clock::now();
+        allocations += Bench::AllocationCount() - before;
+        seconds += std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.PauseTiming();
+        game.Frames(30);
+        state.ResumeTiming();
+    }
+    state.counters["restart_ms"] = benchmark::Counter(seconds * 1000.0 / double(state.iterations()));
+    state.counters["allocs"] = benchmark::Counter(double(allocations) / double(state.iterations()));
+    state.SetLabel(SceneOf(state));
+}
+BENCHMARK(BM_Restart)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A game in progress with nothing moving: the frame a player sees most.
 void BM_SteadyFrame(benchmark::State& state) {

@@ -2,7 +2,8 @@
 # One-step set-up on Debian 12: install what is missing, build, then play or test.
 #   scripts/setup.sh play [game options...]   build (Release) and start the game
 #   scripts/setup.sh test                     build and run every test, then again
-#                                             under AddressSanitizer + UBSan
+#                                             under AddressSanitizer + UBSan, then
+#                                             fuzz each reader for a minute
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,8 @@ shift || true
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libfribidi-dev fonts-dejavu-core fonts-wqy-microhei
-  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev)
+  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  clang libclang-rt-14-dev libtweeny-dev vorbis-tools)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -45,6 +47,7 @@ case "$mode" in
     build build-asan -DTESSALUNE_SANITIZE=ON -DTESSALUNE_BENCH=OFF
     (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure -j "$jobs" --timeout 900)
+    scripts/fuzz.sh 60
     ;;
   *)
     echo "usage: scripts/setup.sh play|test [game options...]" >&2

@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kMaxPointerId = 9;
 constexpr double kMaxDt = 1.0;  // seconds; a longer frame is not something a session records
+// Window sides a header or a resize may give, in pixels.
+constexpr uint64_t kMinSide = 64;
+constexpr uint64_t kMaxSide = 8192;
 // About 19 days at 60 frames a second: no session is longer, and a frame count of
 // kMaxFrame + 1 cannot wrap.
 constexpr uint64_t kMaxFrame = 100'000'000;
@@ -58,8 +61,8 @@ std::string ParseHeader(const json& obj, Header& h) {
     }
     if (auto it = obj.find("window"); it != obj.end()) {
         uint64_t w = 0, hgt = 0;
-        if (!it->is_array() || it->size() != 2 || !WholeNumber((*it)[0], w) || !WholeNumber((*it)[1], hgt) || w < 64 ||
-            hgt < 64 || w > 8192 || hgt > 8192)
+        if (!it->is_array() || it->size() != 2 || !WholeNumber((*it)[0], w) || !WholeNumber((*it)[1], hgt) ||
+            w < kMinSide || hgt < kMinSide || w > kMaxSide || hgt > kMaxSide)
             return "\"window\" must be [W,H], each side 64 to 8192";
         h.window = Platform::Vector2{float(w), float(hgt)};
     }
@@ -74,9 +77,19 @@ std::string ParseHeader(const json& obj, Header& h) {
 
 std::string ParseEvent(const json& obj, Event& e) {
     const auto type = obj.find("type");
+    if (type->is_string() && type->get<std::string>() == "resize") {
+        uint64_t w = 0, h = 0;
+        const auto iw = obj.find("w"), ih = obj.find("h");
+        if (iw == obj.end() || ih == obj.end() || !WholeNumber(*iw, w) || !WholeNumber(*ih, h) || w < kMinSide ||
+            h < kMinSide || w > kMaxSide || h > kMaxSide)
+            return "a resize needs whole numbers \"w\" and \"h\", each 64 to 8192";
+        e.resize = true;
+        e.size = {float(w), float(h)};
+        return {};
+    }
     PointerAction action{};
     if (!type->is_string() || !ParseAction(type->get<std::string>(), action))
-        return "\"type\" must be \"down\", \"move\", \"up\" or \"cancel\"";
+        return "\"type\" must be \"down\", \"move\", \"up\", \"cancel\" or \"resize\"";
     e.action = action;
     double x = 0.0, y = 0.0;
     const auto ix = obj.find("x"), iy = obj.find("y");
@@ -302,6 +315,20 @@ void Recorder::WriteFrameTime(uint64_t frame, float dt) {
     Put(buf, static_cast<size_t>(p - buf));
 }
 
+void Recorder::WriteResize(uint64_t frame, Platform::Vector2 screen) {
+    if (!m_file) return;
+    char buf[96];
+    char* end = buf + sizeof buf;
+    char* p = PutText(buf, end, "{\"frame\":");
+    p = PutWhole(p, end, frame);
+    p = PutText(p, end, ",\"type\":\"resize\",\"w\":");
+    p = PutWhole(p, end, static_cast<uint64_t>(std::lround(screen.x)));
+    p = PutText(p, end, ",\"h\":");
+    p = PutWhole(p, end, static_cast<uint64_t>(std::lround(screen.y)));
+    p = PutText(p, end, "}\n");
+    Put(buf, static_cast<size_t>(p - buf));
+}
+
 void Recorder::Put(const char* line, size_t length) {
     if (std::fwrite(line, 1, length, m_file) != length) m_failed = true;
     // A second's worth of lines at most is lost if the game is killed.
@@ -325,6 +352,10 @@ void Replayer::Feed(Platform::AppCore& core, uint64_t frame) {
     const std::vector<Event>& events = m_script.events;
     while (m_nextEvent < events.size() && events[m_nextEvent].frame <= frame) {
         const Event& e = events[m_nextEvent++];
+        if (e.resize) {
+            core.ReplayResize(e.size);
+            continue;
+        }
         const double height = double(core.GetWorld().ScreenSize().y);
         const Platform::Vector2 screen{static_cast<float>(e.x), static_cast<float>(height - e.y)};
         core.Pointer({e.action, e.pointerId, screen});

@@ -2,9 +2,11 @@
 //
 //   {"seed":S,"window":[W,H],"platform":"android"}   header; first line, optional on replay
 //   {"frame":N,"type":"down","x":X,"y":Y}             pointer event (down, move, up, cancel)
+//   {"frame":N,"type":"resize","w":W,"h":H}           the window resized to W x H pixels
 //   {"frame":N,"dt":D}                                a windowed session's frame time
 //
-// Frames count from 0; an event belongs to the frame that first sees it. Positions
+// Frames count from 0; an event belongs to the frame that first sees it (a resize
+// re-fits the game before that frame runs). Positions
 // are window pixels with the origin top-left; a pointer other than the mouse adds
 // "id":K. Moves are only written while a pointer is pressed (the stream has no
 // others). "cancel" is a press ended without a release (the window lost focus).
@@ -38,6 +40,9 @@ struct Event {
     // pixels in double precision comes back as exactly the same float.
     double x = 0.0;
     double y = 0.0;
+    // A window resize instead of a pointer event: the new size in pixels.
+    bool resize = false;
+    Platform::Vector2 size{};
 };
 
 struct FrameTime {
@@ -80,6 +85,7 @@ public:
     // The sample is in screen pixels (y up) on a screen `screenHeight` pixels high.
     void WriteEvent(uint64_t frame, const Platform::PointerSample& sample, float screenHeight);
     void WriteFrameTime(uint64_t frame, float dt);
+    void WriteResize(uint64_t frame, Platform::Vector2 screen);
     // Flushes and closes; false when a write failed at any point.
     bool Close();
     bool IsOpen() const { return m_file != nullptr; }
@@ -102,7 +108,8 @@ public:
 
     explicit Replayer(const Script& script) : m_script(script) {}
 
-    // Hands every event of `frame` to the app (window pixels become screen pixels).
+    // Hands every event of `frame` to the app in order (window pixels become screen
+    // pixels; a resize changes the screen before the events after it).
     void Feed(Platform::AppCore& core, uint64_t frame);
     float TimeOf(uint64_t frame);
     bool Finished() const { return m_nextEvent >= m_script.events.size(); }

@@ -63,6 +63,10 @@ bool Session::Start(std::string& error) {
         if (m_previous.onPointer) m_previous.onPointer(frame, sample);
         m_recorder.WriteEvent(frame, sample, m_core.GetWorld().ScreenSize().y);
     };
+    hooks.onResize = [this](uint64_t frame, Platform::Vector2 screen) {
+        if (m_previous.onResize) m_previous.onResize(frame, screen);
+        m_recorder.WriteResize(frame, screen);
+    };
     hooks.frameTime = [this](uint64_t frame, float dt) {
         if (m_previous.frameTime) dt = m_previous.frameTime(frame, dt);
         if (m_replayer) dt = m_replayer->TimeOf(frame);

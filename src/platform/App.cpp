@@ -54,6 +54,7 @@ AppCore::AppCore(const AppConfig& config)
       m_assets(config.assetRoot.empty() ? AssetRoot() : config.assetRoot),
       m_world(std::make_unique<World>(config.screenSize)) {
     if (config.sound) m_audio.OpenDevice();
+    m_assets.SetPictureScale(AssetStore::PictureScaleFor(config.screenSize));
     // What a save killed half-way left behind.
     Files::RemoveStaleTemporaries(m_files.DataFolder());
     Services& s = m_world->GetServices();
@@ -74,6 +75,19 @@ void AppCore::SetUrlOpener(UrlOpener* opener) { m_world->GetServices().urls = op
 void AppCore::Pointer(const PointerSample& sample) {
     if (hooks.onPointer) hooks.onPointer(m_world->FrameCount(), sample);
     m_world->GetInput().Push(sample);
+}
+
+void AppCore::Resize(Vector2 screen) {
+    if (m_world->ScreenSize() == screen) return;
+    if (hooks.onResize) hooks.onResize(m_world->FrameCount(), screen);
+    // Drawable pixels (high-density screens included) set how finely pictures decode.
+    m_assets.SetPictureScale(AssetStore::PictureScaleFor(screen));
+    m_world->SetScreenSize(screen);
+}
+
+void AppCore::ReplayResize(Vector2 screen) {
+    Resize(screen);
+    if (resizeWindow) resizeWindow(screen);
 }
 
 Vector2 AppCore::FromWindow(Vector2 w) const { return {w.x, m_world->ScreenSize().y - w.y}; }

@@ -47,6 +47,9 @@ struct FrameHooks {
     std::function<float(uint64_t frame, float dt)> frameTime;
     // After the frame (and its drawing, when there was any).
     std::function<void(uint64_t frame, float dt)> afterFrame;
+    // Every change of the screen size given to AppCore::Resize, with the frame that
+    // will see it.
+    std::function<void(uint64_t frame, Vector2 screen)> onResize;
 };
 
 // Pixels read back from a drawn frame, top row first, RGBA.
@@ -90,6 +93,12 @@ public:
 
     // A pointer sample for the next frame (screen pixels, y up).
     void Pointer(const PointerSample& sample);
+    // A new screen size in pixels, at once (the layout re-fits); the same size does
+    // nothing. A replayed resize also sizes the window, through resizeWindow.
+    void Resize(Vector2 screen);
+    void ReplayResize(Vector2 screen);
+    // Set by a windowed app: makes its window that many pixels.
+    std::function<void(Vector2 screen)> resizeWindow;
     // Window pixels (origin top-left) to screen pixels (y up).
     Vector2 FromWindow(Vector2 windowPixels) const;
     Vector2 ToWindow(Vector2 screen) const;

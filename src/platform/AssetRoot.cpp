@@ -18,7 +18,13 @@ std::string ExecutableFolder() {
 std::string AssetRoot() {
     const char* env = std::getenv("TESSALUNE_ASSETS");
     if (env && env[0] != '\0') return env;
-    return (std::filesystem::path(ExecutableFolder()) / "assets").string();
+    // Beside the executable in a build folder; under share/ once installed.
+    const std::filesystem::path exe = ExecutableFolder();
+    std::error_code ec;
+    const std::filesystem::path installed = exe.parent_path() / "share" / "tessalune" / "assets";
+    if (!std::filesystem::is_directory(exe / "assets", ec) && std::filesystem::is_directory(installed, ec))
+        return installed.string();
+    return (exe / "assets").string();
 }
 
 std::string AssetPath(const std::string& relative) {

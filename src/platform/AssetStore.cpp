@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,8 +52,22 @@ bool PngSize(const std::string& path, int& w, int& h) {
     return true;
 }
 
-// Safe on any thread: no logging, no shared state beyond SDL's own locks.
-SDL_Surface* DecodeFile(const std::string& path) { return ToRgba(IMG_Load(path.c_str())); }
+// Safe on any thread: no logging, no shared state beyond SDL's own locks. Below a
+// scale of 1 the picture is filtered down to what the window shows.
+SDL_Surface* DecodeFile(const std::string& path, float scale) {
+    SDL_Surface* full = ToRgba(IMG_Load(path.c_str()));
+    if (!full || !(scale < 1.0f)) return full;
+    const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(full->w) * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(full->h) * scale)));
+    if (w >= full->w && h >= full->h) return full;
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (small && SDL_SoftStretchLinear(full, nullptr, small, nullptr) == 0) {
+        SDL_FreeSurface(full);
+        return small;
+    }
+    if (small) SDL_FreeSurface(small);
+    return full;  // the whole picture rather than none
+}
 
 void ReportUndecodable(const std::string& path) {
     Log::Error("picture " + path + " could not be decoded: drawn as a plain quad");
@@ -74,8 +89,8 @@ SpriteAsset::SpriteAsset(SDL_Surface* s, uint64_t id_) : id(id_), m_surface(s) {
     }
 }
 
-SpriteAsset::SpriteAsset(std::string path, int w, int h, uint64_t id_)
-    : id(id_), width(w), height(h), m_path(std::move(path)) {}
+SpriteAsset::SpriteAsset(std::string path, int w, int h, uint64_t id_, float decodeScale)
+    : id(id_), width(w), height(h), m_path(std::move(path)), m_decodeScale(decodeScale) {}
 
 SpriteAsset::~SpriteAsset() {
     if (m_surface) SDL_FreeSurface(m_surface);
@@ -83,7 +98,7 @@ SpriteAsset::~SpriteAsset() {
 
 SDL_Surface* SpriteAsset::Pixels() const {
     if (NeedsDecode()) {
-        m_surface = DecodeFile(m_path);
+        m_surface = DecodeFile(m_path, m_decodeScale);
         m_failed = !m_surface;
         if (m_failed) ReportUndecodable(m_path);
     }
@@ -105,7 +120,7 @@ void AssetStore::Decode(const std::vector<const SpriteAsset*>& assets) {
     std::vector<SDL_Surface*> decoded(todo.size(), nullptr);
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i = next++; i < todo.size(); i = next++) decoded[i] = DecodeFile(todo[i]->m_path);
+        for (size_t i = next++; i < todo.size(); i = next++) decoded[i] = DecodeFile(todo[i]->m_path, todo[i]->m_decodeScale);
     };
     const size_t threads = std::min<size_t>({todo.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
     std::vector<std::thread> pool;
@@ -154,7 +169,8 @@ SpritePtr AssetStore::GetSprite(const std::string& name) {
     if (StaysInside(name)) {
         const std::string path = (std::filesystem::path(m_root) / "sprites" / (name + ".png")).string();
         int w = 0, h = 0;
-        if (PngSize(path, w, h)) asset = std::make_shared<const SpriteAsset>(path, w, h, g_nextSpriteId++);
+        if (PngSize(path, w, h))
+            asset = std::make_shared<const SpriteAsset>(path, w, h, g_nextSpriteId++, m_pictureScale);
         else Log::Error("missing picture \"" + name + "\" (" + path + "): drawn as a plain quad");
     } else {
         Log::Error("bad picture name \"" + name + "\": drawn as a plain quad");
@@ -163,6 +179,14 @@ SpritePtr AssetStore::GetSprite(const std::string& name) {
     SpritePtr sprite = MakeSprite(name, std::move(asset));
     m_sprites.emplace(name, sprite);
     return sprite;
+}
+
+void AssetStore::SetPictureScale(float scale) {
+    m_pictureScale = scale >= 1.0f ? 1.0f : (scale > 0.125f ? scale : 0.125f);  // NaN: the least
+}
+
+float AssetStore::PictureScaleFor(Vector2 screen) {
+    return std::max(screen.x / 1080.0f, screen.y / 1920.0f);
 }
 
 SpritePtr AssetStore::SpriteFromBytes(const std::string& name, std::string_view bytes) {

@@ -5,6 +5,10 @@
 //    just before it makes the texture, many pictures at once on worker threads. So a
 //    scene builds quickly, a headless run that never draws decodes nothing, and
 //    pictures that are never shown cost no memory.
+//  - Picture files are drawn at twice the size a 540 x 960 window shows them. A store
+//    decodes them at the scale its window needs (SetPictureScale): half on a 540 x 960
+//    window, a quarter of the bytes; whole on 1080 x 1920. The sprite keeps the file's
+//    size, so layout and native sizes do not change with the window.
 //  - A missing or broken picture is logged once and draws as a plain quad in its tint.
 //  - Fonts are DejaVu Sans regular and bold from the system, opened per pixel size.
 //    A missing font is logged once; text in it is then skipped. Glyphs DejaVu Sans
@@ -30,7 +34,8 @@ namespace Platform {
 // file on first use when it has one.
 struct SpriteAsset {
     SpriteAsset(SDL_Surface* surface, uint64_t id);            // pixels in hand
-    SpriteAsset(std::string path, int w, int h, uint64_t id);  // decoded on demand
+    // Decoded on demand, scaled by decodeScale (in (0, 1]).
+    SpriteAsset(std::string path, int w, int h, uint64_t id, float decodeScale = 1.0f);
     SpriteAsset(const SpriteAsset&) = delete;
     SpriteAsset& operator=(const SpriteAsset&) = delete;
     ~SpriteAsset();
@@ -50,6 +55,7 @@ struct SpriteAsset {
 private:
     friend class AssetStore;
     std::string m_path;
+    float m_decodeScale = 1.0f;
     mutable SDL_Surface* m_surface = nullptr;
     mutable bool m_failed = false;
 };
@@ -72,6 +78,12 @@ public:
 
     // The picture <root>/sprites/<name>.png, loaded once and shared.
     SpritePtr GetSprite(const std::string& name);
+    // The share of a picture file's pixels that textures keep, for pictures first asked
+    // for from now on: clamped to [1/8, 1].
+    void SetPictureScale(float scale);
+    float PictureScale() const { return m_pictureScale; }
+    // The scale a window of this size needs: the files are made for 1080 x 1920.
+    static float PictureScaleFor(Vector2 screen);
     // Decodes the pictures that need it, in parallel (each at most once). Main thread.
     static void Decode(const std::vector<const SpriteAsset*>& assets);
     // Decodes PNG or JPEG bytes (a downloaded image); null (logged) when they are not a picture.
@@ -101,6 +113,7 @@ private:
     TTF_Font* OpenSized(const std::string& path, long faceIndex, int pixelSize, bool bold, bool fallback);
 
     std::string m_root;
+    float m_pictureScale = 1.0f;
     std::string m_fontFolder = kDefaultFontFolder;
     std::unordered_map<std::string, SpritePtr> m_sprites;
     struct OpenFont {

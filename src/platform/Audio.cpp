@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
@@ -32,8 +33,22 @@ struct VoiceSlot {
     bool loop = false;
     bool active = false;
     uint32_t generation = 0;
-    int channel = -1;  // mixer channel, -1 when unheard
+    int channel = -1;  // mixer channel, kStreamChannel on the music stream, -1 when unheard
 };
+
+constexpr int kStreamChannel = -2;
+
+bool IsOgg(const std::filesystem::path& p) { return p.extension() == ".ogg"; }
+
+// An Ogg Vorbis file's length in seconds, read from its stream headers; negative when
+// it is not one.
+double OggSeconds(const std::string& path) {
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return -1.0;
+    const double seconds = ov_time_total(&file, -1);
+    ov_clear(&file);
+    return seconds;
+}
 
 constexpr uint32_t kSlotBits = 8;
 constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1u;
@@ -43,6 +58,8 @@ constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1u;
 struct AudioOutput::Impl {
     std::vector<std::unique_ptr<SoundClip>> clips;
     std::vector<Mix_Chunk*> chunks;  // by clip id; null when silent
+    std::vector<Mix_Music*> streams;  // by clip id; set for streamed clips with a device
+    int streamOwner = -1;             // the voice slot the music stream plays
     std::unordered_map<std::string, const SoundClip*> byPath;
     std::array<VoiceSlot, kMaxVoices> voices{};
     std::array<int, kMaxVoices> channelOwner{};  // mixer channel -> voice slot, -1 free
@@ -63,6 +80,10 @@ struct AudioOutput::Impl {
 
     void Silence(VoiceSlot& v) {
         const int slot = static_cast<int>(&v - voices.data());
+        if (v.channel == kStreamChannel && streamOwner == slot) {
+            if (device) Mix_HaltMusic();
+            streamOwner = -1;
+        }
         if (device && v.channel >= 0 && channelOwner[v.channel] == slot) {
             Mix_HaltChannel(v.channel);
             channelOwner[v.channel] = -1;
@@ -75,10 +96,18 @@ struct AudioOutput::Impl {
         v.clip = nullptr;
     }
 
-    Mix_Chunk* LoadChunk(const SoundClip& clip) {
-        Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
-        if (!chunk) Log::Warning("sound " + clip.path + " not loaded for playback: " + Mix_GetError());
-        return chunk;
+    // Streamed clips get their stream here, the others their decoded samples.
+    void LoadForPlayback(const SoundClip& clip) {
+        const size_t id = static_cast<size_t>(clip.id);
+        if (chunks.size() <= id) chunks.resize(id + 1, nullptr);
+        if (streams.size() <= id) streams.resize(id + 1, nullptr);
+        if (clip.streamed) {
+            streams[id] = Mix_LoadMUS(clip.path.c_str());
+            if (!streams[id]) Log::Warning("sound " + clip.path + " not loaded for playback: " + Mix_GetError());
+            return;
+        }
+        chunks[id] = Mix_LoadWAV(clip.path.c_str());
+        if (!chunks[id]) Log::Warning("sound " + clip.path + " not loaded for playback: " + Mix_GetError());
     }
 };
 
@@ -87,8 +116,11 @@ AudioOutput::AudioOutput() : m_impl(std::make_unique<Impl>()) {}
 AudioOutput::~AudioOutput() {
     if (!m_impl->device) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (Mix_Chunk* chunk : m_impl->chunks)
         if (chunk) Mix_FreeChunk(chunk);
+    for (Mix_Music* stream : m_impl->streams)
+        if (stream) Mix_FreeMusic(stream);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -111,9 +143,10 @@ bool AudioOutput::OpenDevice() {
         return false;
     }
     Mix_AllocateChannels(kMaxVoices);
+    Mix_Init(MIX_INIT_OGG);
     m_impl->device = true;
     // Clips loaded while silent get their sound now.
-    for (const auto& clip : m_impl->clips) m_impl->chunks[clip->id] = m_impl->LoadChunk(*clip);
+    for (const auto& clip : m_impl->clips) m_impl->LoadForPlayback(*clip);
     return true;
 }
 
@@ -123,25 +156,38 @@ void AudioOutput::SetAssetRoot(std::string root) { m_impl->assetRoot = std::move
 
 const SoundClip* AudioOutput::LoadClip(const std::string& path) {
     if (auto it = m_impl->byPath.find(path); it != m_impl->byPath.end()) return it->second;
-    SDL_AudioSpec wavFormat{};
-    Uint8* buffer = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &bytes)) {
-        Log::Warning("sound " + path + " not loaded: " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_FreeWAV(buffer);
-    const double frameBytes = double(wavFormat.channels) * double(SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
-    if (wavFormat.freq <= 0 || frameBytes <= 0.0) {
-        Log::Warning("sound " + path + " not loaded: no sample format");
-        return nullptr;
+    double seconds = 0.0;
+    if (IsOgg(path)) {
+        seconds = OggSeconds(path);
+        if (!(seconds >= 0.0)) {
+            Log::Warning("sound " + path + " not loaded: not an Ogg Vorbis file");
+            return nullptr;
+        }
+    } else {
+        SDL_AudioSpec wavFormat{};
+        Uint8* buffer = nullptr;
+        Uint32 bytes = 0;
+        if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &bytes)) {
+            Log::Warning("sound " + path + " not loaded: " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_FreeWAV(buffer);
+        const double frameBytes = double(wavFormat.channels) * double(SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
+        if (wavFormat.freq <= 0 || frameBytes <= 0.0) {
+            Log::Warning("sound " + path + " not loaded: no sample format");
+            return nullptr;
+        }
+        seconds = double(bytes) / frameBytes / double(wavFormat.freq);
     }
     auto clip = std::make_unique<SoundClip>();
     clip->name = std::filesystem::path(path).stem().string();
     clip->path = path;
-    clip->length = static_cast<float>(double(bytes) / frameBytes / double(wavFormat.freq));
+    clip->length = static_cast<float>(seconds);
     clip->id = static_cast<int>(m_impl->clips.size());
-    m_impl->chunks.push_back(m_impl->device ? m_impl->LoadChunk(*clip) : nullptr);
+    clip->streamed = IsOgg(path) && clip->length >= kStreamFrom;
+    m_impl->chunks.push_back(nullptr);
+    m_impl->streams.push_back(nullptr);
+    if (m_impl->device) m_impl->LoadForPlayback(*clip);
     const SoundClip* raw = clip.get();
     m_impl->clips.push_back(std::move(clip));
     m_impl->byPath[path] = raw;
@@ -160,7 +206,12 @@ std::vector<const SoundClip*> AudioOutput::LoadFolder(const std::string& folder)
     }
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".wav") files.push_back(entry.path().string());
+        if (!entry.is_regular_file(ec)) continue;
+        const fs::path& p = entry.path();
+        if (p.extension() == ".ogg") files.push_back(p.string());
+        // A WAV left beside its Ogg (an older build) is not loaded twice.
+        if (p.extension() == ".wav" && !fs::exists(fs::path(p).replace_extension(".ogg"), ec))
+            files.push_back(p.string());
     }
     std::sort(files.begin(), files.end());
     for (const std::string& file : files)
@@ -180,7 +231,18 @@ AudioOutput::Voice AudioOutput::Play(const SoundClip* clip, float volume, bool l
         v.loop = loop;
         v.active = true;
         v.generation = m.nextGeneration++ & ((1u << (32 - kSlotBits)) - 1u);
-        if (m.device && clip->id >= 0 && m.chunks[clip->id]) {
+        if (m.device && clip->streamed && m.streams[clip->id]) {
+            // The one music stream: an older streamed voice goes on unheard.
+            if (m.streamOwner >= 0 && m.streamOwner != slot) m.voices[m.streamOwner].channel = -1;
+            if (Mix_PlayMusic(m.streams[clip->id], loop ? -1 : 1) == 0) {
+                m.streamOwner = slot;
+                v.channel = kStreamChannel;
+                Mix_VolumeMusic(MixerVolume(v.volume));
+                if (m.paused) Mix_PauseMusic();
+            } else {
+                m.streamOwner = -1;
+            }
+        } else if (m.device && clip->id >= 0 && m.chunks[clip->id]) {
             const int channel = Mix_PlayChannel(-1, m.chunks[clip->id], loop ? -1 : 0);
             if (channel >= 0 && channel < kMaxVoices) {
                 // The mixer may hand back a channel that an older voice still counts as its own.
@@ -208,6 +270,7 @@ void AudioOutput::SetVolume(Voice voice, float volume) {
     if (!v) return;
     v->volume = ClampVolume(volume);
     if (m_impl->device && v->channel >= 0) Mix_Volume(v->channel, MixerVolume(v->volume));
+    if (m_impl->device && v->channel == kStreamChannel) Mix_VolumeMusic(MixerVolume(v->volume));
 }
 
 int AudioOutput::PlayingCount() const {
@@ -236,8 +299,10 @@ void AudioOutput::SetPaused(bool paused) {
     if (!m_impl->device) return;
     if (paused) {
         Mix_Pause(-1);
+        Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
     }
 }
 

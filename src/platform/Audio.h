@@ -5,8 +5,11 @@
 //    seeded run behaves the same on any machine.
 //  - With a device (OpenDevice, SDL_mixer) voices are also heard. Without one the
 //    output stays silent and nothing else changes.
-//  - Clips are WAV files named by their file stem. The output owns them for its whole
-//    life; everything else holds plain pointers.
+//  - Clips are WAV or Ogg Vorbis files named by their file stem. The output owns them
+//    for its whole life; everything else holds plain pointers. Long Ogg clips (music)
+//    are streamed from their file by the mixer's one music stream, so they are never
+//    decoded whole: a later streamed voice takes the stream, the older one goes on
+//    unheard. Every other clip is decoded once into memory.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -22,12 +25,15 @@ struct SoundClip {
     std::string path;
     float length = 0.0f;  // seconds
     int id = -1;          // the output's own index
+    bool streamed = false;  // heard through the music stream
 };
 
 class AudioOutput {
 public:
     using Voice = uint32_t;  // 0: no voice
     static constexpr int kMaxVoices = 48;
+    // Ogg clips at least this long (seconds) are streamed.
+    static constexpr float kStreamFrom = 20.0f;
 
     AudioOutput();  // silent until OpenDevice succeeds
     AudioOutput(const AudioOutput&) = delete;
@@ -41,7 +47,7 @@ public:
     // Where relative clip folders are looked up; empty (the default): AssetRoot().
     void SetAssetRoot(std::string root);
 
-    // Every .wav of a folder, by name; a relative folder is below the asset root.
+    // Every .wav and .ogg of a folder, by name (the Ogg when both are there); a relative folder is below the asset root.
     // A missing folder or a bad file is logged and skipped. Loading twice reuses clips.
     std::vector<const SoundClip*> LoadFolder(const std::string& folder);
     const SoundClip* LoadClip(const std::string& path);

@@ -87,7 +87,7 @@ std::string Files::PathOf(std::string_view name) const {
     return Join(m_dataFolder, name);
 }
 
-FileRead Files::Read(const std::string& path) {
+FileRead Files::Read(const std::string& path, size_t maxBytes) {
     FileRead out;
     // Non-blocking: opening a FIFO would otherwise wait for a writer for ever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -103,9 +103,9 @@ FileRead Files::Read(const std::string& path) {
         ::close(fd);
         return out;
     }
-    if (!S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxReadBytes)) {
+    if (!S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(maxBytes)) {
         out.status = ReadStatus::Invalid;
-        out.error = S_ISREG(st.st_mode) ? "larger than " + std::to_string(kMaxReadBytes) + " bytes" : "not a regular file";
+        out.error = S_ISREG(st.st_mode) ? "larger than " + std::to_string(maxBytes) + " bytes" : "not a regular file";
         ::close(fd);
         return out;
     }
@@ -122,9 +122,9 @@ FileRead Files::Read(const std::string& path) {
         }
         if (n == 0) break;
         out.bytes.append(buffer, static_cast<size_t>(n));
-        if (out.bytes.size() > kMaxReadBytes) {  // it grew while being read
+        if (out.bytes.size() > maxBytes) {  // it grew while being read
             out.status = ReadStatus::Invalid;
-            out.error = "larger than " + std::to_string(kMaxReadBytes) + " bytes";
+            out.error = "larger than " + std::to_string(maxBytes) + " bytes";
             out.bytes.clear();
             ::close(fd);
             return out;

@@ -48,7 +48,9 @@ public:
     static std::string Join(std::string_view folder, std::string_view name);
 
     // Whole-file operations on full paths.
-    static FileRead Read(const std::string& path);
+    static FileRead Read(const std::string& path) { return Read(path, kMaxReadBytes); }
+    // The same with another cap (cached pictures are larger than any record).
+    static FileRead Read(const std::string& path, size_t maxBytes);
     // Atomic replace; creates the folder when missing. False (logged) on failure,
     // and then the old file is untouched.
     static bool Write(const std::string& path, std::string_view bytes);

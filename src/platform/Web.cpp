@@ -95,6 +95,14 @@ std::shared_ptr<const WebRequest> Web::Get(const std::string& url, size_t maxByt
     return request;
 }
 
+std::shared_ptr<const WebRequest> Web::Failed(const std::string& url, const std::string& error) {
+    auto request = std::make_shared<WebRequest>();
+    request->m_url = url;
+    request->m_error = error;
+    request->m_done = true;
+    return request;
+}
+
 void Web::Poll() {
     if (m_transfers.empty()) return;
     int running = 0;

@@ -57,6 +57,8 @@ public:
     // Starts a GET; the result arrives in a later Poll(). A request that cannot be
     // started at all is done at once with its error.
     std::shared_ptr<const WebRequest> Get(const std::string& url, size_t maxBytes);
+    // A request that is done already, failed with the error (no web service here).
+    static std::shared_ptr<const WebRequest> Failed(const std::string& url, const std::string& error);
     // Moves every running request on without waiting; finished ones get their result.
     void Poll();
     size_t Running() const { return m_transfers.size(); }

@@ -51,6 +51,11 @@ bool WindowApp::Open() {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(m_sdl, &info) == 0) Log::Info(std::string("renderer: ") + info.name);
     m_renderer = std::make_unique<Renderer>(m_sdl, &m_core.Assets());
+    // A replayed resize sizes the window too; its size event then finds the world
+    // already at that size.
+    m_core.resizeWindow = [this](Vector2 s) {
+        SDL_SetWindowSize(m_window, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
+    };
     SyncScreenSize();
     return true;
 }
@@ -59,7 +64,7 @@ void WindowApp::SyncScreenSize() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m_sdl, &w, &h) != 0 || w <= 0 || h <= 0) return;
     const Vector2 size{float(w), float(h)};
-    if (!(GetWorld().ScreenSize() == size)) GetWorld().SetScreenSize(size);
+    m_core.Resize(size);
 }
 
 Vector2 WindowApp::MouseToScreen(int x, int y) const {

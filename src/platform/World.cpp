@@ -37,8 +37,22 @@ World::~World() {
 }
 
 void World::SetScreenSize(Vector2 size) {
+    const bool changed = !(m_screen == size);
     m_screen = size;
     Layout();
+    if (!changed) return;
+    const auto listeners = m_resizeListeners;
+    for (const auto& [id, fn] : listeners) fn(size);
+}
+
+int World::AddResizeListener(std::function<void(Vector2)> fn) {
+    const int id = m_nextListenerId++;
+    m_resizeListeners.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void World::RemoveResizeListener(int id) {
+    std::erase_if(m_resizeListeners, [&](const auto& p) { return p.first == id; });
 }
 
 SceneObject* World::CreateObject(const std::string& name, SceneObject* parent) {

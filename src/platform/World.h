@@ -65,9 +65,12 @@ public:
     Services& GetServices() { return m_services; }
     Input& GetInput() { return m_input; }
 
-    // Screen size in pixels.
+    // Screen size in pixels. A change re-lays the canvases, then tells the resize
+    // listeners (a game re-fits its layout there).
     Vector2 ScreenSize() const { return m_screen; }
     void SetScreenSize(Vector2 size);
+    int AddResizeListener(std::function<void(Vector2 screen)> fn);
+    void RemoveResizeListener(int id);
 
     // Objects.
     SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
@@ -183,6 +186,7 @@ private:
     int m_activeScene = -1;
     int m_pendingScene = -1;
     std::vector<std::pair<int, std::function<void(int)>>> m_loadedListeners;
+    std::vector<std::pair<int, std::function<void(Vector2)>>> m_resizeListeners;
     int m_nextListenerId = 1;
     std::vector<Routine> m_routines;
     uint64_t m_nextRoutineId = 1;

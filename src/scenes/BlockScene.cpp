@@ -1,6 +1,7 @@
 #include "scenes/BlockScene.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/blocks/tray/BlocksSelectRandom.h"
 #include "game/blocks/tray/BlocksSelectRotator.h"
 #include "game/blocks/tutorial/BlocksTutorialController.h"
+#include "scenes/GameHud.h"
 #include "scenes/SceneKit.h"
 
 namespace Fernwick::Blocks::Scenes {
@@ -34,16 +36,6 @@ using Platform::World;
 namespace {
 
 // ---- Layout (units of the 540 x 960 design, y up from the centre) ----
-
-// Top bar: home on the left, the score in the middle, the best under it.
-constexpr float kTopBarHeight = 100;
-constexpr float kTopBlackHeight = 40;
-constexpr Vector2 kHomePos{50, 4};  // from the bar's left edge
-constexpr Vector2 kHomeSize{72, 72};
-constexpr Vector2 kScorePos{0, 16};
-constexpr float kScoreFont = 52;
-constexpr Vector2 kBestPos{0, -28};
-constexpr float kBestFont = 24;
 
 // Board: the art behind, the cells on a pitch of 62 (squares) or 31 x 53.5 (triangles).
 constexpr Vector2 kBoardCentre{0, 72};
@@ -85,28 +77,6 @@ constexpr Vector2 kHintPos{0, kBoardArea.y * 0.5f + 22};  // over the board, und
 constexpr Vector2 kHintSize{500, 40};
 constexpr Vector2 kHandPivot{30.0f / 120.0f, 1.0f - 18.0f / 130.0f};
 
-// Screens.
-constexpr Vector2 kContinuePanel{480, 560};
-constexpr float kContinuePanelY = 10;
-constexpr float kContinueRibbonY = 225;
-constexpr Vector2 kContinueScorePos{0, 124};
-constexpr Vector2 kRingPos{0, -4};
-constexpr Vector2 kRingSize{190, 190};
-constexpr Vector2 kContinueButtonPos{0, -158};
-constexpr Vector2 kWideButton{320, 115};
-constexpr Vector2 kNoThanksPos{0, -238};  // inside the panel, under the button
-constexpr Vector2 kEndPanel{480, 680};
-constexpr float kEndPanelY = -50;
-constexpr float kEndRibbonY = 265;
-constexpr Vector2 kTrophyPos{0, 146};
-constexpr Vector2 kTrophySize{160, 190};
-constexpr Vector2 kEndScorePos{0, -22};
-constexpr Vector2 kEndBestPos{0, -96};
-constexpr float kEndButtonsY = -222;
-constexpr float kEndButtonPitch = 128;
-constexpr Vector2 kBadgePos{0, 420};  // above the panel's ribbon, clear of its title
-constexpr Vector2 kBadgeSize{210, 180};
-
 const std::array<const char*, kGridColorCount> kColourNames = {"red",  "green",    "blue",  "yellow", "pink",
                                                                 "orange", "darkblue", "white", "purple", "special"};
 // The palette a mode deals from (the special colour is kept for the bomb's look).
@@ -132,17 +102,11 @@ public:
     void Build();
 
 private:
-    void TopBar(SceneObject* column);
     void Board(SceneObject* column);
     void Animators();
     void Tray(SceneObject* column);
     void Rotator(SceneObject* trayRoot);
     void Hand(SceneObject* column);
-    void ContinueScreen(SceneObject* canvas);
-    void EndScreen(SceneObject* canvas);
-    Quillon::UI::CScreen* Screen(SceneObject* canvas, const char* name, const char* id, SceneObject*& content);
-    SceneObject* ActionButton(SceneObject* parent, const char* name, const std::string& sprite, Vector2 pos,
-                              Vector2 size, HudAction action);
     UiImage* CellPicture(SceneObject* tpl, const char* name, const std::string& sprite, bool shown);
 
     SceneKit kit;
@@ -164,7 +128,7 @@ private:
     SceneObject* m_animationLayer = nullptr;
     SceneObject* m_particleLayer = nullptr;
     BlocksSelect* m_tray = nullptr;
-    std::vector<Quillon::UI::ViewComponent*> m_screens;
+    std::unique_ptr<HudBuilder> m_hud;
 };
 
 void Builder::Build() {
@@ -187,7 +151,8 @@ void Builder::Build() {
     Board(column);
     Tray(column);
     Hand(column);
-    TopBar(column);
+    m_hud = std::make_unique<HudBuilder>(kit, look, m_ui, m_fit);
+    m_topBar = m_hud->TopBar(column);
     // The board and the tray below it stay centred under the bar on tall screens.
     auto* centre = m_boardRoot->Owner()->AddComponent<CentreUnder>();
     centre->m_bar = m_topBar;
@@ -197,8 +162,8 @@ void Builder::Build() {
     centre->m_bottomMargin = kStackBottomMargin;
     SceneObject* drag = kit.Stretched(column, "DragArea");
     m_tray->m_dragArea = drag;
-    ContinueScreen(m_canvas);
-    EndScreen(m_canvas);
+    m_hud->ContinueScreen(m_canvas);
+    m_hud->EndScreen(m_canvas);
     Animators();
 
     m_fit->m_mainCanvas = &m_canvas->Rect();
@@ -222,39 +187,13 @@ void Builder::Build() {
 
     SceneObject* screensObj = world.CreateObject("ScreenManager");
     auto* screens = screensObj->AddComponent<Quillon::UI::CScreenManager>();
-    screens->m_viewComponents = m_screens;
+    screens->m_viewComponents = m_hud->Screens();
 
     auto* locale = world.CreateObject("Locale")->AddComponent<Quillon::Locale::LocaleSceneManager>();
     locale->m_root = m_canvas;
 
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
         m_controllerObj, screensObj, locale->Object()};
-}
-
-void Builder::TopBar(SceneObject* column) {
-    SceneObject* black = kit.Quad(column, "TopBlack", Color::Black(), {}, {0, kTopBlackHeight})->Object();
-    black->Rect().SetAnchors({0, 1}, {1, 1});
-    black->Rect().pivot = {0.5f, 1};
-    black->SetActive(false);
-
-    SceneObject* bar = kit.Node(column, "TopBar", {}, {0, kTopBarHeight});
-    m_topBar = &bar->Rect();
-    bar->Rect().SetAnchors({0, 1}, {1, 1});
-    bar->Rect().pivot = {0.5f, 1};
-    kit.Image(bar, "bar", Art("topbar"), {}, {})->Rect().Stretch();
-
-    SceneObject* home = ActionButton(bar, kHomeButton, "btn_home", kHomePos, kHomeSize, HudAction::Home);
-    home->Rect().anchorMin = home->Rect().anchorMax = {0, 0.5f};
-
-    UiText* score = kit.Text(bar, "score", "0", kScorePos, {300, 64}, kScoreFont);
-    score->outlineColor = look.accent;
-    UiText* bestText = kit.IconNumber(bar, "best", "crown", {34, 30}, kBestPos, kBestFont, TextStyle::Number);
-    bestText->outlineColor = look.accent;
-
-    m_ui->m_txtScore = score;
-    m_ui->m_txtHighScore = bestText;
-    m_fit->m_topBar = &bar->Rect();
-    m_fit->m_topBlack = black;
 }
 
 UiImage* Builder::CellPicture(SceneObject* tpl, const char* name, const std::string& sprite, bool shown) {
@@ -438,126 +377,6 @@ void Builder::Hand(SceneObject* column) {
     show->m_target = hand->Object();
     show->m_shown = hint->Object();
     m_fit->m_objectToScale.push_back(&space->Rect());
-}
-
-Quillon::UI::CScreen* Builder::Screen(SceneObject* canvas, const char* name, const char* id, SceneObject*& content) {
-    SceneObject* root = kit.Stretched(canvas, name);
-    root->AddComponent<Platform::UiAlphaGroup>();
-    UiImage* dim = kit.Quad(root, "dim", kDim, {}, {});
-    dim->Rect().Stretch();
-    dim->catchesPointer = true;  // the game below takes no presses
-    TweenFade* show = kit.Fade(root, "onshowscreen", {FadeTo(1, 0.25f, Easing::OutQuad)});
-    show->m_shouldFlipOnStart = true;
-    kit.Fade(root, "onhidescreen", {FadeTo(0, 0.2f, Easing::InQuad)});
-    content = kit.Node(root, "content", {}, kReference);
-    content->AddComponent<FitScale>();
-    auto* screen = root->AddComponent<Quillon::UI::CScreen>();
-    screen->m_data.m_viewId = id;
-    screen->m_data.m_isDefault = false;
-    root->SetActive(false);
-    m_screens.push_back(screen);
-    return screen;
-}
-
-SceneObject* Builder::ActionButton(SceneObject* parent, const char* name, const std::string& sprite, Vector2 pos,
-                                   Vector2 size, HudAction action) {
-    SceneObject* b = kit.Button(parent, name, sprite, pos, size);
-    m_ui->m_buttons.push_back(b->AddComponent<BlocksButton>());
-    m_ui->m_actionButtons.push_back({b, action});
-    return b;
-}
-
-void Builder::ContinueScreen(SceneObject* canvas) {
-    SceneObject* content = nullptr;
-    Screen(canvas, "ContinueScreen", Constants::ScreenGameContinue, content);
-    UiImage* panel = kit.Image(content, "panel", "panel_continue", {0, kContinuePanelY}, kContinuePanel);
-    SceneObject* p = panel->Object();
-    kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
-    kit.LocText(p, "title", "continue_title", {0, kContinueRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
-    kit.LocText(p, "score_label", "score_label", kContinueScorePos + Vector2{0, 42}, {200, 30}, 22, TextStyle::InkBold);
-    UiText* score = kit.Text(p, "score", "0", kContinueScorePos, {300, 60}, 52, TextStyle::Panel);
-    score->color = look.accent;
-
-    kit.Image(p, "ring", "countdown_ring_bg", kRingPos, kRingSize);
-    UiImage* gauge = kit.Image(p, "gauge", "countdown_ring_fill", kRingPos, kRingSize);
-    gauge->type = Platform::ImageType::Filled;
-    gauge->fillMethod = Platform::FillMethod::Radial360;
-    gauge->fillOrigin = 2;
-    gauge->fillClockwise = false;  // the ring empties clockwise as the seconds run out
-    UiText* countdown = kit.Text(p, "countdown", "10", kRingPos + Vector2{0, 2}, {140, 100}, 72, TextStyle::InkBold);
-
-    SceneObject* cont = ActionButton(p, kContinueButton, "btn_continue", kContinueButtonPos, kWideButton,
-                                     HudAction::ContinuePlaying);
-    kit.LocText(cont, "label", "continue_button", {34, 6}, {220, 60}, 36, TextStyle::Light);
-    kit.Scale(cont, "onshowscreen",
-              {ScaleTo({1.06f, 1.06f}, 0.5f, Easing::InOutQuad, 0.3f), ScaleTo({1, 1}, 0.5f, Easing::InOutQuad)});
-
-    // The decline group fades in a moment after the offer.
-    SceneObject* noThanks = kit.Node(p, "NoThanksGroup", kNoThanksPos, {260, 50});
-    auto* group = noThanks->AddComponent<Platform::UiAlphaGroup>();
-    group->alpha = 0;
-    kit.Fade(noThanks, "tw_show", {FadeTo(0, 0, Easing::Linear), FadeTo(1, 0.5f, Easing::OutQuad, 1.0f)});
-    SceneObject* decline = ActionButton(noThanks, kNoThanksButton, "", {}, {260, 50}, HudAction::Decline);
-    decline->GetComponent<UiImage>()->color = Color::Clear();
-    UiText* declineLabel = kit.LocText(decline, "label", "no_thanks", {}, {260, 44}, 26, TextStyle::InkBold);
-    declineLabel->color = kInk.WithAlpha(0.7f);
-
-    m_ui->m_txtContinueScore = score;
-    m_ui->m_txtContinueCountdown = countdown;
-    m_ui->m_loadingGauge = gauge;
-    m_ui->m_txtNoThanks = group;
-}
-
-void Builder::EndScreen(SceneObject* canvas) {
-    SceneObject* content = nullptr;
-    Screen(canvas, "EndScreen", Constants::ScreenGameOver, content);
-    UiImage* panel = kit.Image(content, "panel", "panel_end", {0, kEndPanelY}, kEndPanel);
-    SceneObject* p = panel->Object();
-    kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
-    kit.LocText(p, "title", "gameover_title", {0, kEndRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
-
-    UiImage* cup = kit.Image(p, "trophy", "trophy", kTrophyPos, kTrophySize);
-    kit.LocText(p, "score_label", "score_label", kEndScorePos + Vector2{0, 54}, {200, 30}, 22, TextStyle::InkBold);
-    UiText* score = kit.Text(p, "score", "0", kEndScorePos, {360, 84}, 76, TextStyle::Panel);
-    score->color = look.accent;
-    UiText* bestText = kit.IconNumber(p, "best", "crown", {42, 36}, kEndBestPos, 32, TextStyle::InkBold);
-
-    ActionButton(p, kEndHomeButton, "btn_home", {-kEndButtonPitch, kEndButtonsY}, {100, 100}, HudAction::Home);
-    SceneObject* restart =
-        ActionButton(p, kRestartButton, "btn_restart", {0, kEndButtonsY + 6}, {124, 124}, HudAction::Restart);
-    kit.Scale(restart, "onshowscreen",
-              {ScaleTo({0.8f, 0.8f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.4f, Easing::OutBack, 0.2f)});
-    ActionButton(p, kRateButton, "btn_rate", {kEndButtonPitch, kEndButtonsY}, {100, 100}, HudAction::RateGame);
-
-    // The new-best celebration: the badge and a trophy of its own pop in, confetti
-    // rains, then stars twinkle round the trophy while the score counts.
-    SceneObject* celebration = kit.Node(p, "HighScoreAnimation", {}, kEndPanel);
-    UiImage* bigCup = kit.Image(celebration, "trophy", "trophy", kTrophyPos, kTrophySize);
-    bigCup->Rect().localScale = {0, 0};
-    kit.Scale(bigCup->Object(), "tw_highscore", {ScaleTo({0, 0}, 0, Easing::Linear), ScaleTo({1.25f, 1.25f}, 0.5f, Easing::OutBack, 0.1f)});
-    kit.Scale(bigCup->Object(), "tw_highscore_done", {ScaleTo({1, 1}, 0.35f, Easing::InOutQuad)});
-    UiImage* badge = kit.Image(celebration, "badge", "badge_new_best", kBadgePos, kBadgeSize);
-    badge->Rect().localScale = {0, 0};
-    kit.LocText(badge->Object(), "label", "new_best", {0, -38}, {170, 40}, 26, TextStyle::Title);
-    kit.Scale(badge->Object(), "tw_highscore",
-              {ScaleTo({0, 0}, 0, Easing::Linear), ScaleTo({1.15f, 1.15f}, 0.45f, Easing::OutBack, 0.35f)});
-    kit.Scale(badge->Object(), "tw_highscore_done", {ScaleTo({1, 1}, 0.3f, Easing::InOutQuad)});
-    celebration->SetActive(false);
-
-    std::vector<std::string> confetti;
-    for (int i = 0; i < 6; ++i) confetti.push_back("particle_confetti_" + std::to_string(i));
-    BlocksParticleController* rain =
-        kit.Emitter(content, "Confetti", ParticleType::Confetti, confetti, 40, true, {0, 0}, kReference);
-    BlocksParticleController* stars = kit.Emitter(p, "TrophyStars", ParticleType::Twinkle,
-                                                  {"particle_star", "particle_twinkle"}, 10, true, kTrophyPos, {240, 230});
-
-    m_ui->m_txtEndScore = score;
-    m_ui->m_txtHighEndScore = bestText;
-    m_ui->m_imgEndNewBest = badge->Object();
-    m_ui->m_highScoreAnimation = celebration;
-    m_ui->m_highscoreCup = cup->Object();
-    m_ui->m_highScoreParticle = rain;
-    m_ui->m_highScoreCupParticle = stars;
 }
 
 }  // namespace

@@ -3,17 +3,12 @@
 // looks), the continue and end screens, the tutorial hand, and the controllers.
 #pragma once
 #include "platform/World.h"
+#include "scenes/GameHud.h"
 #include "scenes/Looks.h"
 
 namespace Fernwick::Blocks::Scenes {
 
-// Names of the block scenes' buttons (scene objects), for tests and tools.
-inline constexpr const char* kHomeButton = "home";
-inline constexpr const char* kRestartButton = "restart";
-inline constexpr const char* kEndHomeButton = "end_home";
-inline constexpr const char* kRateButton = "rate";
-inline constexpr const char* kContinueButton = "continue";
-inline constexpr const char* kNoThanksButton = "no_thanks";
+// The rotation gauge's button (the shared buttons' names are in GameHud.h).
 inline constexpr const char* kRotateButton = "rotate";
 
 void BuildBlockScene(Platform::World& world, const LookInfo& look);

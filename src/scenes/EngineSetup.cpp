@@ -3,6 +3,7 @@
 #include "framework/analytic/AnalyticSystem.h"
 #include "framework/analytic/FBAnalytic.h"
 #include "framework/analytic/LocalAnalyticsSdk.h"
+#include "crosspromo/CrossPromoPersister.h"
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/BgmManager.h"
 #include "framework/audio/CSound.h"
@@ -17,6 +18,7 @@
 #include "platform/AssetStore.h"
 #include "platform/Audio.h"
 #include "platform/Graphics.h"
+#include "rategame/RatePersister.h"
 #include "scenes/SceneKit.h"
 
 namespace Fernwick::Blocks::Scenes {
@@ -31,6 +33,8 @@ SceneObject* PersistenceTemplate(World& world, SceneObject* holder) {
     tpl->SetActive(false);
     tpl->AddComponent<Quillon::Serialization::GamePersisters>();
     world.CreateObject("BlocksPersister", tpl)->AddComponent<BlocksPersister>();
+    world.CreateObject("CrossPromoPersister", tpl)->AddComponent<CrossPromo::CrossPromoPersister>();
+    world.CreateObject("RatePersister", tpl)->AddComponent<RateGameSystem::RatePersister>();
     world.CreateObject("LocalePersister", tpl)->AddComponent<Quillon::Locale::LocalePersister>();
     return tpl;
 }
@@ -149,12 +153,15 @@ SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
     SceneObject* ads = AdTemplate(world, holder, settings);
     SceneObject* analytics = AnalyticsTemplate(world, holder);
     SceneObject* locale = LocaleTemplate(world, holder);
+    SceneObject* promo = CrossPromoTemplate(world, holder, settings.promo);
+    SceneObject* rate =
+        RatePromptTemplate(world, holder, {settings.rateShowCounter, settings.links.rateGameAndroid, settings.links.rateGameIOS});
     SceneObject* transitions = TransitionTemplate(world, holder, settings);
     SceneObject* system = SystemTemplate(world, holder, settings);
 
     SceneObject* engineObj = world.CreateObject("QuillonEngine");
     auto* engine = engineObj->AddComponent<Quillon::Core::QuillonEngine>();
-    engine->m_systemTemplates = {persistence, audio, ads, analytics, locale, transitions, system};
+    engine->m_systemTemplates = {persistence, audio, ads, analytics, locale, promo, rate, transitions, system};
     return engineObj;
 }
 

@@ -1,8 +1,9 @@
 // The top-level engine object of the first scene and its system templates:
-// persistence (the game save file, the language choice), audio (effects by name,
-// music by scene), ads (the pretend video network), analytics (activations in a
-// local file), localisation (a table per language), scene transitions and the
-// game's own system.
+// persistence (the game save file, the language choice, the cross-promo catalogue,
+// the rate state), audio (effects by name, music by scene), ads (the pretend video
+// network), analytics (activations in a local file), localisation (a table per
+// language), cross promotion, the rate prompt, scene transitions and the game's
+// own system.
 //
 // Entering the first scene again builds a second engine, which destroys itself; the
 // templates built beside it are dropped with the scene.
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/World.h"
+#include "scenes/PromptSetup.h"
 
 namespace Fernwick::Blocks::Scenes {
 
@@ -30,6 +32,8 @@ struct EngineSettings {
     float pretendVideoSeconds = 5.0f;
     float coverFadeSeconds = 0.3f;   // transition cover in and out
     GameLinks links;
+    PromoSettings promo;           // catalogue address and interval, scenes of banner and popup
+    int rateShowCounter = 3;       // finished games between two rate prompts
 };
 
 // Builds the engine object (top level, nothing else on it) with every system template.

@@ -1,6 +1,7 @@
 // What every scene builder uses: objects with rects, pictures, labels, buttons and
-// tween components in one call each, the reference canvas, and three small layout
-// components that keep the 540 x 960 design whole in any window.
+// tween components in one call each, and the reference canvas. The layout
+// components that keep the 540 x 960 design whole in any window are the
+// framework's (framework/ui/Layout.h).
 //
 //   SceneKit kit(world);
 //   SceneObject* canvas = kit.Canvas("Canvas");
@@ -15,6 +16,7 @@
 
 #include "framework/locale/LocaleText.h"
 #include "framework/tween/TweenComponents.h"
+#include "framework/ui/Layout.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
@@ -28,7 +30,7 @@ using Platform::UiText;
 using Platform::Vector2;
 
 // The design canvas every scene is laid out on.
-inline constexpr Vector2 kReference{540.0f, 960.0f};
+inline constexpr Vector2 kReference = Quillon::UI::kDesignSize;
 
 // Shared colours of text on the generated art.
 inline constexpr Color kInk = Color::Rgb(0x3B2F5E);
@@ -44,85 +46,14 @@ enum class TextStyle {
     Panel,   // a big number on a light panel: coloured, bold, soft shadow (set its colour)
 };
 
-// A picture sized to cover its parent, keeping its aspect (full-screen backgrounds
-// in windows of any shape).
-class CoverFit : public Platform::Component<CoverFit> {
-public:
-    Vector2 m_aspectSize = kReference;  // the picture's shape in units
-    void OnCreate() override { Apply(); }
-    void OnFrame(float) override { Apply(); }
-    void Apply();
-};
-
-// A centred column as tall as its parent and at most m_maxWidth wide: the play
-// area of a portrait game, whatever the window.
-class ColumnFit : public Platform::Component<ColumnFit> {
-public:
-    float m_maxWidth = kReference.x;
-    void OnCreate() override { Apply(); }
-    void OnFrame(float) override { Apply(); }
-    void Apply();
-};
-
-// Scales its rect down (never up) so a layout of m_size units fits its parent.
-class FitScale : public Platform::Component<FitScale> {
-public:
-    Vector2 m_size = kReference;
-    void OnCreate() override { Apply(); }
-    void OnFrame(float) override { Apply(); }
-    void Apply();
-};
-
-// Keeps an icon and a label centred side by side as the label's text changes (a
-// crown beside a best score).
-class IconLabelRow : public Platform::Component<IconLabelRow> {
-public:
-    Platform::UiRect* m_icon = nullptr;
-    UiText* m_text = nullptr;
-    float m_gap = 8.0f;
-
-    void OnStart() override { Apply(); }
-    void OnFrame(float) override { Apply(); }
-    void RemapRefs(const Platform::CloneMap& map) override;
-    void Apply();
-
-private:
-    std::string m_laidOut;
-    bool m_placed = false;
-};
-
-// Keeps its rect inside its parent, m_margin units in from each edge (a label that
-// is moved to a board cell near the rim).
-class KeepInside : public Platform::Component<KeepInside> {
-public:
-    Vector2 m_margin{60, 30};
-    void OnFrame(float) override;
-};
-
-// Keeps its rect at a design offset from another rect, the offset scaled by its own
-// scale: parts scaled down together for a narrow screen stay together.
-class ScaledOffset : public Platform::Component<ScaledOffset> {
-public:
-    Platform::UiRect* m_from = nullptr;
-    Vector2 m_offset{};
-    void OnFrame(float) override;
-    void RemapRefs(const Platform::CloneMap& map) override;
-};
-
-// Places its rect (the top of a stack of parts) under a top bar: the stack, of
-// m_above units over the pivot and m_below under it at scale 1, is centred in the
-// room between the bar and the bottom margin, but never comes closer to the bar
-// than m_minGap. Keeps the stack balanced when it is scaled down on a tall screen.
-class CentreUnder : public Platform::Component<CentreUnder> {
-public:
-    Platform::UiRect* m_bar = nullptr;  // anchored to the top of the same parent, pivot at its top
-    float m_above = 0.0f;
-    float m_below = 0.0f;
-    float m_minGap = 0.0f;
-    float m_bottomMargin = 0.0f;
-    void OnFrame(float) override;
-    void RemapRefs(const Platform::CloneMap& map) override;
-};
+// The layout helpers live in the framework's UI layer (framework/ui/Layout.h).
+using Quillon::UI::CentreUnder;
+using Quillon::UI::ColumnFit;
+using Quillon::UI::CoverFit;
+using Quillon::UI::FitScale;
+using Quillon::UI::IconLabelRow;
+using Quillon::UI::KeepInside;
+using Quillon::UI::ScaledOffset;
 
 // Shows m_shown exactly while m_target is active (a hint beside the tutorial hand).
 class ShowWhileActive : public Platform::Component<ShowWhileActive> {

@@ -175,6 +175,52 @@ TEST(Session, ARecordedGameReplayedWithItsSeedEndsInTheSameState) {
     }
 }
 
+// Resize lines: a bot's game replayed with the window narrowed, then made wide,
+// re-fits the game each time; a recording of that replay writes the same lines
+// back, and it replays, headless and in a window, to the very same state.
+TEST(Session, AReplayWithResizeLinesReFitsTheGameAndRecordsAndReplaysThemExactly) {
+    TempFolder tmp;
+    // Short: the window replay runs on the real clock.
+    const std::string common = "--headless --frames 300 --scene FlowerBlocks";
+    const Result played = RunGame(common + " --seed 31 --autoplay --data-dir " + Q(tmp / "a") + " --record " +
+                                  Q(tmp / "game.jsonl"));
+    ASSERT_EQ(played.code, 0) << played.output;
+    const std::string resizes[] = {R"({"frame":100,"type":"resize","w":360,"h":960})",
+                                   R"({"frame":200,"type":"resize","w":600,"h":800})"};
+    std::istringstream in(ReadText(tmp / "game.jsonl"));
+    std::string line, resized;
+    size_t next = 0;
+    while (std::getline(in, line)) {
+        const json j = json::parse(line);
+        for (; next < 2 && j.contains("frame") && j["frame"].get<uint64_t>() >= 100 * (next + 1); ++next)
+            resized += resizes[next] + "\n";
+        resized += line + "\n";
+    }
+    for (; next < 2; ++next) resized += resizes[next] + "\n";
+    WriteText(tmp / "resized.jsonl", resized);
+
+    const Result first = RunGame(common + " --replay " + Q(tmp / "resized.jsonl") + " --data-dir " + Q(tmp / "b") +
+                                 " --record " + Q(tmp / "again.jsonl") + " --dump-state " + Q(tmp / "first.json"));
+    ASSERT_EQ(first.code, 0) << first.output;
+    EXPECT_EQ(ReadText(tmp / "again.jsonl"), resized) << "the replay's recording has the same lines";
+    const json a = ReadJson(tmp / "first.json");
+    EXPECT_EQ(a["window"], json::parse("[600,800]"));
+    ASSERT_FALSE(a["board"].is_null());
+    for (const json& c : a["board"]["cells"]) {
+        const double x = c["x"].get<double>(), y = c["y"].get<double>();
+        EXPECT_TRUE(x > 0 && x < 600 && y > 0 && y < 800) << c.dump();
+    }
+    for (const char* window : {"--headless", ""}) {
+        SCOPED_TRACE(*window ? "headless" : "window");
+        TempFolder run;
+        const Result again = RunGame(std::string(window) + " --frames 300 --scene FlowerBlocks --replay " +
+                                     Q(tmp / "again.jsonl") + " --data-dir " + Q(run / "data") + " --dump-state " +
+                                     Q(run / "state.json"));
+        ASSERT_EQ(again.code, 0) << again.output;
+        EXPECT_EQ(ReadJson(run / "state.json"), a);
+    }
+}
+
 TEST(Session, AWindowSessionReplaysHeadlessWithItsFrameTimes) {
     TempFolder tmp;
     const Result played = RunGame("--frames 150 --scene Glitter --seed 5 --autoplay --data-dir " + Q(tmp / "a") +
@@ -277,6 +323,8 @@ TEST(Session, BadReplayFilesExitWith2NamingTheLineAndRunNothing) {
         {R"({"seed":1,"window":[20,20]})" + std::string("\n"), "line 1"},
         {"[1,2]\n", "line 1"},
         {R"({"frame":2,"type":"up","x":0,"y":0,"dt":0.1})" + std::string("\n"), "line 1"},
+        {down + "\n" + R"({"frame":3,"type":"resize","w":20,"h":960})" + "\n", "line 2"},  // too narrow
+        {down + "\n" + R"({"frame":3,"type":"resize","w":360})" + "\n", "line 2"},
         // Numbers too big for a double, in any key, are a bad line, not an abort.
         {header + "\n" + R"({"frame":0,"dt":1e400})" + "\n", "line 2"},
         {R"({"frame":0,"type":"down","x":-1e400,"y":0})" + std::string("\n"), "line 1"},

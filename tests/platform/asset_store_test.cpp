@@ -61,6 +61,27 @@ TEST(AssetStore, LoadsPicturesByNameAsRgbaPixelsOnceEach) {
     EXPECT_EQ(PixelOf(*cell, 2, 1)[0], 20);
 }
 
+TEST(AssetStore, PicturesDecodeAtTheScaleTheWindowNeedsAndKeepTheirFileSize) {
+    EXPECT_FLOAT_EQ(AssetStore::PictureScaleFor({540, 960}), 0.5f);
+    EXPECT_FLOAT_EQ(AssetStore::PictureScaleFor({1080, 1920}), 1.0f);
+    TestSupport::TempFolder root;
+    std::filesystem::create_directories(root / "sprites");
+    WritePng(root / "sprites/board.png", 20, 10);
+    WritePng(root / "sprites/later.png", 20, 10);
+    AssetStore store(root.Path());
+    store.SetPictureScale(0.5f);
+    SpritePtr board = store.GetSprite("board");
+    EXPECT_EQ(board->width, 20);  // layout sees the file's size
+    ASSERT_NE(board->asset->Pixels(), nullptr);
+    EXPECT_EQ(board->asset->Pixels()->w, 10);
+    EXPECT_EQ(board->asset->Pixels()->h, 5);
+    // The batch decoder scales the same way; above 1 is clamped to the file.
+    store.SetPictureScale(4.0f);
+    SpritePtr later = store.GetSprite("later");
+    AssetStore::Decode({later->asset.get()});
+    EXPECT_EQ(later->asset->Pixels()->w, 20);
+}
+
 TEST(AssetStore, DecodesManyPicturesTogetherEachIntoItsOwnPixels) {
     TestSupport::TempFolder root;
     std::filesystem::create_directories(root / "sprites");

@@ -50,6 +50,32 @@ struct Clips {
 
 }  // namespace
 
+TEST(AudioOutput, ShippedMusicIsStreamedAndKnowsItsLengthWithoutADevice) {
+    AudioOutput out;
+    const std::vector<const SoundClip*> music = out.LoadFolder(Platform::AssetPath("music"));
+    ASSERT_EQ(music.size(), 6u);  // one loop per scene, each file once
+    for (const SoundClip* clip : music) {
+        SCOPED_TRACE(clip->path);
+        EXPECT_GE(clip->length, 60.0f);
+        // An Ogg loop goes through the music stream; a WAV build plays it from memory.
+        EXPECT_EQ(clip->streamed, clip->path.ends_with(".ogg"));
+    }
+    // Short effects are decoded whole, whichever format is smaller for them.
+    for (const SoundClip* clip : out.LoadFolder(Platform::AssetPath("sounds"))) {
+        EXPECT_FALSE(clip->streamed) << clip->path;
+        EXPECT_GT(clip->length, 0.0f) << clip->path;
+    }
+}
+
+TEST(AudioOutput, AnOggThatIsNotOneIsSkippedAndLogged) {
+    TestSupport::TempFolder tmp;
+    TestSupport::WriteText(tmp / "fake.ogg", "OggS but not really");
+    TestSupport::LogCapture log;
+    AudioOutput out;
+    EXPECT_EQ(out.LoadClip(tmp / "fake.ogg"), nullptr);
+    EXPECT_TRUE(log.HasPart("not an Ogg Vorbis file"));
+}
+
 TEST(AssetRoot, EnvironmentFirstThenBesideTheExecutable) {
     {
         EnvVar env("TESSALUNE_ASSETS", "/some/assets");

@@ -1,4 +1,4 @@
-// The generated music: every scene's loop lasts a minute or more and its seam can't
+// The shipped music: every scene's loop lasts a minute or more and its seam can't
 // be heard (no sample jump, no sudden change of level where the end meets the start).
 #include <gtest/gtest.h>
 
@@ -10,9 +10,29 @@
 #include <string>
 #include <vector>
 
+#include <vorbis/vorbisfile.h>
+
 #include "platform/AssetRoot.h"
 
 namespace {
+
+// The samples of an Ogg Vorbis file as the player hears them (first channel).
+std::vector<int16_t> ReadOgg(const std::string& path, int& rate) {
+    std::vector<int16_t> pcm;
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0) return pcm;
+    const vorbis_info* info = ov_info(&file, -1);
+    rate = static_cast<int>(info->rate);
+    const int channels = info->channels;
+    char buffer[8192];
+    int section = 0;
+    for (long n; (n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0;) {
+        const int16_t* samples = reinterpret_cast<const int16_t*>(buffer);
+        for (long i = 0; i < n / 2; i += channels) pcm.push_back(samples[i]);
+    }
+    ov_clear(&file);
+    return pcm;
+}
 
 // 16-bit mono PCM as written by the asset generator; empty when unreadable.
 std::vector<int16_t> ReadPcm(const std::string& path, int& rate) {
@@ -57,7 +77,10 @@ TEST(MusicLoops, EachSceneLoopsAMinuteOrMoreWithAQuietSeam) {
     for (const char* scene : {"Lobby", "FlowerBlocks", "Glitter", "Hexa", "FlowerHexa", "BricksFall"}) {
         SCOPED_TRACE(scene);
         int rate = 0;
-        const std::vector<int16_t> pcm = ReadPcm(Platform::AssetPath(std::string("music/") + scene + ".wav"), rate);
+        // Shipped as Ogg Vorbis when the encoder was there at build time, else as WAV.
+        const std::string stem = Platform::AssetPath(std::string("music/") + scene);
+        std::vector<int16_t> pcm = ReadOgg(stem + ".ogg", rate);
+        if (pcm.empty()) pcm = ReadPcm(stem + ".wav", rate);
         ASSERT_GT(rate, 0);
         ASSERT_FALSE(pcm.empty());
         const long n = static_cast<long>(pcm.size());

@@ -17,6 +17,7 @@
 #include "framework/serialization/CJson.h"
 #include "platform/ArabicShaper.h"
 #include "platform/AssetStore.h"
+#include "rategame/RateGameManager.h"
 #include "scenes/LobbyScene.h"
 #include "scenes/SceneRig.h"
 #include "support/TempFolder.h"
@@ -174,4 +175,27 @@ TEST(LocaleScenes, TheAnalyticsSwitchIsKeptAndStopsTheRecord) {
     ASSERT_TRUE(rig.TapObject(Scenes::kAnalyticsButton));
     EXPECT_EQ(state->text, "Aus");
     EXPECT_EQ(TestSupport::ReadText(rig.data / "analyticsdata.txt"), R"({"enabled":false})");
+}
+
+TEST(LocaleScenes, SystemPanelsTakeTheLanguageWhenShown) {
+    SceneRig rig;
+    rig.World().GetServices().language = "ar";
+    ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+    rig.Seconds(Scenes::kIntroSeconds + 0.6f);
+    auto* engine = Quillon::Core::QuillonEngine::Instance();
+    auto* rate = engine->GetSystem<RateGameSystem::RateGameManager>();
+    ASSERT_NE(rate, nullptr);
+    rate->Show(false);
+    rig.Seconds(0.1f);
+    ASSERT_NE(rate->m_viewObj, nullptr);
+    Platform::SceneObject* titleObj = rate->m_viewObj->FindChild("panel")->FindChild("title");
+    ASSERT_NE(titleObj, nullptr);
+    Platform::UiText* title = titleObj->GetComponent<Platform::UiText>();
+    EXPECT_EQ(title->text, Platform::ShapeArabic("هل تستمتع بلعبة Tessalune؟"));
+    EXPECT_TRUE(title->rightToLeft);
+    // A later change reaches the open panel too.
+    engine->GetSystem<LocalizationManager>()->ChooseLanguage("fr");
+    rig.Seconds(0.05f);
+    EXPECT_EQ(title->text, "Tu aimes Tessalune ?");
+    EXPECT_FALSE(title->rightToLeft);
 }

@@ -21,7 +21,8 @@ namespace TestSupport {
 
 class HttpServer {
 public:
-    HttpServer() = default;
+    // One request per connection: a client's kept-alive connection must not hold up Stop().
+    HttpServer() { http.set_keep_alive_max_count(1); }
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
     ~HttpServer() { Stop(); }

@@ -8,14 +8,15 @@
 
 #include "game/blocks/rules/Modes.h"
 #include "game/blocks/rules/Simulation.h"
+#include "game/bricks/rules/BricksSimulation.h"
 
 using namespace Fernwick::Blocks;
 
 namespace {
 
-std::string BlockModeList() {
+std::string ModeList() {
     std::string names;
-    for (const BlockModeRules& m : kBlockModes) names += (names.empty() ? "" : ", ") + std::string(m.name);
+    for (const ModeInfo& m : kModes) names += (names.empty() ? "" : ", ") + std::string(m.name);
     return names;
 }
 
@@ -39,26 +40,29 @@ nlohmann::ordered_json ToJson(const ModeStats& s) {
     j["score_p90"] = s.scoreP90;
     j["score_max"] = s.scoreMax;
     j["moves_mean"] = s.movesMean;
-    j["rotations_earned"] = s.rotationsEarned;
-    j["rotations_spent"] = s.rotationsSpent;
+    if (s.hasRotations) {
+        j["rotations_earned"] = s.rotationsEarned;
+        j["rotations_spent"] = s.rotationsSpent;
+    }
     j["lines_by_count"] = lines;
     j["capped"] = s.capped;
+    if (!s.hasRotations) j["rows_broken"] = s.rowsBroken;
     return j;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Plays headless block games with a bot on the game's rules and prints statistics per mode."};
+    CLI::App app{"Plays headless games with a bot on the game's rules and prints statistics per mode."};
     std::string modeName = "all";
     std::string botName = "random";
     SimOptions options;
     bool json = false;
-    app.add_option("--mode", modeName, "Block mode (" + BlockModeList() + ") or all")->capture_default_str();
+    app.add_option("--mode", modeName, "Mode (" + ModeList() + ") or all")->capture_default_str();
     app.add_option("--games", options.games, "Games per mode")->capture_default_str();
     app.add_option("--seed", options.seed, "Run seed; each game is seeded from (seed, mode, game number)")
         ->capture_default_str();
-    app.add_option("--bot", botName, "Bot: random (any legal placement) or greedy (one ply)")->capture_default_str();
+    app.add_option("--bot", botName, "Bot: random (any legal placement or slide) or greedy (one ply)")->capture_default_str();
     app.add_flag("--continue", options.allowContinue, "Play the one continue each game offers");
     app.add_option("--threads", options.threads, "Worker threads")->capture_default_str();
     app.add_option("--max-moves", options.maxMoves, "Stop a game after this many placements (counted as capped)")
@@ -74,15 +78,13 @@ int main(int argc, char** argv) {
         return UsageError(app, e.what());
     }
 
-    std::vector<const BlockModeRules*> modes;
+    std::vector<const ModeInfo*> modes;
     if (modeName == "all") {
-        for (const BlockModeRules& m : kBlockModes) modes.push_back(&m);
-    } else if (const BlockModeRules* m = FindBlockMode(modeName)) {
+        for (const ModeInfo& m : kModes) modes.push_back(&m);
+    } else if (const ModeInfo* m = FindMode(modeName)) {
         modes.push_back(m);
-    } else if (FindMode(modeName)) {
-        return UsageError(app, "mode " + modeName + " is not a block mode; choose one of " + BlockModeList() + " or all");
     } else {
-        return UsageError(app, "unknown mode '" + modeName + "'; choose one of " + BlockModeList() + " or all");
+        return UsageError(app, "unknown mode '" + modeName + "'; choose one of " + ModeList() + " or all");
     }
     const auto bot = BotFromName(botName);
     if (!bot) return UsageError(app, "unknown bot '" + botName + "'; choose random or greedy");
@@ -91,8 +93,9 @@ int main(int argc, char** argv) {
     if (options.threads < 1) return UsageError(app, "--threads must be at least 1");
     if (options.maxMoves < 1) return UsageError(app, "--max-moves must be at least 1");
 
-    for (const BlockModeRules* m : modes) {
-        const ModeStats stats = SimulateMode(*m, options);
+    for (const ModeInfo* m : modes) {
+        // The bricks well runs on its own model.
+        const ModeStats stats = m->IsBlockMode() ? SimulateMode(*m, options) : SimulateBricks(options);
         if (json) {
             std::cout << ToJson(stats).dump() << "\n";
         } else {

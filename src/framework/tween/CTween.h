@@ -1,7 +1,15 @@
 // CTween<T>: a lerper bound to the adapter that reads and writes one element.
 // Handles pause, stop and fast-forward. Not copyable or movable: the lerper points at
 // the tween's own value record.
+//
+// The frame update of a segment that interpolates straight into the element's floats
+// reads and writes only the first members (flags, clock, start and change), a copy of
+// the segment made when its interpolation starts; everything else (the lerper and its
+// segments, the value record, the adapter) is touched on the step that starts or ends a
+// segment, or for elements written through their adapter.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -102,12 +110,14 @@ public:
     // Leaves the element where it is; the pause flag stays as it was.
     void Stop() {
         if (!m_playing) return;
+        m_lerping = false;
         m_spare = m_lerper.TakeNodes();
         m_playing = false;
     }
 
     void FastForward() {
         if (!m_playing) return;
+        m_lerping = false;
         m_lerper.FastForward();
         SetValues();
         Stop();
@@ -124,16 +134,33 @@ public:
     // line, finishes the step from where FastUpdate left it (its code).
     TL_ALWAYS_INLINE int FastUpdate(float dt) {
         if (m_isPaused) return 1;
-        if (!m_playing) return 0;
+        if (m_lerping) {
+            // The lerper's own step, on the copy: same clock test, same eased values.
+            m_elapsed += dt;
+            if (!(m_elapsed <= m_duration)) return 2;
+            const float p = m_elapsed < m_duration ? m_elapsed * m_invDuration : 1.0f;
+            const float e = CEasings::GetEasing(p, static_cast<Easing>(m_ease));
+            const float c = e > 0.0f ? (e < 1.0f ? e : 1.0f) : 0.0f;
+            float* out = static_cast<float*>(m_direct);
+            if (m_count == kValueCount<T>) {
+                for (int32_t i = 0; i < kValueCount<T>; ++i) out[i] = m_start[i] + m_change[i] * c;
+            } else {
+                for (int32_t i = 0; i < m_count; ++i) out[i] = m_start[i] + m_change[i] * c;
+            }
+            return 1;
+        }
+        if (!m_playing || m_direct) return 0;
         const int r = m_lerper.FastLerping(dt);
         if (r == 1) SetValues();
         return r;
     }
     TL_COLD bool SlowUpdate(float dt, int code) {
         if (!m_playing) return false;
+        m_lerping = false;
         const bool running = code == 2 ? m_lerper.EndSegment() : m_lerper.Lerping(dt);
         if (running) {
             SetValues();
+            Arm();
             return true;
         }
         Finish();
@@ -141,6 +168,26 @@ public:
     }
 
     void FindDirect() { m_direct = m_target ? m_target->DirectValues(m_values) : nullptr; }
+
+    // A segment that interpolates into the element's floats runs on the front copy.
+    void Arm() {
+        const TweenLerpData* node = m_direct && m_playing ? m_lerper.Current() : nullptr;
+        if (!node || !node->IsInterpolating()) return;
+        const auto ease = static_cast<uint32_t>(node->Ease());
+        if (ease > 0xFFu) return;  // a bad curve number from scene data keeps the lerper's path
+        m_elapsed = node->Elapsed();
+        m_duration = node->Duration();
+        m_invDuration = node->InvDuration();
+        m_ease = static_cast<uint8_t>(ease);
+        const TweenValues& start = node->Start();
+        const TweenValues& end = node->End();
+        m_count = static_cast<uint8_t>(start.count < kValueCount<T> ? start.count : kValueCount<T>);
+        for (int32_t i = 0; i < kValueCount<T>; ++i) {
+            m_start[i] = start[i];
+            m_change[i] = end[i] - start[i];
+        }
+        m_lerping = true;
+    }
 
     // The last pass is over: show the final values and stop.
     TL_COLD void Finish() {
@@ -161,12 +208,24 @@ public:
     const TweenLerper* Lerper() const { return m_playing ? &m_lerper : nullptr; }
 
 private:
-    // What an update touches comes first, packed into as few cache lines as possible.
+    // What an update touches, first and together (44 bytes for a move, 36 for a fade):
+    // behind the handle's 16-byte header, in a handle aligned to a cache line, the frame
+    // update of a move or a fade reads one line.
+    void* m_direct = nullptr;  // the element's floats, when the adapter writes nothing else
+    float m_elapsed = 0.0f;    // the interpolating segment's clock, while m_lerping
+    float m_duration = 0.0f;
+    float m_invDuration = 0.0f;
     bool m_isPaused = false;
-    bool m_playing = false;        // the lerper is in use: the tween plays
+    bool m_playing = false;  // the lerper is in use: the tween plays
+    bool m_lerping = false;  // a segment interpolates into m_direct from the copy below
+    uint8_t m_ease = 0;      // the segment's Easing, in a byte
+    uint8_t m_count = 0;  // values written: fewer than kValueCount<T> for a short array
+    std::array<float, kValueCount<T>> m_start{};
+    std::array<float, kValueCount<T>> m_change{};  // end - start, as the lerper computes it
+
+    // Cold: set-up, the segments and the adapter.
     bool m_targetInPlace = false;  // the adapter lives in m_targetStorage
     ITweenTarget<T>* m_target = nullptr;
-    void* m_direct = nullptr;  // the element's floats, when the adapter writes nothing else
     T m_values;
     TweenLerper m_lerper;
     // Raw room for the adapter, touched only on the adapter path; no initialiser, as the

@@ -13,8 +13,10 @@
 
 namespace Quillon::Tween {
 
+// Aligned to a cache line so that the handle's header and the tween's front copy of
+// the playing segment share one line.
 template <class T>
-class CTweenBase : public ITween {
+class alignas(64) CTweenBase : public ITween {
 public:
     const std::string& TweenId() const override { return m_tween.Id; }
     bool IsPlaying() const override { return m_tween.IsPlaying(); }

@@ -65,6 +65,11 @@ public:
     const TweenData& Data() const { return m_tweenData; }
     bool IsDelaying() const { return m_phase == Phase::Delay; }
     bool IsInterpolating() const { return m_phase == Phase::Lerp; }
+    // The interpolation's clock: time run, length and 1 / length (0 for a zero length).
+    float Elapsed() const { return m_timer.GetCurrentTime(); }
+    float Duration() const { return m_timer.Data().Max; }
+    float InvDuration() const { return m_invDuration; }
+    Easing Ease() const { return m_ease; }
 
     // Back to the start: values = start, a fresh delay, no interpolation yet.
     void Replay() {
@@ -242,6 +247,8 @@ public:
     }
 
     std::span<const TweenLerpData> Nodes() const { return {m_nodes, static_cast<size_t>(m_count)}; }
+    // The segment now playing, or none.
+    const TweenLerpData* Current() const { return m_count > 0 ? &m_nodes[m_target->CurIdx] : nullptr; }
     // Hands the segment array's storage back for reuse by the next Play.
     std::vector<TweenLerpData> TakeNodes() {
         std::vector<TweenLerpData> buffer = std::move(m_spare);

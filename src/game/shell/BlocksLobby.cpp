@@ -26,15 +26,27 @@ void BlocksLobby::InitSceneController(Quillon::Core::ISceneStarter& sceneStarter
         if (m_persisters) m_persister = m_persisters->GetPersister<BlocksPersister>();
     }
 
-    // A zero width keeps the configured mode.
-    const Platform::Vector2 screen = GetWorld().ScreenSize();
-    if (m_mainUiScaler && screen.x > 0.0f && screen.y / screen.x <= kExpandRatio)
-        m_mainUiScaler->SetMode(Platform::ScaleMode::Expand);
+    if (m_mainUiScaler) m_baseMode = m_mainUiScaler->Mode();
+    FitScreen();
+    if (m_resizeListener == 0) m_resizeListener = GetWorld().AddResizeListener([this](Platform::Vector2) { FitScreen(); });
 
     for (BlocksButton* b : m_buttons)
         if (b) b->InitButton();
     if (m_animator) m_animator->InitLobbyAnimationController();
     if (m_particle) m_particle->InitParticleController();
+}
+
+void BlocksLobby::FitScreen() {
+    // A zero width keeps the mode as it is.
+    const Platform::Vector2 screen = GetWorld().ScreenSize();
+    if (!m_mainUiScaler || screen.x <= 0.0f) return;
+    const Platform::ScaleMode mode = screen.y / screen.x <= kExpandRatio ? Platform::ScaleMode::Expand : m_baseMode;
+    if (m_mainUiScaler->Mode() != mode) m_mainUiScaler->SetMode(mode);
+}
+
+void BlocksLobby::OnDestroy() {
+    if (m_resizeListener != 0) GetWorld().RemoveResizeListener(m_resizeListener);
+    m_resizeListener = 0;
 }
 
 void BlocksLobby::StartSceneController(Quillon::Core::ISceneStarter& /*sceneStarter*/) {

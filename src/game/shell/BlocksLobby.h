@@ -59,15 +59,20 @@ public:
     void ToBricksFall() { ToGame(4); }
 
     void RemapRefs(const Platform::CloneMap& map) override;
+    void OnDestroy() override;
 
 private:
     void ToGame(int gameIndex);
+    // Expands the canvas on a wide window, else keeps the built mode; again on resize.
+    void FitScreen();
 
     Quillon::Serialization::GamePersisters* m_persisters = nullptr;
     BlocksPersister* m_persister = nullptr;
     BlocksSystem* m_system = nullptr;
     Quillon::Audio::SfxManager* m_sfxManager = nullptr;
     SceneTransition::SceneTransitionManager* m_sceneManager = nullptr;
+    Platform::ScaleMode m_baseMode = Platform::ScaleMode::MatchWidthOrHeight;
+    int m_resizeListener = 0;
 };
 
 }  // namespace Fernwick::Blocks

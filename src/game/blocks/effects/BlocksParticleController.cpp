@@ -100,6 +100,16 @@ float BlocksParticle::AreaHeight() const { return m_area ? m_area->Size().y : 0.
 float BlocksParticle::Rotation() const { return m_rect->WorldRotation(); }
 void BlocksParticle::SetRotation(float degrees) { Quillon::UiRectExtensions::SetRotation(*m_rect, degrees); }
 
+void BlocksParticle::Spin(float degrees) {
+    float r = m_rect->localRotation + degrees;
+    if (r < 0.0f || r >= 360.0f) {
+        r = std::fmod(r, 360.0f);
+        if (r < 0.0f) r += 360.0f;
+        if (r >= 360.0f) r -= 360.0f;
+    }
+    m_rect->localRotation = r;
+}
+
 void BlocksParticle::OnInitTimerShow() {
     ResetParticle();
     SetAlpha(0.0f);
@@ -196,7 +206,7 @@ void BlocksParticleConfetti::PickTarget() {
 void BlocksParticleConfetti::UpdateMove(float dt) {
     Vector2& pos = m_rect->anchoredPosition;
     pos.y -= m_speedY * dt;
-    SetRotation(Rotation() + m_speedR * dt);
+    Spin(m_speedR * dt);
     const float step = m_speedX * dt;
     const bool passes = (step <= 0.0f && m_targetX > pos.x + step) || (step > 0.0f && m_targetX < pos.x + step);
     if (passes) {
@@ -299,7 +309,7 @@ void BlocksParticlePetal::UpdateMove(float dt) {
         SetScale(s);
     }
     MoveSplash(dt);
-    SetRotation(Rotation() + m_speedR * dt);
+    Spin(m_speedR * dt);
 }
 
 void BlocksParticlePetal::OnShow() {

@@ -104,6 +104,9 @@ protected:
     }
     float Rotation() const;
     void SetRotation(float degrees);
+    // Turns by degrees on the local rotation, kept in [0, 360): a spin is the same turn
+    // whatever the parents' rotation, so the parent chain is not walked every frame.
+    void Spin(float degrees);
     void SetScale(float s) { m_rect->localScale = {s, s}; }
 
     Platform::UiRect* m_area = nullptr;

@@ -47,6 +47,7 @@ void BlocksGameController::RemapRefs(const Platform::CloneMap& map) {
 
 void BlocksGameController::InitScene(Quillon::Core::ISceneStarter& sceneStarter) {
     if (m_screenController) m_screenController->InitSceneController();
+    if (m_resizeListener == 0) m_resizeListener = GetWorld().AddResizeListener([this](Platform::Vector2) { Refit(); });
     if (!m_itemData || !m_grid || !m_selection) {
         Platform::Log::Error("block game : the scene needs a catalogue, a board and a tray; nothing built");
         return;
@@ -57,6 +58,17 @@ void BlocksGameController::InitScene(Quillon::Core::ISceneStarter& sceneStarter)
     m_grid->InitGrid(*this, m_gridPosOffset, m_gridSpace);
     if (m_tutorialController) m_tutorialController->InitTutorialController(*this, m_persister, *m_grid);
     m_selection->InitSelect(sceneStarter, *this, *m_itemData);
+}
+
+void BlocksGameController::Refit() {
+    if (m_screenController) m_screenController->Refit();
+    if (m_selection) m_selection->OnGridRatioChanged(GetGridRatio());
+}
+
+void BlocksGameController::OnDestroy() {
+    if (m_resizeListener != 0) GetWorld().RemoveResizeListener(m_resizeListener);
+    m_resizeListener = 0;
+    GameController::OnDestroy();
 }
 
 void BlocksGameController::UpdateScene(float dt) {

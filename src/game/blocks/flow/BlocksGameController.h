@@ -3,7 +3,8 @@
 // starts, drives them every frame and answers their questions (IBlocksGameHost).
 //
 // Scene start: screen fitting, the catalogue, the board, the tutorial, the tray
-// (which deals). Each frame: board, tray, displays, tutorial.
+// (which deals). Each frame: board, tray, displays, tutorial. A window resize
+// re-fits the screen and the board's scale (Refit).
 //
 // Scene set-up, besides GameController's: m_grid (BlocksRectGrid or
 // BlocksHexaGrid), m_itemData (MakeCatalogue of the mode's board kind),
@@ -72,10 +73,18 @@ public:
     const std::vector<BlocksPieceData>& Pieces() const { return m_pieces; }
     BlocksTutorialController* TutorialController() const { return m_tutorialController; }
 
+    // A resized window re-fits the running game as its start did: screen fit, board
+    // and tray scale, the dragged piece's scale.
+    void Refit();
+    void OnDestroy() override;
+
 protected:
     void InitScene(Quillon::Core::ISceneStarter& sceneStarter) override;
     void UpdateScene(float dt) override;
     void ResetScene() override;
+
+private:
+    int m_resizeListener = 0;
 };
 
 }  // namespace Fernwick::Blocks

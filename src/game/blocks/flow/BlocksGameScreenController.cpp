@@ -1,6 +1,7 @@
 #include "game/blocks/flow/BlocksGameScreenController.h"
 
 #include "game/blocks/SceneRefs.h"
+#include "framework/ui/Layout.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
 
@@ -23,16 +24,31 @@ void BlocksGameScreenController::RemapRefs(const Platform::CloneMap& map) {
     for (Platform::UiRect*& rect : m_objectToScale) RemapRect(map, rect);
 }
 
-void BlocksGameScreenController::InitSceneController() {
+void BlocksGameScreenController::InitSceneController() { Fit(); }
+
+void BlocksGameScreenController::Refit() {
+    if (m_mainCanvas) Quillon::UI::ApplyLayout(*m_mainCanvas->Owner());
+    Fit();
+    if (m_mainCanvas) Quillon::UI::ApplyLayout(*m_mainCanvas->Owner());
+}
+
+void BlocksGameScreenController::Fit() {
+    Platform::UiScaler* scaler = m_mainCanvas ? m_mainCanvas->Owner()->GetComponent<Platform::UiScaler>() : nullptr;
+    if (!m_fitted) {
+        m_fitted = true;
+        if (scaler) m_baseMode = scaler->Mode();
+        if (m_topBar) m_baseTopBarY = m_topBar->anchoredPosition.y;
+    }
     // A zero-width screen keeps the canvas as it is.
     const Platform::Vector2 screen = GetWorld().ScreenSize();
-    if (m_mainCanvas && screen.x > 0.0f && screen.y / screen.x <= kWideAspect) {
-        if (auto* scaler = m_mainCanvas->Owner()->GetComponent<Platform::UiScaler>())
-            scaler->SetMode(Platform::ScaleMode::Expand);
+    if (scaler && screen.x > 0.0f) {
+        const Platform::ScaleMode mode = screen.y / screen.x <= kWideAspect ? Platform::ScaleMode::Expand : m_baseMode;
+        if (scaler->Mode() != mode) scaler->SetMode(mode);
     }
-    if (m_mainCanvas && m_mainCanvas->Size().x < kNarrowCanvas) {
-        if (m_topBar) m_topBar->anchoredPosition.y = kNarrowTopBarY;
-        if (m_topBlack) m_topBlack->SetActive(true);
+    if (m_mainCanvas) {
+        const bool narrow = m_mainCanvas->Size().x < kNarrowCanvas;
+        if (m_topBar) m_topBar->anchoredPosition.y = narrow ? kNarrowTopBarY : m_baseTopBarY;
+        if (m_topBlack) m_topBlack->SetActive(narrow);
     }
     m_gridScale = 1.0f;
     if (m_mainScreen && m_originalWidth > 0.0f) m_gridScale = m_mainScreen->Size().x / m_originalWidth;

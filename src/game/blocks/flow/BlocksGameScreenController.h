@@ -2,7 +2,7 @@
 // layout visible, a narrow canvas moves the top bar down under a black strip, and
 // the board area is scaled to the main screen's width (a dragged piece is drawn
 // at that scale too). Not a scene controller: the block game controller calls it
-// first thing when its scene starts.
+// first thing when its scene starts, and Refit whenever the window is resized.
 //
 // Scene set-up: m_mainCanvas (the game canvas; its object carries the UiScaler),
 // m_topBar, m_topBlack (hidden by default), m_mainScreen (its width is compared
@@ -10,6 +10,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/Graphics.h"
 #include "platform/SceneObject.h"
 
 namespace Fernwick::Blocks {
@@ -35,10 +36,19 @@ public:
     void RemapRefs(const Platform::CloneMap& map) override;
 
     void InitSceneController();
+    // The fit again for the window as it is now, both ways (wide to tall, narrow to
+    // wide), the layout under the canvas re-laid before and after.
+    void Refit();
     float GetGridScale() const { return m_gridScale; }
 
 private:
+    void Fit();
+
     float m_gridScale = 1.0f;
+    // As built, before any fit: what a window that needs no change gets back.
+    bool m_fitted = false;
+    Platform::ScaleMode m_baseMode = Platform::ScaleMode::MatchWidthOrHeight;
+    float m_baseTopBarY = 0.0f;
 };
 
 }  // namespace Fernwick::Blocks

@@ -28,7 +28,7 @@ bool ModeStats::SameResults(const ModeStats& o) const {
            scoreMean == o.scoreMean && scoreP10 == o.scoreP10 && scoreP50 == o.scoreP50 && scoreP90 == o.scoreP90 &&
            scoreMax == o.scoreMax && movesMean == o.movesMean && rotationsEarned == o.rotationsEarned &&
            rotationsSpent == o.rotationsSpent && linesByCount == o.linesByCount && capped == o.capped &&
-           stalls == o.stalls;
+           stalls == o.stalls && rowsBroken == o.rowsBroken;
 }
 
 namespace {
@@ -222,46 +222,58 @@ GameResult PlayGame(const BlockModeRules& mode, const BlocksItemData& catalogue,
 }
 
 ModeStats SimulateMode(const BlockModeRules& mode, const SimOptions& options) {
+    std::unique_ptr<BlocksItemData> catalogue = MakeCatalogue(mode.board);
+    catalogue->Rng.Seed(Quillon::Random::Mix(options.seed, uint64_t(mode.gameIndex)));
+    catalogue->InitData();
+    const BlocksItemData& items = *catalogue;
+    return RunGames(mode.name, mode.gameIndex, options, [&]() -> GamePlayer {
+        auto players = std::make_shared<Players>();
+        return [players, &mode, &items, &options](uint64_t seed) {
+            return players->Play(mode, items, seed, options.bot, options.allowContinue, options.maxMoves);
+        };
+    });
+}
+
+ModeStats RunGames(std::string_view mode, int gameIndex, const SimOptions& options,
+                   const std::function<GamePlayer()>& makePlayer) {
     ModeStats s;
-    s.mode = std::string(mode.name);
+    s.mode = std::string(mode);
     s.bot = std::string(kBotNames[size_t(options.bot)]);
     s.games = std::max<int64_t>(options.games, 0);
     s.threads = int(std::clamp<int64_t>(options.threads, 1, std::max<int64_t>(s.games, 1)));
 
-    std::unique_ptr<BlocksItemData> catalogue = MakeCatalogue(mode.board);
-    catalogue->Rng.Seed(Quillon::Random::Mix(options.seed, uint64_t(mode.gameIndex)));
-    catalogue->InitData();
-
     struct Totals {
-        int64_t placements = 0, earned = 0, spent = 0, capped = 0, stalls = 0;
+        int64_t placements = 0, earned = 0, spent = 0, capped = 0, stalls = 0, rows = 0;
         std::array<int64_t, kMaxLinesAtOnce + 1> lines{};
     };
     std::vector<int64_t> scores(size_t(s.games), 0);
     std::vector<Totals> totals(size_t(s.threads));
+    std::vector<GamePlayer> players;
+    for (int i = 0; i < s.threads; ++i) players.push_back(makePlayer());
     std::atomic<int64_t> next{0};
 
-    auto worker = [&](Totals& t) {
-        auto players = std::make_unique<Players>();
+    auto worker = [&](Totals& t, GamePlayer& play) {
         for (int64_t game = next.fetch_add(1); game < s.games; game = next.fetch_add(1)) {
-            const GameResult r = players->Play(mode, *catalogue, GameSeed(options.seed, mode.gameIndex, game), options.bot,
-                                          options.allowContinue, options.maxMoves);
+            const GameResult r = play(GameSeed(options.seed, gameIndex, game));
             scores[size_t(game)] = r.score;
             t.placements += r.moves;
             t.earned += r.rotationsEarned;
             t.spent += r.rotationsSpent;
             t.capped += r.capped ? 1 : 0;
             t.stalls += r.stalled ? 1 : 0;
+            t.rows += r.rowsBroken;
             for (size_t i = 0; i < t.lines.size(); ++i) t.lines[i] += r.linesByCount[i];
         }
     };
 
     const auto start = std::chrono::steady_clock::now();
     if (s.threads == 1) {
-        worker(totals[0]);
+        worker(totals[0], players[0]);
     } else {
         std::vector<std::thread> pool;
         pool.reserve(size_t(s.threads));
-        for (int i = 0; i < s.threads; ++i) pool.emplace_back(worker, std::ref(totals[size_t(i)]));
+        for (int i = 0; i < s.threads; ++i)
+            pool.emplace_back(worker, std::ref(totals[size_t(i)]), std::ref(players[size_t(i)]));
         for (std::thread& th : pool) th.join();
     }
     s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -274,6 +286,7 @@ ModeStats SimulateMode(const BlockModeRules& mode, const SimOptions& options) {
         all.spent += t.spent;
         all.capped += t.capped;
         all.stalls += t.stalls;
+        all.rows += t.rows;
         for (size_t i = 0; i < all.lines.size(); ++i) all.lines[i] += t.lines[i];
     }
     s.placements = all.placements;
@@ -281,6 +294,7 @@ ModeStats SimulateMode(const BlockModeRules& mode, const SimOptions& options) {
     s.rotationsSpent = all.spent;
     s.capped = all.capped;
     s.stalls = all.stalls;
+    s.rowsBroken = all.rows;
     for (size_t i = 1; i < all.lines.size(); ++i)
         if (all.lines[i] > 0) s.linesByCount[int(i)] = all.lines[i];
     if (s.games > 0) {
@@ -312,9 +326,14 @@ std::string FormatStats(const ModeStats& s) {
     out += buf;
     std::snprintf(buf, sizeof buf, "  moves:     %.2f per game\n", s.movesMean);
     out += buf;
-    std::snprintf(buf, sizeof buf, "  rotations: %lld earned, %lld spent\n", (long long)s.rotationsEarned,
-                  (long long)s.rotationsSpent);
-    out += buf;
+    if (s.hasRotations) {
+        std::snprintf(buf, sizeof buf, "  rotations: %lld earned, %lld spent\n", (long long)s.rotationsEarned,
+                      (long long)s.rotationsSpent);
+        out += buf;
+    } else {
+        std::snprintf(buf, sizeof buf, "  rows:      %lld broken\n", (long long)s.rowsBroken);
+        out += buf;
+    }
     out += "  lines:     ";
     if (s.linesByCount.empty()) out += "none";
     bool first = true;

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@ struct GameResult {
     bool stalled = false;    // not over, yet the bot found no move (a fault if it ever happens)
     bool continued = false;
     std::array<int64_t, kMaxLinesAtOnce + 1> linesByCount{};  // [lines cleared by one drop] -> times
+    int64_t rowsBroken = 0;  // bricks: rows broken in the whole game
 };
 
 // Figures of one mode over all its games.
@@ -57,6 +59,8 @@ struct ModeStats {
     std::map<int, int64_t> linesByCount;  // lines cleared at once -> times
     int64_t capped = 0;
     int64_t stalls = 0;
+    int64_t rowsBroken = 0;
+    bool hasRotations = true;  // the mode has a rotation gauge to report on
 
     double GamesPerSecond() const { return seconds > 0.0 ? double(games) / seconds : 0.0; }
     double PlacementsPerSecond() const { return seconds > 0.0 ? double(placements) / seconds : 0.0; }
@@ -73,6 +77,12 @@ GameResult PlayGame(const BlockModeRules& mode, const BlocksItemData& catalogue,
 
 // Plays options.games games of `mode` on options.threads threads.
 ModeStats SimulateMode(const BlockModeRules& mode, const SimOptions& options);
+
+// Plays one game from its seed; each worker thread gets its own from a factory.
+using GamePlayer = std::function<GameResult(uint64_t seed)>;
+// Runs options.games games seeded from (options.seed, gameIndex, game) and sums them up.
+ModeStats RunGames(std::string_view mode, int gameIndex, const SimOptions& options,
+                   const std::function<GamePlayer()>& makePlayer);
 
 // Human-readable report of one mode.
 std::string FormatStats(const ModeStats& stats);

@@ -183,6 +183,11 @@ bool BlocksSelect::OnRotate() {
 
 bool BlocksSelect::CanRotate() const { return m_rotator && m_rotator->CanRotate(); }
 
+void BlocksSelect::OnGridRatioChanged(float ratio) {
+    // Resting pieces read the scale when their drag starts.
+    if (m_dragged) m_dragged->OnGridRatioChanged(ratio);
+}
+
 void BlocksSelect::OnAddRotate(float inc) {
     if (m_rotator) m_rotator->AddGauge(inc);
 }

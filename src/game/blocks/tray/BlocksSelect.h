@@ -68,6 +68,8 @@ public:
     bool OnRotate();
     bool CanRotate() const;
     void OnAddRotate(float inc);
+    // The board's scale changed (a resized window).
+    void OnGridRatioChanged(float ratio);
     void OnGaugeFull();
     // The deal animation has ended: the tray takes input again.
     void OnActivateAnimationDone();

@@ -39,7 +39,6 @@ void BlocksSelectItem::InitSelectItem(Quillon::Core::ISceneStarter& /*sceneStart
     m_id = id;
     if (m_parentImages) m_parentImages->localScale = {select.m_initialItemScale, select.m_initialItemScale};
     m_dragArea = dragArea;
-    m_gridRatio = controller.GetGridRatio();
     const GridSelectsData& data = SelectsData();
     m_indexShape = data.IndexShape;
 
@@ -186,7 +185,10 @@ void BlocksSelectItem::OnPointerUp(const PointerEvent& /*ev*/) {
     if (CanRotate()) Rotate(false);
 }
 
-void BlocksSelectItem::FollowPointer(Vector2 world) { Object()->Rect().SetWorldPosition(world + kDragOffset); }
+void BlocksSelectItem::FollowPointer(Vector2 world) {
+    m_pointer = world;
+    Object()->Rect().SetWorldPosition(world + kDragOffset);
+}
 
 void BlocksSelectItem::OnSwiping(const PointerEvent& ev) {
     if (!CanDrag()) return;
@@ -206,9 +208,19 @@ void BlocksSelectItem::OnSwiping(const PointerEvent& ev) {
     m_dragPointer = ev.pointerId;
     m_lerper.reset();
     Object()->SetParent(m_dragArea, true);
+    // The board's scale now: the window may have been resized since the deal.
+    m_gridRatio = m_controller->GetGridRatio();
     if (m_parentImages) m_parentImages->localScale = {m_gridRatio, m_gridRatio};
     Fade(true);
     FollowPointer(world);
+}
+
+void BlocksSelectItem::OnGridRatioChanged(float ratio) {
+    m_gridRatio = ratio;
+    if (!m_isDragging) return;
+    if (m_parentImages) m_parentImages->localScale = {ratio, ratio};
+    // The canvas under the piece was re-laid: back at the finger's last point.
+    FollowPointer(m_pointer);
 }
 
 void BlocksSelectItem::OnEndSwipe(const PointerEvent& ev) {

@@ -80,6 +80,8 @@ public:
     bool CanPlaceOnGridFlag() const;
     bool IsRotating() const { return !m_lerperImages.empty(); }
     bool IsDragging() const { return m_isDragging; }
+    // The board's scale changed (a resized window): a dragged piece takes it at once.
+    void OnGridRatioChanged(float ratio);
     bool IsSnappingBack() const { return m_lerper.has_value(); }
     const std::vector<Platform::UiImage*>& GetImages() const { return m_images; }
     Platform::Vector2 GetPos() const;
@@ -123,6 +125,7 @@ private:
     bool m_isDragging = false;
     bool m_isTapping = false;
     int m_dragPointer = -1;
+    Platform::Vector2 m_pointer{};  // the dragging finger's last point
     float m_gridRatio = 1.0f;
 };
 

@@ -203,7 +203,7 @@ bool BricksFallGame::AnySlideLeft() const {
     for (int i = 0; i < kBrickPoolSize; ++i) {
         const BrickRecord& b = m_well.Brick(i);
         if (!b.inGrid || b.candidate || b.form < 0) continue;
-        if (m_well.Fits(b.form, b.startY, b.startX - 1, i) || m_well.Fits(b.form, b.startY, b.startX + 1, i)) return true;
+        if (m_well.FitsMoved(i, b.startY, b.startX - 1) || m_well.FitsMoved(i, b.startY, b.startX + 1)) return true;
     }
     return false;
 }

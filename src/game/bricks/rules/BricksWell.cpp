@@ -106,6 +106,22 @@ bool BricksWell::Fits(int form, int y, int x, int ignore) const {
     return true;
 }
 
+bool BricksWell::FitsMoved(int brick, int y, int x) const {
+    const BrickRecord& b = m_bricks[size_t(brick)];
+    if (b.form < 0 || x < 0 || y < 0) return false;
+    const BrickForm& f = kBrickForms[size_t(b.form)];
+    if (x + f.maxC >= kWellCols || y + f.maxR >= kWellRows) return false;
+    for (int r = 0; r <= f.maxR; ++r) {
+        const int gy = y + r;
+        const unsigned placed = unsigned(f.rowBits[size_t(r)]) << x;
+        const int own = gy - b.startY;
+        unsigned occupied = m_rowBits[size_t(gy)];
+        if (own >= 0 && own <= f.maxR) occupied &= ~(unsigned(f.rowBits[size_t(own)]) << b.startX);
+        if (placed & occupied) return false;
+    }
+    return true;
+}
+
 void BricksWell::Place(int brick) {
     BrickRecord& b = m_bricks[size_t(brick)];
     if (b.form < 0) return;
@@ -116,7 +132,14 @@ void BricksWell::Place(int brick) {
         if (y < 0 || y >= kWellRows || x < 0 || x >= kWellCols) continue;
         m_cells[size_t(y)][size_t(x)] = int8_t(brick);
         m_rowBits[size_t(y)] = uint8_t(m_rowBits[size_t(y)] | (1u << x));
-        b.PlaceGridMapping(f.cells[size_t(i)].R, f.cells[size_t(i)].C, y, x);
+        // The mapping is in form order after SetForm: the record at i is the cell's.
+        InGridData& m = b.mapping[size_t(i)];
+        if (i < b.mappingCount && m.m_row == f.cells[size_t(i)].R && m.m_col == f.cells[size_t(i)].C) {
+            m.m_gridY = int8_t(y);
+            m.m_gridX = int8_t(x);
+        } else {
+            b.PlaceGridMapping(f.cells[size_t(i)].R, f.cells[size_t(i)].C, y, x);
+        }
     }
 }
 
@@ -207,47 +230,64 @@ void BricksWell::Gravity(GravityResult& out) {
     std::array<bool, kBrickPoolSize> done{};
     for (int y = kWellRows - 1; y >= 0; --y) {
         if (m_rowBits[size_t(y)] == 0) continue;
-        for (int x = 0; x < kWellCols; ++x) {
-            const int b = m_cells[size_t(y)][size_t(x)];
-            if (b < 0 || seen[size_t(b)]) continue;
+        for (unsigned bits = m_rowBits[size_t(y)]; bits != 0; bits &= bits - 1) {
+            const int b = m_cells[size_t(y)][size_t(__builtin_ctz(bits))];
+            if (seen[size_t(b)]) continue;
             seen[size_t(b)] = true;
             order.Push(b);
         }
     }
+    // An entry known to fail stays failing until a fall empties cells in the row
+    // range and columns it needs; only then is it tested again, so the result is
+    // the same as testing every entry on every sweep.
+    std::array<bool, kBrickPoolSize> fails{};
     for (int index = 0; index < order.count;) {
-        if (done[size_t(index)]) {
+        if (done[size_t(index)] || fails[size_t(index)]) {
             ++index;
             continue;
         }
         const int b = order.items[size_t(index)];
         BrickRecord& brick = m_bricks[size_t(b)];
-        Remove(b);
         int y = brick.startY;
-        while (y + 1 <= kWellRows - 1 && Fits(brick.form, y + 1, brick.startX)) ++y;
+        while (y + 1 <= kWellRows - 1 && FitsMoved(b, y + 1, brick.startX)) ++y;
         if (y == brick.startY) {
-            Place(b);
+            fails[size_t(index)] = true;
             ++index;
             continue;
         }
         out.moves[size_t(out.count++)] = GravityMove{int8_t(b), brick.startY, int8_t(y)};
+        const int top = brick.startY, bottom = brick.startY + brick.maxR;
+        const int left = brick.startX, right = brick.startX + brick.maxC;
+        Remove(b);
         brick.startY = int8_t(y);
         Place(b);
         done[size_t(index)] = true;
-        index = 0;
+        // Back to the first entry: every entry before this one is done or known to
+        // fail, so the sweep goes on from the first one the fall may have freed.
+        int next = index + 1;
+        for (int k = 0; k < order.count; ++k) {
+            if (!fails[size_t(k)]) continue;
+            const BrickRecord& o = m_bricks[size_t(order.items[size_t(k)])];
+            const int needTop = o.startY + 1, needBottom = o.startY + 1 + o.maxR;
+            if (needBottom < top || needTop > bottom || o.startX + o.maxC < left || o.startX > right) continue;
+            fails[size_t(k)] = false;
+            if (k < next) next = k;
+        }
+        index = next;
     }
 }
 
 int BricksWell::ReachLeft(int brick) const {
     const BrickRecord& b = m_bricks[size_t(brick)];
     int x = b.startX;
-    while (x - 1 >= 0 && Fits(b.form, b.startY, x - 1, brick)) --x;
+    while (x - 1 >= 0 && FitsMoved(brick, b.startY, x - 1)) --x;
     return x;
 }
 
 int BricksWell::ReachRight(int brick) const {
     const BrickRecord& b = m_bricks[size_t(brick)];
     int x = b.startX;
-    while (x + 1 <= kWellCols - 1 && Fits(b.form, b.startY, x + 1, brick)) ++x;
+    while (x + 1 <= kWellCols - 1 && FitsMoved(brick, b.startY, x + 1)) ++x;
     return x;
 }
 

@@ -102,6 +102,9 @@ public:
     // Every cell of the form at that origin lies inside the well on an empty cell;
     // the cells of brick `ignore` count as empty.
     bool Fits(int form, int y, int x, int ignore = -1) const;
+    // The placed brick's form fits with its origin moved to (y, x), its own cells
+    // counting as empty.
+    bool FitsMoved(int brick, int y, int x) const;
     // The brick takes the cells of its form at its origin and maps them.
     void Place(int brick);
     // Empties the brick's mapped cells and clears its mapping.

@@ -39,16 +39,21 @@ TEST_F(SimCli, JsonHasTheListedKeysInOrder) {
     const SimRun r = RunSim("--games 40 --json --seed 3");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto lines = JsonLines(r.out);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     const std::vector<std::string> keys = {"mode",        "games",          "placements",      "games_per_s",
                                            "placements_per_s", "score_mean", "score_p10",      "score_p50",
                                            "score_p90",   "score_max",      "moves_mean",      "rotations_earned",
                                            "rotations_spent", "lines_by_count", "capped"};
-    const std::vector<std::string> modes = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"};
+    // The bricks mode has no rotations and reports the rows it broke.
+    const std::vector<std::string> bricksKeys = {"mode",        "games",          "placements",      "games_per_s",
+                                                 "placements_per_s", "score_mean", "score_p10",      "score_p50",
+                                                 "score_p90",   "score_max",      "moves_mean",      "lines_by_count",
+                                                 "capped",      "rows_broken"};
+    const std::vector<std::string> modes = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"};
     for (size_t i = 0; i < lines.size(); ++i) {
         std::vector<std::string> got;
         for (const auto& item : lines[i].items()) got.push_back(item.key());
-        EXPECT_EQ(got, keys);
+        EXPECT_EQ(got, i == 4 ? bricksKeys : keys);
         EXPECT_EQ(lines[i]["mode"], modes[i]);
         EXPECT_EQ(lines[i]["games"], 40);
         EXPECT_TRUE(lines[i]["lines_by_count"].is_object());
@@ -70,7 +75,6 @@ TEST_F(SimCli, ThreadCountDoesNotChangeResults) {
 
 TEST_F(SimCli, BadOptionsExplainAndExitTwo) {
     const std::pair<const char*, const char*> cases[] = {
-        {"--mode BricksFall", "not a block mode"},
         {"--mode Tetris", "unknown mode"},
         {"--bot clever", "unknown bot"},
         {"--games 0", "--games"},
@@ -96,4 +100,24 @@ TEST_F(SimCli, TextReportNamesEveryFigure) {
     for (const char* word : {"FlowerBlocks", "games/s", "placements/s", "mean", "p10", "p50", "p90", "max",
                              "per game", "earned", "spent", "lines", "capped"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(SimCli, BricksFallPlaysWithBothBotsAndTheContinue) {
+    const SimRun random = RunSim("--mode BricksFall --games 200 --json --seed 4");
+    const SimRun greedy = RunSim("--mode BricksFall --games 20 --json --seed 4 --bot greedy --continue");
+    ASSERT_EQ(random.code, 0) << random.out;
+    ASSERT_EQ(greedy.code, 0) << greedy.out;
+    const auto r = JsonLines(random.out).at(0);
+    const auto g = JsonLines(greedy.out).at(0);
+    EXPECT_EQ(r["mode"], "BricksFall");
+    EXPECT_GT(r["placements"].get<int64_t>(), 200);
+    EXPECT_GT(r["rows_broken"].get<int64_t>(), 0);
+    EXPECT_GT(g["score_mean"].get<double>(), 2 * r["score_mean"].get<double>());
+    // Rows broken add up over the passes that broke them.
+    int64_t rows = 0;
+    for (const auto& [count, times] : g["lines_by_count"].items()) rows += std::stoll(count) * times.get<int64_t>();
+    EXPECT_EQ(rows, g["rows_broken"].get<int64_t>());
+    const SimRun text = RunSim("--mode BricksFall --games 20");
+    EXPECT_NE(text.out.find("rows:"), std::string::npos);
+    EXPECT_EQ(text.out.find("rotations"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 
 #include "game/blocks/rules/Modes.h"
 #include "game/blocks/rules/Simulation.h"
+#include "game/bricks/rules/BricksSimulation.h"
 
 using namespace Fernwick::Blocks;
 
@@ -123,4 +124,28 @@ TEST(Simulation, OneGameIsReproducible) {
     EXPECT_FALSE(a.stalled);
     EXPECT_NE(GameSeed(5, 3, 17), GameSeed(5, 3, 18));
     EXPECT_NE(GameSeed(5, 3, 17), GameSeed(5, 1, 17));
+}
+
+TEST(Simulation, BricksSameSeedSameResultsOnOneAndFourThreadsAndContinues) {
+    for (BotKind bot : {BotKind::Random, BotKind::Greedy}) {
+        SimOptions o;
+        o.bot = bot;
+        o.games = bot == BotKind::Random ? 300 : 8;
+        o.seed = 5;
+        o.allowContinue = true;
+        const ModeStats one = SimulateBricks(o);
+        o.threads = 4;
+        const ModeStats four = SimulateBricks(o);
+        EXPECT_TRUE(one.SameResults(four)) << kBotNames[size_t(bot)];
+        EXPECT_EQ(one.stalls, 0);
+        EXPECT_EQ(one.rotationsEarned, 0);
+    }
+    const GameResult a = PlayBricksGame(GameSeed(5, 4, 3), BotKind::Random, true, 100000);
+    const GameResult b = PlayBricksGame(GameSeed(5, 4, 3), BotKind::Random, true, 100000);
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.moves, b.moves);
+    EXPECT_TRUE(a.continued);
+    const GameResult capped = PlayBricksGame(GameSeed(5, 4, 3), BotKind::Random, false, 3);
+    EXPECT_TRUE(capped.capped);
+    EXPECT_EQ(capped.moves, 3);
 }

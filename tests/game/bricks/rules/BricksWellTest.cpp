@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "framework/generic/Random.h"
 
 #include "game/bricks/rules/BricksWell.h"
 
@@ -185,4 +188,74 @@ TEST(BricksWell, ReachStopsAtTheFirstBlockedColumn) {
     WellRig dead{{0, 11, 3}, {0, 11, 2}, {0, 11, 4}};
     EXPECT_EQ(dead.well.ReachLeft(0), 3);
     EXPECT_EQ(dead.well.ReachRight(0), 3);
+}
+
+namespace {
+
+// The gravity pass exactly as the rules write it: take the brick out, try each
+// lower row, put it back; restart from the first entry after every fall.
+void ReferenceGravity(BricksWell& w, GravityResult& out) {
+    out.count = 0;
+    std::vector<int> order;
+    for (int y = kWellRows - 1; y >= 0; --y)
+        for (int x = 0; x < kWellCols; ++x) {
+            const int b = w.Cell(y, x);
+            if (b >= 0 && std::find(order.begin(), order.end(), b) == order.end()) order.push_back(b);
+        }
+    std::vector<bool> done(order.size(), false);
+    for (size_t index = 0; index < order.size();) {
+        if (done[index]) {
+            ++index;
+            continue;
+        }
+        const int b = order[index];
+        BrickRecord& brick = w.Brick(b);
+        w.Remove(b);
+        int y = brick.startY;
+        while (y + 1 <= kWellRows - 1 && w.Fits(brick.form, y + 1, brick.startX)) ++y;
+        if (y == brick.startY) {
+            w.Place(b);
+            ++index;
+            continue;
+        }
+        out.moves[size_t(out.count++)] = GravityMove{int8_t(b), brick.startY, int8_t(y)};
+        brick.startY = int8_t(y);
+        w.Place(b);
+        done[index] = true;
+        index = 0;
+    }
+}
+
+}  // namespace
+
+TEST(BricksWell, GravityMatchesTheLiteralPassOnRandomWells) {
+    Quillon::Random rng(17);
+    for (int trial = 0; trial < 3000; ++trial) {
+        BricksWell w;
+        w.Reset();
+        // Bricks dropped anywhere they fit, floating or not.
+        int next = 0;
+        for (int tries = 0; tries < 60 && next < kBrickPoolSize; ++tries) {
+            const int form = rng.Range(0, kBrickFormCount);
+            const int y = rng.Range(0, kWellRows), x = rng.Range(0, kWellCols);
+            if (!w.Fits(form, y, x)) continue;
+            BrickRecord& b = w.Brick(next);
+            b.inGrid = true;
+            b.SetForm(form);
+            b.startY = int8_t(y);
+            b.startX = int8_t(x);
+            w.Place(next++);
+        }
+        BricksWell reference = w;
+        GravityResult fast, slow;
+        w.Gravity(fast);
+        ReferenceGravity(reference, slow);
+        ASSERT_EQ(fast.count, slow.count) << trial;
+        for (int i = 0; i < fast.count; ++i) {
+            EXPECT_EQ(fast.moves[size_t(i)].brick, slow.moves[size_t(i)].brick) << trial;
+            EXPECT_EQ(fast.moves[size_t(i)].toY, slow.moves[size_t(i)].toY) << trial;
+        }
+        for (int r = 0; r < kWellRows; ++r)
+            for (int c = 0; c < kWellCols; ++c) ASSERT_EQ(w.Cell(r, c), reference.Cell(r, c)) << trial;
+    }
 }

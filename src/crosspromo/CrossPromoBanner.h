@@ -1,0 +1,76 @@
+// A strip along one screen edge with a row of promoted-game icons. Hidden just
+// outside its edge; shown, it slides in (0.3 s) and its icons wobble now and then.
+//
+// Set-up: m_position, m_icons (the slots, children of the strip), m_scaleSize (0 is
+// read as 1), m_offset (the icons' distance from the strip's middle line). The
+// strip's anchored position as built is where it shows.
+//
+// Layout: n = min(slots, stored banners) icons share the strip's length L with
+// equal gaps g = (L - n * c) / (n + 1), c the slot's scaled length; slot k is
+// centred at -L/2 + g + c/2 + k * (c + g) along the strip.
+#pragma once
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "crosspromo/CrossPromoIcon.h"
+#include "crosspromo/ICrossPromoView.h"
+#include "framework/generic/Timer.h"
+#include "framework/tween/CTweens.h"
+#include "platform/SceneObject.h"
+
+namespace CrossPromo {
+
+class CrossPromoBanner : public Platform::Component<CrossPromoBanner>, public ICrossPromoView {
+public:
+    enum class Position { top = 0, bottom = 1, left = 2, right = 3 };
+    static constexpr float m_viewThick = 100.0f;
+
+    // Scene set-up.
+    Position m_position = Position::top;
+    std::vector<BannerIcon*> m_icons;
+    float m_scaleSize = 0.0f;
+    float m_offset = 0.0f;
+
+    CrossPromoBanner() = default;
+    CrossPromoBanner(const CrossPromoBanner& o)
+        : Component(o), ICrossPromoView(o), m_position(o.m_position), m_icons(o.m_icons), m_scaleSize(o.m_scaleSize),
+          m_offset(o.m_offset) {}
+    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_icons); }
+
+    bool IsVisible() const override;
+    void InitView(CrossPromoPersister& persister) override;
+    void Show(int delay) override;
+    void Hide() override;
+    void UpdateView(float dt) override;
+    void OnIconPress() override {}
+
+    void RefreshIcons();
+    void InitPosition();
+    void InitIcons();
+    void RepositionIcons(Position position);
+    // The immediate show: slides in, the icons start waiting to wobble.
+    void Show();
+    float GetWidth() const;
+    float GetHeight() const;
+
+    // Where slot k of n sits on a strip of length `length` (the layout above), with
+    // slots `slotLength` long and `halfAcross` half as thick, `offset` in from the middle.
+    static Platform::Vector2 SlotPosition(Position position, float length, float slotLength, float halfAcross,
+                                          float offset, int n, int k);
+
+    Platform::Vector2 ShowPosition() const { return m_showPos; }
+    Platform::Vector2 HidePosition() const { return m_hidePos; }
+    bool IsWaitingToShow() const { return m_timer.has_value(); }
+
+private:
+    Platform::UiRect* m_uiRect = nullptr;
+    CrossPromoPersister* m_persister = nullptr;
+    std::optional<Quillon::Chrono::Timer> m_timer;
+    Platform::Vector2 m_showPos{};
+    Platform::Vector2 m_hidePos{};
+    std::vector<Quillon::Tween::ITween*> m_tweens;
+    std::unique_ptr<Quillon::Tween::CTweenMove> m_tweenShow;
+};
+
+}  // namespace CrossPromo

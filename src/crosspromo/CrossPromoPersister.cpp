@@ -1,0 +1,84 @@
+#include "crosspromo/CrossPromoPersister.h"
+
+#include "crosspromo/CrossPromoUtils.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace CrossPromo {
+
+using Platform::Log;
+
+std::string CrossPromoPersister::GetPath() const {
+    const Platform::Files* files = Object() ? GetWorld().GetServices().files : nullptr;
+    return files ? files->PathOf(filename) : std::string();
+}
+
+void CrossPromoPersister::Init(IDataSerializer& serializer) {
+    std::optional<CrossPromoPersisterData> loaded = serializer.Load<CrossPromoPersisterData>(GetPath());
+    m_hasStoredData = loaded.has_value();
+    m_storedData = loaded ? std::move(*loaded) : CrossPromoPersisterData{};
+    m_downloadedData = CrossPromoPersisterData{};
+    m_dataSerializer = &serializer;
+    CheckStoredDataExist();
+}
+
+void CrossPromoPersister::CheckStoredDataExist() {
+    if (m_hasStoredData) return;
+    Log::Info("cross promo : cross promo doesnt exist, create new");
+    m_storedData = CrossPromoPersisterData{};
+    m_hasStoredData = true;
+    if (m_dataSerializer) m_dataSerializer->Save(m_storedData, GetPath());
+}
+
+bool CrossPromoPersister::SetDownloadedData(const std::string& jsonString) {
+    std::string error;
+    std::optional<CrossPromoPersisterData> parsed = ReadCatalogue(jsonString, error);
+    if (!parsed) {
+        Log::Warning("cross promo : " + error);
+        return false;
+    }
+    m_downloadedData = std::move(*parsed);
+    return true;
+}
+
+void CrossPromoPersister::OnLoadSuccess() {
+    if (!m_dataSerializer) return;
+    m_dataSerializer->Save(m_downloadedData, GetPath());
+    RefreshStoredData();
+}
+
+void CrossPromoPersister::RefreshStoredData() {
+    if (!m_dataSerializer) return;
+    // The file was just written; if it cannot be read back the catalogue in memory stays.
+    if (std::optional<CrossPromoPersisterData> loaded = m_dataSerializer->Load<CrossPromoPersisterData>(GetPath()))
+        m_storedData = std::move(*loaded);
+    else
+        Log::Error("cross promo : stored catalogue could not be read back; the previous one stays");
+}
+
+bool CrossPromoPersister::IsIntervalValid(int64_t interval) {
+    const int64_t now = Object() ? CrossPromoUtils::GetCurrentSecond(GetWorld()) : 0;
+    if (now - m_lastTimeLoad < interval) return false;
+    m_lastTimeLoad = now;
+    return true;
+}
+
+bool CrossPromoPersister::IsTotalDataSimilar(const std::vector<IconData>& a, const std::vector<IconData>& b) {
+    return a.size() == b.size();
+}
+
+bool CrossPromoPersister::IsInStoredData(const std::vector<IconData>& storedIcon, const IconData& downloadedIcon,
+                                         int iconIndex) {
+    if (iconIndex >= 0 && static_cast<size_t>(iconIndex) < storedIcon.size())
+        return IsIconsEqual(storedIcon[static_cast<size_t>(iconIndex)], downloadedIcon);
+    for (const IconData& icon : storedIcon)
+        if (IsIconsEqual(icon, downloadedIcon)) return true;
+    return false;
+}
+
+bool CrossPromoPersister::IsIconsEqual(const IconData& icon1, const IconData& icon2) {
+    return icon1.img == icon2.img && icon1.url == icon2.url;
+}
+
+}  // namespace CrossPromo

@@ -1,0 +1,96 @@
+#include "crosspromo/CrossPromoPopup.h"
+
+#include "crosspromo/CrossPromoPersister.h"
+#include "crosspromo/CrossPromoUtils.h"
+#include "platform/EventTrigger.h"
+#include "platform/World.h"
+
+namespace CrossPromo {
+
+bool CrossPromoPopup::IsVisible() const { return Object()->ActiveSelf(); }
+
+void CrossPromoPopup::InitView(CrossPromoPersister& persister) {
+    m_alphaGroup = GetComponent<Platform::UiAlphaGroup>();
+    if (!m_alphaGroup) m_alphaGroup = Object()->AddComponent<Platform::UiAlphaGroup>();
+    if (m_scaleSize == 0.0f) m_scaleSize = 1.0f;
+    m_persister = &persister;
+    m_timer.reset();
+    if (m_icon) m_icon->InitCrossPromoIcon(this, m_scaleSize);
+    SetCloseButtonScale();
+    if (m_closeButton && m_closeButton->Owner())
+        if (auto* trigger = m_closeButton->Owner()->GetComponent<Platform::UiEventTrigger>())
+            trigger->On(Platform::PointerEventType::Click, "crosspromo", [this](const Platform::PointerEvent&) { OnClose(); });
+    Hide();
+    m_tweenShow = std::make_unique<Quillon::Tween::CTweenFade>(Object(), 1.0f, 0.2f, 0.0f, Quillon::Tween::Easing::Linear,
+                                                               Quillon::Tween::TargetType::AlphaGroup);
+    m_tweens = {m_tweenShow.get()};
+    m_indexPopup = 0;
+    RefreshIcon();
+}
+
+void CrossPromoPopup::SetCloseButtonScale() {
+    if (!m_closeButton || !m_icon) return;
+    const float s = m_scaleSize;
+    m_closeButton->localScale = {s, s};
+    const float w = m_icon->GetWidth() * m_icon->Rect().localScale.x;
+    const float h = m_icon->GetHeight() * m_icon->Rect().localScale.y;
+    m_closeButton->anchoredPosition = {5 * s - w / 2, h / 2 - 5 * s};
+}
+
+void CrossPromoPopup::RefreshIcon() {
+    if (!m_persister || !m_icon) return;
+    const std::vector<IconData>& popups = m_persister->StoredData().popups;
+    if (popups.empty()) return;
+    // A newer, shorter catalogue may leave the index past its end: start again.
+    if (m_indexPopup < 0 || static_cast<size_t>(m_indexPopup) >= popups.size()) m_indexPopup = 0;
+    m_icon->Hide();
+    const IconData& popup = popups[static_cast<size_t>(m_indexPopup)];
+    Platform::SpritePtr texture = CrossPromoUtils::LoadTexture(GetWorld(), CrossPromoUtils::GetFileName(popup.img));
+    if (!texture) return;
+    m_icon->SetSpriteAndUrl(std::move(texture), popup.url);
+    m_icon->Show();
+}
+
+void CrossPromoPopup::Show(int delay) {
+    if (m_timer || IsVisible()) return;
+    if (delay == 0) {
+        Show();
+        return;
+    }
+    m_timer.emplace(delay);
+}
+
+void CrossPromoPopup::Show() {
+    Object()->SetActive(true);
+    if (m_tweenShow) m_tweenShow->Start();
+}
+
+void CrossPromoPopup::Hide() {
+    m_timer.reset();
+    Object()->SetActive(false);
+    if (m_alphaGroup) m_alphaGroup->alpha = 0.0f;
+}
+
+void CrossPromoPopup::UpdateView(float dt) {
+    if (m_timer && !m_timer->UpdateTimer(dt)) {
+        m_timer.reset();
+        Show();
+    }
+    for (Quillon::Tween::ITween* tween : m_tweens) tween->UpdateTween(dt);
+}
+
+void CrossPromoPopup::OnIconPress() { OnClose(); }
+
+void CrossPromoPopup::OnClose() {
+    Hide();
+    AddIndex();
+    RefreshIcon();
+}
+
+void CrossPromoPopup::AddIndex() {
+    ++m_indexPopup;
+    const size_t count = m_persister ? m_persister->StoredData().popups.size() : 0;
+    if (static_cast<size_t>(m_indexPopup) >= count) m_indexPopup = 0;
+}
+
+}  // namespace CrossPromo

@@ -1,0 +1,64 @@
+// One large promoted-game picture with a close button, fading in (0.2 s). Closing
+// it, or pressing the picture (which opens its link), hides it and moves on to the
+// next stored popup for the next show.
+//
+// Set-up: m_icon (the picture), m_closeButton (placed at the picture's top-left
+// corner, 5 units in, scaled with it), m_scaleSize (0 is read as 1). The popup's
+// object carries a UiAlphaGroup. A UiEventTrigger on the close button's object is
+// bound to OnClose at InitView.
+#pragma once
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "crosspromo/CrossPromoIcon.h"
+#include "crosspromo/ICrossPromoView.h"
+#include "framework/generic/Timer.h"
+#include "framework/tween/CTweens.h"
+#include "platform/Graphics.h"
+#include "platform/SceneObject.h"
+
+namespace CrossPromo {
+
+class CrossPromoPopup : public Platform::Component<CrossPromoPopup>, public ICrossPromoView {
+public:
+    // Scene set-up.
+    PopupIcon* m_icon = nullptr;
+    Platform::UiRect* m_closeButton = nullptr;
+    float m_scaleSize = 0.0f;
+
+    CrossPromoPopup() = default;
+    CrossPromoPopup(const CrossPromoPopup& o)
+        : Component(o), ICrossPromoView(o), m_icon(o.m_icon), m_closeButton(o.m_closeButton), m_scaleSize(o.m_scaleSize) {}
+    void RemapRefs(const Platform::CloneMap& map) override {
+        map.Remap(m_icon);
+        map.Remap(m_closeButton);
+    }
+
+    bool IsVisible() const override;
+    void InitView(CrossPromoPersister& persister) override;
+    void Show(int delay) override;
+    void Hide() override;
+    void UpdateView(float dt) override;
+    void OnIconPress() override;
+
+    void RefreshIcon();
+    void OnClose();
+    void AddIndex();
+    void SetCloseButtonScale();
+    // The immediate show: active, fading in.
+    void Show();
+
+    int IndexPopup() const { return m_indexPopup; }
+    bool IsWaitingToShow() const { return m_timer.has_value(); }
+
+private:
+    CrossPromoPersister* m_persister = nullptr;
+    std::optional<Quillon::Chrono::Timer> m_timer;
+    Platform::UiAlphaGroup* m_alphaGroup = nullptr;
+    std::vector<Quillon::Tween::ITween*> m_tweens;
+    std::unique_ptr<Quillon::Tween::CTweenFade> m_tweenShow;
+    int m_indexPopup = 0;
+};
+
+}  // namespace CrossPromo

@@ -1,0 +1,277 @@
+#include "game/bricks/BricksFallAnimators.h"
+
+#include <string>
+
+#include "framework/generic/ListExt.h"
+#include "framework/generic/MathExtensions.h"
+#include "game/blocks/effects/BlocksParticleController.h"
+#include "game/bricks/BricksFallBrick.h"
+#include "game/bricks/BricksFallGameController.h"
+#include "game/bricks/BricksFallGrid.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace Fernwick::Blocks {
+
+namespace Tw = Quillon::Tween;
+using Platform::Vector2;
+
+namespace {
+
+constexpr float kFirstDelay = 0.2f;
+constexpr float kCellDelay = 0.035f;
+constexpr Platform::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
+
+// Advances a tween; true while it plays.
+template <class T>
+bool Step(Tw::CTween<T>& tween, float dt) {
+    return tween.IsPlaying() && tween.UpdateTween(dt);
+}
+
+}  // namespace
+
+// ---- break animator
+
+BricksFallGridAnimator::BricksFallGridAnimator(const BricksFallGridAnimator& other)
+    : SceneComponent(other),
+      m_particleLayer(other.m_particleLayer),
+      m_particleControllerTemplate(other.m_particleControllerTemplate),
+      m_gridAnimationLayer(other.m_gridAnimationLayer) {}
+
+BricksFallGridAnimator::~BricksFallGridAnimator() = default;
+
+void BricksFallGridAnimator::RemapRefs(const Platform::CloneMap& map) {
+    map.Remap(m_particleLayer);
+    map.Remap(m_particleControllerTemplate);
+    map.Remap(m_gridAnimationLayer);
+}
+
+void BricksFallGridAnimator::InitBrickFallsGridAnimator(BricksFallGrid* controller) {
+    m_controller = controller;
+    m_rand = Quillon::MathExtensions::GetRandom();
+    if (m_gridAnimationLayer) m_gridAnimationLayer->Owner()->SetAsLastSibling();
+    Platform::World& world = GetWorld();
+    Platform::SceneObject* layer = m_gridAnimationLayer ? m_gridAnimationLayer->Owner() : controller->Object();
+    const auto& cells = controller->Grids();
+    m_copies.clear();
+    m_copies.resize(cells.size());
+    m_rowCopies.reserve(size_t(kWellCols));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        Platform::SceneObject* obj = world.CreateObject("BreakCopy_" + std::to_string(i), layer);
+        auto* img = obj->AddComponent<Platform::UiImage>();
+        img->catchesPointer = false;
+        obj->Rect().anchoredPosition = cells[i]->Rect().anchoredPosition;
+        obj->Rect().SetSize(cells[i]->Rect().sizeDelta);
+        obj->SetActive(false);
+        m_copies[i].image = img;
+        m_copies[i].scale = std::make_unique<Tw::CTween<Tw::TweenScaleData>>(Tw::TargetType::Rect, obj, std::string());
+    }
+    // One set of emitters per well cell, one emitter per template.
+    std::vector<BlocksParticleController*> templates;
+    for (BlocksParticleController* t : m_particleControllerTemplate)
+        if (t && t->Object()) templates.push_back(t);
+    m_particleControllerTemplate.clear();
+    Platform::SceneObject* particles = m_particleLayer ? m_particleLayer->Owner() : layer;
+    m_particleController.assign(cells.size(), {});
+    for (auto& set : m_particleController) {
+        for (BlocksParticleController* t : templates) {
+            Platform::SceneObject* obj = world.Instantiate(*t->Object(), particles);
+            obj->SetActive(false);
+            obj->Rect().anchoredPosition = {-1000.0f, -1000.0f};
+            obj->Rect().localScale = {1, 1};
+            auto* e = obj->GetComponent<BlocksParticleController>();
+            e->InitParticleController();
+            set.push_back(e);
+        }
+    }
+    for (BlocksParticleController* t : templates) world.Destroy(t->Object());
+}
+
+void BricksFallGridAnimator::AddRows(const BreakResult& result) {
+    if (!m_controller || m_copies.empty()) return;
+    BricksFallGameController* game = m_controller->Controller();
+    for (int slot = 0; slot < result.rows.count; ++slot) {
+        const int row = result.rows.items[size_t(slot)];
+        m_rowCopies.clear();
+        for (int x = 0; x < kWellCols; ++x) {
+            const int brick = result.brickAt[size_t(slot)][size_t(x)];
+            if (brick < 0) continue;  // a forced row's empty cells do not pop
+            Copy& copy = m_copies[size_t(row * kWellCols + x)];
+            copy.image->sprite = game ? game->CellSprite(brick) : nullptr;
+            copy.image->color = Platform::Color::White();
+            copy.image->Object()->SetActive(true);
+            copy.image->Rect().localScale = {1, 1};
+            m_rowCopies.push_back(&copy);
+        }
+        if (!m_rowCopies.empty()) StartAnim(m_rowCopies);
+    }
+    if (m_particleLayer) m_particleLayer->Owner()->SetAsLastSibling();
+}
+
+void BricksFallGridBreakAnimator::StartAnim(std::vector<Copy*>& copies) {
+    Quillon::ListExt::Shuffle(copies, m_rand);
+    float delay = kFirstDelay;
+    for (Copy* copy : copies) {
+        copy->image->Object()->SetAsLastSibling();
+        std::vector<Tw::TweenLerpData> segments = copy->scale->TakeSegmentBuffer();
+        const Tw::TweenValues start(Vector2{1, 1});
+        const Tw::TweenValues big(Vector2{1.2f, 1.2f});
+        const Tw::TweenValues gone(Vector2{0, 0});
+        segments.emplace_back(start, big, Tw::TweenData(Tw::Easing::Linear, Quillon::TimeData(0.1f, delay)));
+        segments.emplace_back(big, gone, Tw::TweenData(Tw::Easing::Linear, Quillon::TimeData(0.2f, 0.0f)));
+        copy->scale->Play(std::move(segments), Tw::LoopData());
+        copy->playing = true;
+        delay += kCellDelay;
+        PlayParticles(*copy, delay);
+    }
+}
+
+void BricksFallGridAnimator::PlayParticles(const Copy& copy, float delay) {
+    const size_t types = m_particleController.empty() ? 0 : m_particleController[0].size();
+    for (size_t t = 0; t < types; ++t) {
+        for (auto& set : m_particleController) {
+            BlocksParticleController* e = set[t];
+            if (e->Object()->ActiveSelf()) continue;
+            e->Object()->SetActive(true);
+            e->AddShowDelay(int32_t(delay * 100.0f));
+            e->SetPos(copy.image->Rect().anchoredPosition);
+            e->StartParticle();
+            break;
+        }
+    }
+}
+
+void BricksFallGridAnimator::UpdateAnimator(float dt) {
+    for (Copy& copy : m_copies) {
+        if (!copy.playing) continue;
+        if (!Step(*copy.scale, dt)) {
+            copy.playing = false;
+            copy.image->Object()->SetActive(false);
+        }
+    }
+    for (auto& set : m_particleController) {
+        for (BlocksParticleController* e : set) {
+            if (!e->Object()->ActiveSelf()) continue;
+            e->UpdateParticleController(dt);
+            if (e->IsDone()) {
+                e->Object()->SetActive(false);
+                e->SetDone(false);
+            }
+        }
+    }
+}
+
+int BricksFallGridAnimator::CopiesPlaying() const {
+    int n = 0;
+    for (const Copy& c : m_copies) n += c.playing ? 1 : 0;
+    return n;
+}
+
+int BricksFallGridAnimator::EmittersInUse() const {
+    int n = 0;
+    for (const auto& set : m_particleController)
+        for (const BlocksParticleController* e : set) n += e->Object()->ActiveSelf() ? 1 : 0;
+    return n;
+}
+
+// ---- game over and continue
+
+BricksFallGameoverAnimator::BricksFallGameoverAnimator(const BricksFallGameoverAnimator& other)
+    : Component(other), m_breakIndicator(other.m_breakIndicator) {}
+
+BricksFallGameoverAnimator::~BricksFallGameoverAnimator() = default;
+
+void BricksFallGameoverAnimator::RemapRefs(const Platform::CloneMap& map) { map.Remap(m_breakIndicator); }
+
+void BricksFallGameoverAnimator::InitGameoverAnimator(BricksFallGrid* controller) {
+    m_controller = controller;
+    m_tweens.clear();
+    m_greyed.fill(false);
+    if (m_breakIndicator) {
+        m_breakIndicator->color.a = 0.0f;
+        m_flash = std::make_unique<Tw::CTween<Tw::TweenFadeData>>(Tw::TargetType::Image, m_breakIndicator->Object(),
+                                                                 std::string());
+    }
+}
+
+void BricksFallGameoverAnimator::InitTween(std::span<const int8_t> bricks) {
+    BricksFallGameController* game = m_controller ? m_controller->Controller() : nullptr;
+    if (!game || !game->m_brickPool) return;
+    BricksFallBrickPool& pool = *game->m_brickPool;
+    if (m_tweens.empty()) {
+        m_tweens.resize(pool.Bricks().size());
+        for (size_t i = 0; i < m_tweens.size(); ++i) {
+            Platform::UiImage* picture = pool.Bricks()[i]->Picture();
+            m_tweens[i] = std::make_unique<Tw::CTween<Tw::TweenColorData>>(
+                Tw::TargetType::Image, picture ? picture->Object() : nullptr, std::string());
+        }
+    }
+    float delay = 0.0f;
+    for (const int8_t b : bricks) {
+        BricksFallBrick* brick = pool.GetBrick(b);
+        if (!brick || !brick->Picture() || size_t(b) >= m_tweens.size()) continue;
+        brick->m_greyed = true;
+        m_greyed[size_t(b)] = true;
+        brick->Picture()->color = Platform::Color::White();
+        m_tweens[size_t(b)]->Play(Tw::TweenLerpData(Tw::TweenValues(Platform::Color::White()), Tw::TweenValues(kGrey),
+                                                   Tw::TweenData(Tw::Easing::Linear, Quillon::TimeData(0.2f, delay))),
+                                  Tw::LoopData());
+        delay += 0.02f;
+    }
+    m_greying = true;
+    m_reportDone = true;
+}
+
+void BricksFallGameoverAnimator::OnContinueAnim() {
+    BricksFallGameController* game = m_controller ? m_controller->Controller() : nullptr;
+    if (m_flash) {
+        std::vector<Tw::TweenLerpData> segments = m_flash->TakeSegmentBuffer();
+        float from = m_breakIndicator->color.a;
+        auto step = [&](float to, float duration, float delay) {
+            segments.emplace_back(Tw::TweenValues(from), Tw::TweenValues(to),
+                                  Tw::TweenData(Tw::Easing::Linear, Quillon::TimeData(duration, delay)));
+            from = to;
+        };
+        for (int i = 0; i < 4; ++i) {
+            step(0.7f, 0.1f, 0.1f);
+            if (i < 3) step(0.0f, 0.1f, 0.1f);
+        }
+        step(0.0f, 0.2f, 0.5f);
+        m_flash->Play(std::move(segments), Tw::LoopData());
+    }
+    m_flashing = true;
+    if (!game || !game->m_brickPool) return;
+    for (size_t i = 0; i < m_tweens.size(); ++i) {
+        if (!m_greyed[i]) continue;
+        Platform::UiImage* picture = game->m_brickPool->Bricks()[i]->Picture();
+        if (!picture) continue;
+        m_tweens[i]->Play(Tw::TweenLerpData(Tw::TweenValues(picture->color), Tw::TweenValues(Platform::Color::White()),
+                                           Tw::TweenData(Tw::Easing::Linear, Quillon::TimeData(0.2f, 0.1f))),
+                          Tw::LoopData());
+    }
+}
+
+void BricksFallGameoverAnimator::UpdateAnimator(float dt) {
+    bool colouring = false;
+    for (auto& t : m_tweens) colouring |= Step(*t, dt);
+    BricksFallGameController* game = m_controller ? m_controller->Controller() : nullptr;
+    if (m_greying && !colouring) {
+        m_greying = false;
+        if (m_reportDone && game) {
+            m_reportDone = false;
+            game->GameoverGridAnimationDone();
+        }
+    }
+    if (m_flashing && !(m_flash && Step(*m_flash, dt)) && !colouring) {
+        m_flashing = false;
+        if (game && game->m_brickPool)
+            for (size_t i = 0; i < m_greyed.size(); ++i)
+                if (m_greyed[i]) {
+                    m_greyed[i] = false;
+                    if (BricksFallBrick* b = game->m_brickPool->GetBrick(int(i))) b->m_greyed = false;
+                }
+        if (game) game->ContinueDone();
+    }
+}
+
+}  // namespace Fernwick::Blocks

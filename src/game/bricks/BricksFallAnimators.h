@@ -1,0 +1,102 @@
+// The well's effects: a broken row's cells pop one after another in a shuffled
+// order with sparks and glints (BricksFallGridBreakAnimator on its base
+// BricksFallGridAnimator), and the game over that greys the bricks one by one and,
+// on a continue, flashes the break indicator while they turn white again
+// (BricksFallGameoverAnimator). Copies, tweens and emitters are made once, when the
+// well is built, so an effect allocates nothing.
+//
+// Scene set-up of the break animator: m_gridAnimationLayer (laid over the well, same
+// coordinates), m_particleLayer (the same), m_particleControllerTemplate (one emitter
+// per kind of particle; destroyed once copied). Of the game-over animator:
+// m_breakIndicator (the flash over the well).
+#pragma once
+#include <array>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "framework/generic/Random.h"
+#include "framework/tween/CTween.h"
+#include "game/bricks/rules/BricksWell.h"
+#include "platform/Graphics.h"
+#include "platform/SceneObject.h"
+
+namespace Fernwick::Blocks {
+
+class BlocksParticleController;
+class BricksFallGrid;
+
+class BricksFallGridAnimator : public Platform::SceneComponent {
+public:
+    // Scene set-up.
+    Platform::UiRect* m_particleLayer = nullptr;
+    std::vector<BlocksParticleController*> m_particleControllerTemplate;
+    Platform::UiRect* m_gridAnimationLayer = nullptr;
+
+    BricksFallGridAnimator() = default;
+    BricksFallGridAnimator(const BricksFallGridAnimator& other);
+    ~BricksFallGridAnimator() override;
+    void RemapRefs(const Platform::CloneMap& map) override;
+
+    virtual void InitBrickFallsGridAnimator(BricksFallGrid* controller);
+    // Each broken row of the pass: its covered cells' copies, then StartAnim.
+    void AddRows(const BreakResult& result);
+    void UpdateAnimator(float dt);
+
+    // Copies on show at the moment (tests, dump).
+    int CopiesPlaying() const;
+    int EmittersInUse() const;
+
+protected:
+    struct Copy;
+    virtual void StartAnim(std::vector<Copy*>& copies) = 0;
+    void PlayParticles(const Copy& copy, float delay);
+
+    struct Copy {
+        Platform::UiImage* image = nullptr;
+        std::unique_ptr<Quillon::Tween::CTween<Quillon::Tween::TweenScaleData>> scale;
+        bool playing = false;
+    };
+    std::vector<Copy> m_copies;  // one per well cell
+    std::vector<std::vector<BlocksParticleController*>> m_particleController;
+    std::vector<Copy*> m_rowCopies;
+    Quillon::Random m_rand;
+    BricksFallGrid* m_controller = nullptr;
+};
+
+class BricksFallGridBreakAnimator : public Platform::Component<BricksFallGridBreakAnimator, BricksFallGridAnimator> {
+protected:
+    void StartAnim(std::vector<Copy*>& copies) override;
+};
+
+class BricksFallGameoverAnimator : public Platform::Component<BricksFallGameoverAnimator> {
+public:
+    // Scene set-up.
+    Platform::UiImage* m_breakIndicator = nullptr;
+
+    BricksFallGameoverAnimator() = default;
+    BricksFallGameoverAnimator(const BricksFallGameoverAnimator& other);
+    ~BricksFallGameoverAnimator() override;
+    void RemapRefs(const Platform::CloneMap& map) override;
+
+    void InitGameoverAnimator(BricksFallGrid* controller);
+    // Greys the listed bricks 0.02 s apart; reports the game-over animation done when
+    // the last is grey (at once when there is none).
+    void InitTween(std::span<const int8_t> bricks);
+    // The flash and the bricks back to white; then the well's continue goes on.
+    void OnContinueAnim();
+    void UpdateAnimator(float dt);
+    bool IsFlashing() const { return m_flashing; }
+    bool IsGreying() const { return m_greying; }
+
+private:
+    std::vector<std::unique_ptr<Quillon::Tween::CTween<Quillon::Tween::TweenColorData>>> m_tweens;  // one per brick
+    std::unique_ptr<Quillon::Tween::CTween<Quillon::Tween::TweenFadeData>> m_flash;
+    std::array<bool, kBrickPoolSize> m_greyed{};
+    BricksFallGrid* m_controller = nullptr;
+    bool m_greying = false;
+    bool m_reportDone = false;
+    bool m_flashing = false;
+};
+
+}  // namespace Fernwick::Blocks

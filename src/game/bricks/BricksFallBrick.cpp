@@ -1,0 +1,157 @@
+#include "game/bricks/BricksFallBrick.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/bricks/BricksFallGameController.h"
+#include "game/bricks/BricksFallGrid.h"
+#include "game/bricks/rules/BrickForms.h"
+#include "platform/EventTrigger.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace Fernwick::Blocks {
+
+using Platform::UiRect;
+using Platform::Vector2;
+
+namespace {
+constexpr float kCandidateAlpha = 0.5f;
+}
+
+void BricksFallBrick::RemapRefs(const Platform::CloneMap& map) {
+    map.Remap(m_image);
+    map.Remap(m_tapAreaTemplate);
+}
+
+void BricksFallBrick::InitBrick(BricksFallBrickPool* pool, const std::vector<BrickSpritesData>* spriteData, int index,
+                                UiRect* poolPlace, UiRect* gridPlace) {
+    m_pool = pool;
+    m_spriteData = spriteData;
+    m_index = index;
+    m_poolPlace = poolPlace;
+    m_gridPlace = gridPlace;
+    Object()->SetName("Brick" + std::to_string(index));
+    m_itemRect = &Rect();
+    m_tapArea.clear();
+    m_tapArea.reserve(kBrickMaxCells);
+    Reset();
+    auto* trigger = Object()->GetComponent<Platform::UiEventTrigger>();
+    if (!trigger) trigger = Object()->AddComponent<Platform::UiEventTrigger>();
+    trigger->On(Platform::PointerEventType::Down, "brick", [this](const Platform::PointerEvent& ev) {
+        if (m_pool) m_pool->OnBrickPressed(m_index, ev.position);
+    });
+}
+
+void BricksFallBrick::Reset() {
+    m_form = -1;
+    m_greyed = false;
+    Object()->SetActive(false);
+    if (m_poolPlace && Object()->Parent() != m_poolPlace->Owner()) Object()->SetParent(m_poolPlace->Owner());
+    if (m_image) m_image->color = Platform::Color::White().WithAlpha(0.0f);
+}
+
+void BricksFallBrick::SetForm(int form) {
+    m_form = form;
+    // Tap areas are made once (four at most) and shown as the form needs.
+    const BrickForm& f = kBrickForms[size_t(form)];
+    while (int(m_tapArea.size()) < f.count && m_tapAreaTemplate) {
+        Platform::SceneObject* copy = GetWorld().Instantiate(*m_tapAreaTemplate->Owner(), Object());
+        copy->SetName("Tap" + std::to_string(m_tapArea.size()));
+        copy->Rect().localScale = {1, 1};
+        if (auto* img = copy->GetComponent<Platform::UiImage>()) img->catchesPointer = true;
+        m_tapArea.push_back(&copy->Rect());
+    }
+    const float w = m_tapAreaTemplate ? m_tapAreaTemplate->sizeDelta.x : 0.0f;
+    for (size_t i = 0; i < m_tapArea.size(); ++i) {
+        const bool used = int(i) < f.count;
+        m_tapArea[i]->Owner()->SetActive(used);
+        if (used) m_tapArea[i]->anchoredPosition = {float(f.cells[i].C) * w, -float(f.cells[i].R) * w};
+    }
+    if (m_tapAreaTemplate) m_tapAreaTemplate->Owner()->SetActive(false);
+    SetSprite();
+}
+
+void BricksFallBrick::SetSprite() {
+    if (!m_image || !m_spriteData || m_form < 0) return;
+    const GridPieceData<Platform::SpritePtr>* piece = nullptr;
+    float rotation = 0.0f;
+    // The last family that lists the form wins.
+    for (const BrickSpritesData& family : *m_spriteData)
+        for (const BrickSpritesData::ItemDataIndex& item : family.m_itemDataIndex)
+            if (item.m_index == m_form && m_indexColor < int(family.m_pieces.size())) {
+                piece = &family.m_pieces[size_t(m_indexColor)];
+                rotation = item.m_rotation;
+            }
+    if (!piece) return;
+    m_image->sprite = piece->Sprite;
+    // Pictures are drawn at twice their shown size.
+    const Vector2 size = m_image->NativeSize() * 0.5f;
+    m_image->Rect().SetSize(size);
+    m_image->Rect().localRotation = rotation;
+    const int quarter = int(std::lround(rotation / 90.0f)) & 3;
+    const bool swapped = quarter == 1 || quarter == 3;
+    m_itemRect->SetSize(swapped ? Vector2{size.y, size.x} : size);
+    m_image->Rect().anchoredPosition = {0, 0};
+}
+
+void BricksFallBrick::Show(const BrickRecord& record, Vector2 topLeft) {
+    if (!record.inGrid || record.form < 0) {
+        if (m_form >= 0 || Object()->ActiveSelf()) Reset();
+        return;
+    }
+    if (m_gridPlace && Object()->Parent() != m_gridPlace->Owner()) Object()->SetParent(m_gridPlace->Owner());
+    m_indexColor = record.colorIndex;
+    if (record.form != m_form) SetForm(record.form);
+    if (!Object()->ActiveSelf()) Object()->SetActive(true);
+    m_itemRect->anchoredPosition = topLeft;
+    if (m_image && !m_greyed) m_image->color = Platform::Color::White().WithAlpha(record.candidate ? kCandidateAlpha : 1.0f);
+}
+
+// ---- pool
+
+void BricksFallBrickPool::RemapRefs(const Platform::CloneMap& map) { map.Remap(m_template); }
+
+void BricksFallBrickPool::InitBrickPool(BricksFallGameController* controller, UiRect* gridPlace) {
+    m_controller = controller;
+    m_bricks.clear();
+    if (!m_template) {
+        Platform::Log::Error("bricks pool: no brick template; the well stays empty");
+        return;
+    }
+    m_bricks.reserve(m_totalBrick);
+    for (int i = 0; i < m_totalBrick; ++i) {
+        Platform::SceneObject* obj = GetWorld().Instantiate(*m_template->Object(), Object());
+        obj->Rect().localScale = {1, 1};
+        auto* brick = obj->GetComponent<BricksFallBrick>();
+        brick->InitBrick(this, &controller->m_spriteData, i, &Rect(), gridPlace);
+        m_bricks.push_back(brick);
+    }
+    m_template->Object()->SetActive(false);
+}
+
+void BricksFallBrickPool::Sync(std::span<const bool> keepPosition) {
+    if (!m_controller) return;
+    const BricksFallGame& game = m_controller->Game();
+    BricksFallGrid* grid = m_controller->m_grid;
+    for (size_t i = 0; i < m_bricks.size(); ++i) {
+        const BrickRecord& r = game.Brick(int(i));
+        BricksFallBrick* b = m_bricks[i];
+        Vector2 topLeft = b->ItemRect()->anchoredPosition;
+        const bool keep = i < keepPosition.size() && keepPosition[i];
+        if (!keep && r.inGrid && grid) topLeft = grid->TopLeftOf(r.startY, r.startX);
+        b->Show(r, topLeft);
+    }
+}
+
+void BricksFallBrickPool::OnBrickPressed(int index, Vector2 tapPosition) {
+    if (!m_controller) return;
+    m_controller->OnBrickPressed(index, tapPosition);
+}
+
+BricksFallBrick* BricksFallBrickPool::GetBrick(int index) const {
+    if (index < 0 || index >= int(m_bricks.size())) return nullptr;
+    return m_bricks[size_t(index)];
+}
+
+}  // namespace Fernwick::Blocks

@@ -1,0 +1,208 @@
+#include "game/bricks/BricksFallGameController.h"
+
+#include "framework/generic/MathExtensions.h"
+#include "game/blocks/BlocksGameSfxController.h"
+#include "game/blocks/BlocksPersister.h"
+#include "game/blocks/SceneRefs.h"
+#include "game/blocks/hud/BlocksUIController.h"
+#include "game/bricks/BricksFallAnimators.h"
+#include "game/bricks/BricksFallGrid.h"
+#include "game/bricks/BricksFallMovers.h"
+#include "game/bricks/BricksFallTutorialController.h"
+#include "platform/Log.h"
+
+namespace Fernwick::Blocks {
+
+BricksFallGameController::BricksFallGameController(const BricksFallGameController& other)
+    : Component(other),
+      m_grid(other.m_grid),
+      m_tutorialController(other.m_tutorialController),
+      m_brickMoverSwipe(other.m_brickMoverSwipe),
+      m_brickMoverDown(other.m_brickMoverDown),
+      m_screenController(other.m_screenController),
+      m_gridPosOffset(other.m_gridPosOffset),
+      m_gridSpace(other.m_gridSpace),
+      m_brickPool(other.m_brickPool),
+      m_spriteData(other.m_spriteData) {}
+
+void BricksFallGameController::RemapRefs(const Platform::CloneMap& map) {
+    GameController::RemapRefs(map);
+    map.Remap(m_grid);
+    map.Remap(m_tutorialController);
+    map.Remap(m_brickMoverSwipe);
+    map.Remap(m_brickMoverDown);
+    map.Remap(m_screenController);
+    map.Remap(m_brickPool);
+}
+
+void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
+    if (m_screenController) m_screenController->InitSceneController();
+    if (m_tutorialController) m_tutorialController->InitTutorialController(this, m_persister, m_grid);
+    m_itemData.InitData();
+    if (!m_grid || !m_brickPool || !m_brickMoverSwipe || !m_brickMoverDown) {
+        Platform::Log::Error("bricks game: the well, the pool or a mover is missing; no game");
+        return;
+    }
+    m_grid->InitGrid(this, m_gridPosOffset, m_gridSpace);
+    m_brickPool->InitBrickPool(this, m_grid->m_brickPlace);
+    m_brickMoverSwipe->InitBrickMoverSwipe(this, m_grid->m_brickPlace);
+    m_brickMoverDown->InitBrickMoverDown(this, m_brickPool->Bricks());
+
+    // Ground bricks, then the first candidates.
+    Quillon::Random rng = Quillon::MathExtensions::GetRandom();
+    const uint64_t seed = (uint64_t(rng.NextU32()) << 32) | rng.NextU32();
+    const int colours = m_spriteData.empty() ? 1 : int(m_spriteData[0].m_pieces.size());
+    const bool tutorial = m_tutorialController && m_tutorialController->IsNeedTutorial();
+    m_game.Start(seed, tutorial, colours);
+    OnPhase();
+}
+
+void BricksFallGameController::UpdateScene(float dt) {
+    if (m_brickMoverSwipe) m_brickMoverSwipe->UpdateBrickMoverSwipe(dt);
+    if (m_brickMoverDown) m_brickMoverDown->UpdateBrickMoverDown(dt);
+    if (m_grid) m_grid->UpdateGrid(dt);
+    if (m_UIController) m_UIController->UpdateUIController(dt);
+    if (m_tutorialController) m_tutorialController->UpdatTutorialController(dt);
+    if (m_advanceNextFrame) {
+        m_advanceNextFrame = false;
+        Advance();
+    }
+    if (m_wait >= 0.0f) {
+        m_wait -= dt;
+        if (m_wait < 0.0f) Advance();
+    }
+}
+
+void BricksFallGameController::ResetScene() {
+    m_game.Continue();
+    if (m_grid && m_grid->m_gameoverAnimator) {
+        m_grid->m_gameoverAnimator->OnContinueAnim();
+    } else {
+        ContinueDone();
+    }
+    SetIsGameOver(false);
+}
+
+void BricksFallGameController::ContinueDone() {
+    if (m_game.Phase() != BricksPhase::Continuing) return;
+    Advance();
+}
+
+void BricksFallGameController::SetGameover() {
+    SetIsGameOver(true);
+    if (m_grid) m_grid->SetBlockInput(true);
+    if (m_grid && m_grid->m_gameoverAnimator) {
+        // The pool's own list of bricks in the well.
+        m_grid->m_gameoverAnimator->InitTween(m_game.OnGridBricks());
+    } else {
+        GameoverGridAnimationDone();
+    }
+}
+
+BricksFallBrick* BricksFallGameController::GetBrick(int indexBrick) const {
+    return m_brickPool ? m_brickPool->GetBrick(indexBrick) : nullptr;
+}
+
+Platform::SpritePtr BricksFallGameController::CellSprite(int indexBrick) const {
+    const int colour = indexBrick >= 0 && indexBrick < kBrickPoolSize ? m_game.Brick(indexBrick).colorIndex : 0;
+    for (const BrickSpritesData& family : m_spriteData)
+        for (const BrickSpritesData::ItemDataIndex& item : family.m_itemDataIndex)
+            if (item.m_index == 0 && colour < int(family.m_pieces.size())) return family.m_pieces[size_t(colour)].Sprite;
+    return nullptr;
+}
+
+void BricksFallGameController::OnBrickPressed(int index, Platform::Vector2 tapPosition) {
+    if (!m_game.CanPress(index) || !m_brickMoverSwipe) return;
+    m_brickMoverSwipe->SetBrick(GetBrick(index), tapPosition);
+}
+
+void BricksFallGameController::OnSwipeReleased(int index, int column, bool cancelled) {
+    if (m_game.HeldBrick() != index) return;
+    if (cancelled) {
+        m_game.CancelSwipe();
+        SyncBricks();
+        return;
+    }
+    const int stepBefore = m_game.TutorialStep();
+    const SlideOutcome out = m_game.EndSwipe(column);
+    if (m_tutorialController && m_game.TutorialStep() != stepBefore) m_tutorialController->OnStepDone(!m_game.NeedTutorial());
+    if (!out.moved) {
+        SyncBricks();
+        return;
+    }
+    if (m_grid) m_grid->SetBlockInput(true);
+    // The swipe is done: placement sound, the candidates are submitted, gravity runs.
+    if (m_gameSfxController) m_gameSfxController->PlaySelectItemPlaced(false);
+    TakePoints();
+    OnPhase();
+}
+
+void BricksFallGameController::OnFallsDone() {
+    if (m_game.Phase() == BricksPhase::Falling) Advance();
+}
+
+void BricksFallGameController::Advance() {
+    if (!m_game.Advance()) return;
+    TakePoints();
+    OnPhase();
+}
+
+void BricksFallGameController::TakePoints() {
+    if (m_game.LastPoints() > 0) OnScored(m_game.LastPoints(), {0, 0}, m_game.LastPointsSound());
+}
+
+void BricksFallGameController::SyncBricks() {
+    if (!m_brickPool) return;
+    m_brickPool->Sync(m_brickMoverDown ? m_brickMoverDown->Moving() : std::span<const bool>{});
+    if (m_grid) m_grid->SyncCells();
+}
+
+void BricksFallGameController::OnPhase() {
+    m_wait = -1.0f;
+    for (;;) {
+        switch (m_game.Phase()) {
+            case BricksPhase::PlayerTurn:
+                SyncBricks();
+                if (m_grid) {
+                    m_grid->SetWarning(m_game.Warning());
+                    m_grid->SetBlockInput(false);
+                }
+                if (m_tutorialController) m_tutorialController->OnPlayerTurn();
+                return;
+            case BricksPhase::Falling:
+                if (m_brickMoverDown && !m_game.Moves().empty()) {
+                    // The moving bricks start from where they stood; the rest snap.
+                    m_brickMoverDown->StartBrickMoverDown(m_game.Moves());
+                } else {
+                    m_advanceNextFrame = true;  // nothing falls: go on next frame
+                }
+                SyncBricks();
+                return;
+            case BricksPhase::Breaking:
+                if (m_grid) {
+                    m_grid->PlayBreak(m_game.LastBreak());
+                    m_grid->SyncCells();
+                }
+                m_wait = kBricksBreakDelay;
+                return;
+            case BricksPhase::Settled:
+                m_game.Advance();
+                TakePoints();
+                continue;
+            case BricksPhase::EmptyWellDrop:
+                SyncBricks();
+                m_wait = kBricksEmptyDropDelay;
+                return;
+            case BricksPhase::GameOver:
+                SyncBricks();
+                if (m_tutorialController) m_tutorialController->HideHand();
+                SetGameover();
+                return;
+            case BricksPhase::Continuing:
+                return;
+        }
+        return;
+    }
+}
+
+}  // namespace Fernwick::Blocks

@@ -1,0 +1,13 @@
+// What every fuzz target shares: a failed property stops the run as a crash, with
+// the reason, so libFuzzer keeps the input that broke it.
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+
+#define FUZZ_CHECK(cond)                                                              \
+    do {                                                                              \
+        if (!(cond)) {                                                                \
+            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #cond); \
+            std::abort();                                                             \
+        }                                                                             \
+    } while (0)

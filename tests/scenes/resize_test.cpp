@@ -1,0 +1,145 @@
+// A running game re-fits when its window is resized, in every block mode: the same
+// layout as a scene started at that size, everything inside the window, mid-drag
+// and mid-deal, and a drop after the resize lands on the cell under the finger.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drive/Finger.h"
+#include "drive/ScreenReader.h"
+#include "game/blocks/board/BlocksGrid.h"
+#include "game/blocks/board/BlocksGridItem.h"
+#include "game/blocks/flow/BlocksGameController.h"
+#include "game/blocks/rules/Modes.h"
+#include "game/blocks/tray/BlocksSelect.h"
+#include "game/blocks/tray/BlocksSelectItem.h"
+#include "scenes/BlockScene.h"
+#include "scenes/SceneRig.h"
+#include "scenes/Scenes.h"
+
+using namespace Fernwick::Blocks;
+using SceneTest::SceneRig;
+using SceneTest::Vector2;
+
+namespace {
+
+// Screen points of what a player sees: every board cell, the resting tray pieces,
+// and the top bar's and the gauge's buttons.
+std::vector<Vector2> Layout(Platform::World& world) {
+    const Drive::SceneView v = Drive::SceneView::Of(world);
+    std::vector<Vector2> points;
+    for (const BlocksGridItem* c : v.board->Grids()) points.push_back(Drive::ScreenCentre(*c->ItemRect()));
+    for (const BlocksSelectItem* p : v.tray->GetActives()) points.push_back(Drive::ScreenCentre(*p->ItemRect()));
+    for (const char* name : {Scenes::kHomeButton, Scenes::kRotateButton})
+        if (const Platform::SceneObject* b = Drive::FindButton(world, name)) points.push_back(Drive::ScreenCentre(b->Rect()));
+    return points;
+}
+
+void ExpectInside(Platform::World& world, const std::string& when) {
+    const Vector2 screen = world.ScreenSize();
+    const Drive::SceneView v = Drive::SceneView::Of(world);
+    for (const BlocksGridItem* c : v.board->Grids()) {
+        const Vector2 p = Drive::ScreenCentre(*c->ItemRect());
+        EXPECT_TRUE(p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y)
+            << when << ": cell (" << c->GetGridItemData().R << ", " << c->GetGridItemData().C << ") at " << p.x << ", "
+            << p.y;
+    }
+    for (const BlocksSelectItem* piece : v.tray->GetActives()) {
+        const Vector2 p = Drive::ScreenCentre(*piece->ItemRect());
+        EXPECT_TRUE(p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y) << when << ": piece at " << p.x << ", " << p.y;
+    }
+}
+
+// A board cell where the piece fits as it lies, near the middle.
+int FittingAnchor(const Drive::SceneView& v, const BlocksSelectItem& piece) {
+    const BoardRules& rules = v.board->Rules();
+    for (int i = rules.Cells() / 2; i < rules.Cells() + rules.Cells() / 2; ++i) {
+        const int cell = i % rules.Cells();
+        if (rules.IsPlayable(cell) && rules.Collide(piece.CurrentGridData(), cell, true).ok) return cell;
+    }
+    return -1;
+}
+
+// The finger lays the held piece's first cell on a cell where it fits and lets go:
+// the board takes it on exactly those cells.
+void ExpectDropLands(SceneRig& rig, BlocksSelectItem& piece, const std::string& when) {
+    const Drive::SceneView v = Drive::SceneView::Of(rig.World());
+    const int anchor = FittingAnchor(v, piece);
+    ASSERT_GE(anchor, 0) << when;
+    const BoardRules::Placement where = v.board->Rules().Collide(piece.CurrentGridData(), anchor, true);
+    rig.finger.MoveTo(Drive::FingerForFirstCell(piece, rig.finger.Position(), v.CellCentre(anchor)), 2);
+    EXPECT_NE(v.board->Formed(), nullptr) << when << ": the board previews the piece under the finger";
+    rig.finger.Up();
+    EXPECT_EQ(v.board->Rules().Filled() & where.cells, where.cells) << when << ": the piece landed on its cells";
+}
+
+BlocksSelectItem* ReachablePiece(SceneRig& rig) {
+    const Drive::SceneView v = Drive::SceneView::Of(rig.World());
+    for (BlocksSelectItem* p : v.tray->GetActives())
+        if (Drive::Reaches(rig.World(), *p->Object())) return p;
+    return nullptr;
+}
+
+class ResizeMode : public testing::TestWithParam<ModeInfo> {};
+
+TEST_P(ResizeMode, ARunningGameReFitsAsTheSceneStartWould) {
+    const char* mode = GetParam().name.data();
+    for (const Vector2 to : {Vector2{360, 960}, Vector2{900, 600}}) {
+        SCOPED_TRACE(std::string(mode) + " to " + std::to_string(int(to.x)) + "x" + std::to_string(int(to.y)));
+        std::vector<Vector2> fresh;
+        {
+            SceneRig rig(to, SceneTest::kTutorialsDone);
+            ASSERT_TRUE(EnterScene(rig.World(), mode));
+            rig.Seconds(2);
+            fresh = Layout(rig.World());
+        }
+        SceneRig rig({540, 960}, SceneTest::kTutorialsDone);
+        ASSERT_TRUE(EnterScene(rig.World(), mode));
+        rig.Seconds(2);
+        rig.app->SetScreenSize(to);
+        rig.Seconds(1);
+        const std::vector<Vector2> resized = Layout(rig.World());
+        ASSERT_EQ(resized.size(), fresh.size());
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_NEAR(resized[i].x, fresh[i].x, 0.05f) << "point " << i;
+            EXPECT_NEAR(resized[i].y, fresh[i].y, 0.05f) << "point " << i;
+        }
+        // And back to the design's own window.
+        rig.app->SetScreenSize({540, 960});
+        rig.Seconds(1);
+        ExpectInside(rig.World(), "back at 540 x 960");
+    }
+}
+
+TEST_P(ResizeMode, ResizedMidDragAndMidDealEverythingStaysInsideAndTheDropLands) {
+    SceneRig rig({540, 960}, SceneTest::kTutorialsDone);
+    ASSERT_TRUE(EnterScene(rig.World(), GetParam().name.data()));
+    // Mid-deal: the pieces are still coming in.
+    rig.Seconds(0.1f);
+    rig.app->SetScreenSize({360, 960});
+    rig.Seconds(2);
+    ExpectInside(rig.World(), "resized mid-deal");
+
+    // Mid-drag: the piece is held over the board when the window narrows again.
+    BlocksSelectItem* piece = ReachablePiece(rig);
+    ASSERT_NE(piece, nullptr);
+    const Drive::SceneView v = Drive::SceneView::Of(rig.World());
+    ASSERT_TRUE(Drive::DragFirstCellTo(rig.finger, *piece, v.CellCentre(0), SceneTest::kHeldDrag));
+    rig.app->SetScreenSize({320, 900});
+    rig.Seconds(0.1f);
+    ExpectInside(rig.World(), "resized mid-drag");
+    ExpectDropLands(rig, *piece, "dropped after the resize");
+
+    // The next drag starts at the new scale too.
+    rig.Seconds(1);
+    piece = ReachablePiece(rig);
+    ASSERT_NE(piece, nullptr);
+    ASSERT_TRUE(Drive::DragFirstCellTo(rig.finger, *piece, v.CellCentre(0), SceneTest::kHeldDrag));
+    ExpectDropLands(rig, *piece, "the drag after");
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockModes, ResizeMode, testing::ValuesIn(kBlockModes),
+                         [](const testing::TestParamInfo<ModeInfo>& info) { return std::string(info.param.name); });
+
+}  // namespace
