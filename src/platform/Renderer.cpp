@@ -226,23 +226,22 @@ struct Renderer::Impl {
         ++stats.textRasters;
         TTF_Font* font = assets ? assets->Font(e.key.pixelSize, e.key.bold) : nullptr;
         if (!font || e.text.empty()) return;
-        TTF_SetFontOutline(font, e.key.outline);
-        TTF_SetFontWrappedAlign(font, e.key.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                      : e.key.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                         : TTF_WRAPPED_ALIGN_RIGHT);
-        const SDL_Color white{255, 255, 255, 255};
-        const bool multiline = e.key.wrap > 0 || e.text.find('\n') != std::string::npos;
         SDL_Surface* s = nullptr;
         if (TextLayout::Needed(font, e.text, e.key.wrap, e.key.rightToLeft)) {
-            TTF_SetFontOutline(font, 0);
+            // Its own layout sets the outline of both fonts it uses.
             TTF_Font* fallback = assets->FallbackFont(e.key.pixelSize, e.key.bold);
-            s = TextLayout::Render(font, fallback, e.text,
-                                   {e.key.wrap, e.key.align, e.key.outline, e.key.rightToLeft});
+            s = TextLayout::Render(font, fallback, e.text, {e.key.wrap, e.key.align, e.key.outline, e.key.rightToLeft});
         } else {
+            TTF_SetFontOutline(font, e.key.outline);
+            TTF_SetFontWrappedAlign(font, e.key.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                          : e.key.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                             : TTF_WRAPPED_ALIGN_RIGHT);
+            const SDL_Color white{255, 255, 255, 255};
+            const bool multiline = e.key.wrap > 0 || e.text.find('\n') != std::string::npos;
             s = multiline ? TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), white, static_cast<Uint32>(e.key.wrap))
                           : TTF_RenderUTF8_Blended(font, e.text.c_str(), white);
+            TTF_SetFontOutline(font, 0);
         }
-        TTF_SetFontOutline(font, 0);
         if (!s) return;  // e.g. only spaces
         e.texture = SDL_CreateTextureFromSurface(sdl, s);
         e.width = s->w;
