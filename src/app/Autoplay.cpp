@@ -14,6 +14,9 @@
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "game/blocks/tutorial/BlocksTutorialController.h"
 #include "game/blocks/tutorial/BlocksTutorialData.h"
+#include "game/bricks/BricksFallBrick.h"
+#include "game/bricks/BricksFallGameController.h"
+#include "game/bricks/BricksFallGrid.h"
 #include "platform/Log.h"
 #include "scenes/BlockScene.h"
 #include "scenes/Looks.h"
@@ -35,8 +38,8 @@ constexpr uint64_t kAfterDrop = 8;
 constexpr uint64_t kAfterTap = 20;
 constexpr uint64_t kIdle = 4;
 // The lift that starts a drag: past the drag threshold and past the distance a
-// rotatable piece treats as a tap.
-constexpr float kLift = 2.0f * Blocks::BlocksSelectItem::m_minDistanceToDrag;
+// rotatable piece treats as a tap, in multiples of that distance on this screen.
+constexpr float kLift = 2.0f;
 constexpr int kAimSteps = 3;
 
 }  // namespace
@@ -46,6 +49,7 @@ Autoplay::Autoplay(Platform::AppCore& core, uint64_t seed)
       m_finger([&core](const Platform::PointerSample& s) { core.Pointer(s); }) {
     // Whole pixels, like a mouse: the numbers read back from a recording are the same.
     m_finger.wholePixels = true;
+    m_slideBot.Reset(Blocks::BotKind::Random, Quillon::Random::Mix(seed, 0xB41C));
     // A scene change drops whatever gesture was under way: its objects are gone.
     m_sceneListener = core.GetWorld().AddSceneLoadedListener([this](int) { Reset(); });
 }
@@ -54,6 +58,8 @@ Autoplay::~Autoplay() { m_core.GetWorld().RemoveSceneLoadedListener(m_sceneListe
 
 void Autoplay::Reset() {
     m_step = Step::Think;
+    m_slideBrick = -1;
+    m_slideCheck = false;
     m_piece = -1;
     m_anchor = -1;
     m_screen = 0;
@@ -106,11 +112,15 @@ void Autoplay::BeforeFrame(uint64_t frame) {
             m_step = Step::Think;
             Sleep(kAfterTap);
             return;
-        case Step::Lift:
-            m_finger.MoveTo(m_finger.Position() + Vector2{0.0f, kLift});
+        case Step::Lift: {
+            const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
+            const Blocks::BlocksSelectItem* piece = view.InBlockGame() ? view.tray->Item(m_piece) : nullptr;
+            const float start = piece ? piece->DragStartDistance() : Blocks::BlocksSelectItem::m_minDistanceToDrag;
+            m_finger.MoveTo(m_finger.Position() + Vector2{0.0f, kLift * start});
             m_step = Step::Aim;
             m_aimStep = 0;
             return;
+        }
         case Step::Aim: {
             const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
             Blocks::BlocksSelectItem* piece = view.InBlockGame() ? view.tray->Item(m_piece) : nullptr;
@@ -132,6 +142,17 @@ void Autoplay::BeforeFrame(uint64_t frame) {
             if (m_aimStep >= kAimSteps) m_step = Step::Drop;
             return;
         }
+        case Step::Slide:
+            ++m_aimStep;
+            m_finger.MoveTo(m_from + (m_to - m_from) * (static_cast<float>(m_aimStep) / static_cast<float>(kAimSteps)));
+            if (m_aimStep >= kAimSteps) m_step = Step::SlideUp;
+            return;
+        case Step::SlideUp:
+            m_finger.Up();
+            m_slideCheck = true;
+            m_step = Step::Think;
+            Sleep(kAfterDrop);
+            return;
         case Step::Drop: {
             const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
             const bool previewed = view.InBlockGame() && view.board->Formed() != nullptr;
@@ -156,18 +177,23 @@ void Autoplay::Think(uint64_t frame) {
         Sleep(15);
         return;
     }
-    if (view.game) {
-        const bool over = view.game->IsGameOver() || view.game->IsEnded();
+    if (m_slideCheck) CheckSlide();
+    if (view.controller) {
+        const bool over = view.controller->IsGameOver() || view.controller->IsEnded();
         if (over && !m_wasGameOver) {
             ++m_stats.gameOvers;
             Platform::Log::Info("autoplay: game over in " + m_core.GetWorld().ActiveSceneName() + " at frame " +
-                                std::to_string(frame) + ", score " + std::to_string(view.game->Score()));
+                                std::to_string(frame) + ", score " + std::to_string(view.controller->Score()));
         }
         m_wasGameOver = over;
     }
     if (TryScreens(frame)) return;
-    if (!view.game) {
+    if (!view.controller) {
         if (!TryLobby()) Sleep(kIdle);
+        return;
+    }
+    if (view.bricks) {
+        if (!TrySlide()) Sleep(kIdle);
         return;
     }
     if (!TryPlace()) Sleep(kIdle);
@@ -208,8 +234,8 @@ bool Autoplay::TryScreens(uint64_t frame) {
 }
 
 bool Autoplay::TryLobby() {
-    // The block modes in turn, one per visit.
-    const auto& looks = Scenes::kBlockLooks;
+    // The modes in turn, one per visit.
+    const auto& looks = Scenes::kLooks;
     const char* mode = looks[static_cast<size_t>(m_lobbyVisits) % looks.size()].Scene();
     if (!Tap(mode)) return false;
     ++m_lobbyVisits;
@@ -287,6 +313,60 @@ bool Autoplay::TryPlace() {
     m_finger.Down(Drive::ScreenCentre(*piece->ItemRect()));
     m_step = Step::Lift;
     return true;
+}
+
+bool Autoplay::TrySlide() {
+    const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
+    if (!view.InBricksGame()) return false;
+    const Blocks::BricksFallGame& game = view.bricks->Game();
+    if (game.Phase() != Blocks::BricksPhase::PlayerTurn || game.HeldBrick() >= 0 || view.bricks->m_grid->InputBlocked())
+        return false;
+    Blocks::BricksSlideBot::Move move;
+    if (const Blocks::BricksTutorialSpawnData* step = game.TutorialStepData()) {
+        // The step's brick, to the step's column.
+        for (int i = 0; i < Blocks::kBrickPoolSize && move.brick < 0; ++i) {
+            const Blocks::BrickRecord& b = game.Brick(i);
+            if (b.inGrid && b.startX == step->MoveFromToGrid.From.x && b.startY == step->MoveFromToGrid.From.y)
+                move = {i, step->MoveFromToGrid.To.x};
+        }
+        if (move.brick < 0) return false;
+    } else if (!m_slideBot.Choose(game, move)) {
+        return false;
+    }
+    const Blocks::BrickRecord& b = game.Brick(move.brick);
+    const Blocks::BricksFallBrick* brick = view.bricks->GetBrick(move.brick);
+    if (!brick || b.mappingCount == 0) return false;
+    const Blocks::InGridData& cell = b.mapping[0];
+    const Vector2 press = view.WellCellCentre(cell.m_gridY, cell.m_gridX);
+    // Only when a press there reaches the brick (nothing over it).
+    if (Drive::TapTarget(m_core.GetWorld(), press) != brick->Object()) return false;
+    const float pitch = view.WellCellCentre(0, 1).x - view.WellCellCentre(0, 0).x;
+    m_from = press;
+    m_to = press + Vector2{pitch * static_cast<float>(move.column - b.startX), 0.0f};
+    m_slideBrick = move.brick;
+    m_slideColumn = move.column;
+    m_slideTurns = game.Turns();
+    m_finger.Down(press);
+    m_aimStep = 0;
+    m_step = Step::Slide;
+    return true;
+}
+
+void Autoplay::CheckSlide() {
+    m_slideCheck = false;
+    const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
+    if (!view.InBricksGame() || m_slideBrick < 0) return;
+    const Blocks::BricksFallGame& game = view.bricks->Game();
+    const bool moved = game.Phase() != Blocks::BricksPhase::PlayerTurn || game.Turns() != m_slideTurns ||
+                       game.Brick(m_slideBrick).startX == m_slideColumn;
+    if (moved) {
+        ++m_stats.placements;
+    } else {
+        ++m_stats.missed;
+        Platform::Log::Info("autoplay: slide of brick " + std::to_string(m_slideBrick) + " to column " +
+                            std::to_string(m_slideColumn) + " did not move it");
+    }
+    m_slideBrick = -1;
 }
 
 bool Autoplay::TryRotate(const Drive::SceneView& view, const Fernwick::Blocks::BoardRules::Mask& allowed) {

@@ -8,9 +8,11 @@
 // the piece's first cell picture sits on the chosen cell, up). It places pieces
 // where the board's rules say they fit, with no side effect on the game, preferring
 // drops that complete lines; during the tutorial it drops only on the step's
-// target cells. It accepts the continue offer and watches the pretend ad every
+// target cells. In BricksFall it slides bricks the same way (down on one of the
+// brick's cells, a few moves sideways, up): the tutorial's step, then a slide drawn
+// by the slide bot over every reachable column of the rules model. It accepts the continue offer and watches the pretend ad every
 // other time and declines it otherwise, restarts from the end screen, and in the
-// lobby opens the block modes in turn. A tap or drop is made only when a press
+// lobby opens the modes in turn. A tap or drop is made only when a press
 // at that point would reach the intended object (nothing covers it).
 #pragma once
 #include <cstdint>
@@ -20,14 +22,15 @@
 #include "drive/ScreenReader.h"
 #include "framework/generic/Random.h"
 #include "game/blocks/board/BoardRules.h"
+#include "game/bricks/rules/BricksSimulation.h"
 #include "platform/App.h"
 #include "platform/Math.h"
 
 namespace AppAutoplay {
 
 struct Stats {
-    int placements = 0;   // drops the board took
-    int missed = 0;         // drags released where the board showed no preview
+    int placements = 0;   // drops the board took, slides the well took
+    int missed = 0;         // drags released where the board showed no preview, slides that did not move
     int missedPickups = 0;  // presses that did not pick the piece up
     int gameOvers = 0;
     int continues = 0;    // offers accepted (an ad watched)
@@ -51,12 +54,14 @@ public:
     std::string Summary() const;
 
 private:
-    enum class Step { Think, TapUp, Lift, Aim, Drop };
+    enum class Step { Think, TapUp, Lift, Aim, Drop, Slide, SlideUp };
 
     void Think(uint64_t frame);
     bool TryScreens(uint64_t frame);
     bool TryLobby();
     bool TryPlace();
+    bool TrySlide();
+    void CheckSlide();
     bool TryRotate(const Drive::SceneView& view, const Fernwick::Blocks::BoardRules::Mask& allowed);
     // Whether a press at the object's centre would reach it.
     bool Reaches(const Platform::SceneObject& obj) const;
@@ -82,6 +87,14 @@ private:
     Platform::Vector2 m_from{};
     Platform::Vector2 m_to{};
     int m_aimStep = 0;
+
+    // The slide under way (BricksFall): which brick, to which column, and whether
+    // its outcome is still to be read.
+    Fernwick::Blocks::BricksSlideBot m_slideBot;
+    int m_slideBrick = -1;
+    int m_slideColumn = -1;
+    int m_slideTurns = 0;
+    bool m_slideCheck = false;
 
     // Which end-of-game screen is up and since when.
     int m_screen = 0;  // 0 none, 1 continue, 2 end

@@ -12,6 +12,8 @@
 #include "framework/locale/LocalizationManager.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksPersister.h"
+#include "game/bricks/BricksFallGameController.h"
+#include "game/bricks/BricksFallGrid.h"
 #include "game/blocks/board/BlocksGrid.h"
 #include "game/blocks/board/BlocksGridItem.h"
 #include "game/blocks/flow/BlocksGameController.h"
@@ -123,6 +125,59 @@ Json TextsJson(const World& world) {
     return texts;
 }
 
+// The well's cells: the covering brick's index (null when empty) and the centre.
+Json WellJson(const SceneView& v) {
+    const Blocks::BricksWell& well = v.bricks->Game().Well();
+    Json cells = Json::array();
+    for (int r = 0; r < Blocks::kWellRows; ++r)
+        for (int c = 0; c < Blocks::kWellCols; ++c) {
+            Json e = Json::object();
+            e["r"] = r;
+            e["c"] = c;
+            const int b = well.Cell(r, c);
+            if (b >= 0) {
+                e["brick"] = b;
+            } else {
+                e["brick"] = nullptr;
+            }
+            PutPoint(e, "x", "y", ToWindow(*v.world, v.WellCellCentre(r, c)));
+            cells.push_back(std::move(e));
+        }
+    Json w = Json::object();
+    w["rows"] = Blocks::kWellRows;
+    w["cols"] = Blocks::kWellCols;
+    w["cells"] = std::move(cells);
+    return w;
+}
+
+// Every brick in the well, by pool index, with the cells it covers.
+Json BricksJson(const SceneView& v) {
+    const Blocks::BricksFallGame& game = v.bricks->Game();
+    Json out = Json::array();
+    for (int i = 0; i < Blocks::kBrickPoolSize; ++i) {
+        const Blocks::BrickRecord& b = game.Brick(i);
+        if (!b.inGrid || b.form < 0) continue;
+        Json e = Json::object();
+        e["index"] = i;
+        e["form"] = int(b.form);
+        e["startX"] = int(b.startX);
+        e["startY"] = int(b.startY);
+        e["candidate"] = b.candidate;
+        Json cells = Json::array();
+        for (const Blocks::InGridData& m : b.Mapping()) {
+            if (m.m_gridY < 0 || m.m_gridX < 0) continue;
+            Json c = Json::object();
+            c["r"] = int(m.m_gridY);
+            c["c"] = int(m.m_gridX);
+            PutPoint(c, "x", "y", ToWindow(*v.world, v.WellCellCentre(m.m_gridY, m.m_gridX)));
+            cells.push_back(std::move(c));
+        }
+        e["cells"] = std::move(cells);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 }  // namespace
 
 // ---- the dump ----
@@ -135,15 +190,15 @@ std::string DumpJson(World& world) {
     j["frame"] = static_cast<int64_t>(world.FrameCount()) - 1;
     j["window"] = {std::lround(world.ScreenSize().x), std::lround(world.ScreenSize().y)};
     const bool game = v.InBlockGame();
-    if (v.game) {
-        j["score"] = v.game->Score();
-        Blocks::BlocksPersister* saved = v.game->Persister();
+    if (v.controller) {
+        j["score"] = v.controller->Score();
+        Blocks::BlocksPersister* saved = v.controller->Persister();
         if (saved) {
             j["best"] = saved->HighScore();
         } else {
             j["best"] = nullptr;
         }
-        j["gameOver"] = v.game->IsGameOver();
+        j["gameOver"] = v.controller->IsGameOver();
     } else {
         j["score"] = nullptr;
         j["best"] = nullptr;
@@ -162,6 +217,17 @@ std::string DumpJson(World& world) {
     } else {
         j["board"] = nullptr;
         j["tray"] = Json::array();
+    }
+    if (v.InBricksGame()) {
+        j["well"] = WellJson(v);
+        j["bricks"] = BricksJson(v);
+        j["warning"] = v.bricks->m_grid->WarningShown();
+        j["inputBlocked"] = v.bricks->m_grid->InputBlocked();
+    } else {
+        j["well"] = nullptr;
+        j["bricks"] = Json::array();
+        j["warning"] = false;
+        j["inputBlocked"] = false;
     }
     j["rotations"] = v.rotator ? v.rotator->Count() : 0;
     Json buttons = Json::array();

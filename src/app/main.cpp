@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/QuitSignal.h"
 #include "platform/WindowApp.h"
+#include "scenes/Looks.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -32,6 +33,10 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
     c.platform = o.platform;
     c.language = o.lang;
     c.pointerDevices = o.replay.empty() && !o.autoplay;
+    // The first scene's background, shown while that scene is built.
+    c.firstPicture = "sprites/lobby_background.png";
+    for (const auto& look : Fernwick::Blocks::Scenes::kLooks)
+        if (o.scene == look.Scene()) c.firstPicture = std::string("sprites/") + look.art + "_background.png";
     return c;
 }
 

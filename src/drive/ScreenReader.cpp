@@ -7,6 +7,8 @@
 #include "game/blocks/board/BlocksGrid.h"
 #include "game/blocks/board/BlocksGridItem.h"
 #include "game/blocks/flow/BlocksGameController.h"
+#include "game/bricks/BricksFallGameController.h"
+#include "game/bricks/BricksFallGrid.h"
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "game/blocks/tray/BlocksSelectRotator.h"
@@ -60,6 +62,8 @@ SceneView SceneView::Of(World& world) {
     SceneView v;
     v.world = &world;
     v.game = FindInRoots<Blocks::BlocksGameController>(world);
+    v.bricks = v.game ? nullptr : FindInRoots<Blocks::BricksFallGameController>(world);
+    v.controller = v.game ? static_cast<Blocks::GameController*>(v.game) : v.bricks;
     if (v.game) {
         v.board = v.game->m_grid;
         v.tray = v.game->m_selection;
@@ -72,6 +76,13 @@ SceneView SceneView::Of(World& world) {
 }
 
 bool SceneView::InBlockGame() const { return game && board && board->IsInitialised() && tray; }
+
+bool SceneView::InBricksGame() const { return bricks && bricks->m_grid && bricks->m_grid->IsInitialised(); }
+
+Vector2 SceneView::WellCellCentre(int r, int c) const {
+    const Blocks::BricksFallGridItem* cell = InBricksGame() ? bricks->m_grid->Cell(r, c) : nullptr;
+    return cell ? ScreenCentre(cell->Rect()) : Vector2{};
+}
 
 bool SceneView::ScreenShown(std::string_view id) const {
     for (const Quillon::UI::CScreen* s : screens)

@@ -16,6 +16,8 @@
 #include "platform/World.h"
 
 namespace Fernwick::Blocks {
+class BricksFallGameController;
+class GameController;
 class BlocksGameController;
 class BlocksGrid;
 class BlocksSelect;
@@ -36,7 +38,10 @@ namespace Drive {
 // no board).
 struct SceneView {
     Platform::World* world = nullptr;
+    // The game scene's controller, of either kind.
+    Fernwick::Blocks::GameController* controller = nullptr;
     Fernwick::Blocks::BlocksGameController* game = nullptr;
+    Fernwick::Blocks::BricksFallGameController* bricks = nullptr;
     Fernwick::Blocks::BlocksGrid* board = nullptr;
     Fernwick::Blocks::BlocksSelect* tray = nullptr;
     Fernwick::Blocks::BlocksSelectRotator* rotator = nullptr;
@@ -47,6 +52,8 @@ struct SceneView {
     static SceneView Of(Platform::World& world);
     // A block game whose board and tray are built.
     bool InBlockGame() const;
+    // A BricksFall game whose well is built.
+    bool InBricksGame() const;
     bool ScreenShown(std::string_view id) const;
     bool AdShowing() const;
     // The piece's fit in its current orientation (another one while a rotation is
@@ -54,6 +61,8 @@ struct SceneView {
     bool Fits(const Fernwick::Blocks::BlocksSelectItem& piece) const;
     // Screen point of a board cell's centre (the cell's index in the board's rules).
     Platform::Vector2 CellCentre(int cell) const;
+    // Screen point of a well cell's centre.
+    Platform::Vector2 WellCellCentre(int r, int c) const;
 };
 
 // Whether the object is a button: active, with a trigger that listens for a click.

@@ -77,6 +77,7 @@ void AppCore::Pointer(const PointerSample& sample) {
     m_world->GetInput().Push(sample);
 }
 
+void AppCore::Back() { m_world->GetInput().PushBack(); }
 void AppCore::Resize(Vector2 screen) {
     if (m_world->ScreenSize() == screen) return;
     if (hooks.onResize) hooks.onResize(m_world->FrameCount(), screen);

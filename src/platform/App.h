@@ -35,6 +35,7 @@ struct AppConfig {
     RunningPlatform platform = RunningPlatform::Android;
     std::string language;          // a language id that overrides the player's and the system's
     bool pointerDevices = true;    // false: the window ignores mouse and touch (a replay or the bot feeds the pointer)
+    std::string firstPicture;      // a picture below the asset root, shown (covering) as soon as the window opens
 };
 
 // Points where record, replay and autoplay join the loop.
@@ -93,6 +94,8 @@ public:
 
     // A pointer sample for the next frame (screen pixels, y up).
     void Pointer(const PointerSample& sample);
+    // The back key (Esc, a phone's back) for the next frame.
+    void Back();
     // A new screen size in pixels, at once (the layout re-fits); the same size does
     // nothing. A replayed resize also sizes the window, through resizeWindow.
     void Resize(Vector2 screen);

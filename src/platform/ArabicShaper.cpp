@@ -31,15 +31,48 @@ void AppendUtf8(std::string& out, FriBidiChar c) {
     }
 }
 
+// Our own decoder, bounds-checked: FriBidi's reads past the end of a sequence cut
+// short. A byte that starts no valid sequence (cut, overlong, a surrogate, past
+// U+10FFFF) becomes U+FFFD.
+void DecodeUtf8(std::string_view text, std::vector<FriBidiChar>& out) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        size_t need = 0;
+        FriBidiChar c = 0, min = 0;
+        if (b0 < 0x80) need = 0, c = b0;
+        else if ((b0 & 0xE0) == 0xC0) need = 1, c = b0 & 0x1F, min = 0x80;
+        else if ((b0 & 0xF0) == 0xE0) need = 2, c = b0 & 0x0F, min = 0x800;
+        else if ((b0 & 0xF8) == 0xF0) need = 3, c = b0 & 0x07, min = 0x10000;
+        else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        bool ok = i + need < text.size();
+        for (size_t k = 1; ok && k <= need; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            ok = (b & 0xC0) == 0x80;
+            c = (c << 6) | (b & 0x3F);
+        }
+        if (!ok || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += need + 1;
+    }
+}
+
 void ShapeLine(std::string_view line, const ArabicShapeOptions& options, std::string& out) {
     if (line.empty()) return;
-    std::vector<FriBidiChar> logical(line.size() + 1);
-    const FriBidiStrIndex n = fribidi_charset_to_unicode(FRIBIDI_CHAR_SET_UTF8, line.data(),
-                                                         static_cast<FriBidiStrIndex>(line.size()), logical.data());
+    std::vector<FriBidiChar> logical;
+    logical.reserve(line.size());
+    DecodeUtf8(line, logical);
     std::vector<FriBidiChar> kept;
-    kept.reserve(static_cast<size_t>(n));
-    for (FriBidiStrIndex i = 0; i < n; ++i) {
-        FriBidiChar c = logical[static_cast<size_t>(i)];
+    kept.reserve(logical.size());
+    for (FriBidiChar c : logical) {
         if (options.dropDiacritics && IsDiacritic(c)) continue;
         if (options.arabicIndicDigits && c >= '0' && c <= '9') c = 0x0660 + (c - '0');
         kept.push_back(c);

@@ -224,6 +224,8 @@ void AssetStore::SetFontFolder(std::string folder) {
     for (OpenFont& f : m_fonts) TTF_CloseFont(f.font);
     m_fonts.clear();
     m_fontFolder = std::move(folder);
+    m_fontPaths[0].clear();
+    m_fontPaths[1].clear();
     m_fontMissing[0] = m_fontMissing[1] = false;
 }
 
@@ -236,7 +238,9 @@ void AssetStore::SetFallbackFont(std::string path) {
 
 TTF_Font* AssetStore::Font(int pixelSize, bool bold) {
     if (!m_ttf || m_fontMissing[bold ? 1 : 0]) return nullptr;
-    const std::string path = m_fontFolder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    // Made once: text drawn every frame asks for its font every frame.
+    std::string& path = m_fontPaths[bold ? 1 : 0];
+    if (path.empty()) path = m_fontFolder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
     TTF_Font* font = OpenSized(path, 0, pixelSize, bold, false);
     if (!font) {
         m_fontMissing[bold ? 1 : 0] = true;

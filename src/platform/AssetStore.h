@@ -115,6 +115,7 @@ private:
     std::string m_root;
     float m_pictureScale = 1.0f;
     std::string m_fontFolder = kDefaultFontFolder;
+    std::string m_fontPaths[2];  // regular and bold, made on first use
     std::unordered_map<std::string, SpritePtr> m_sprites;
     struct OpenFont {
         int key = 0;  // pixelSize * 2 + bold

@@ -42,6 +42,8 @@ public:
     void Inject(uint64_t frame, const PointerSample& sample);
     // Delivered at the next frame.
     void Pointer(const PointerSample& sample) { m_core.Pointer(sample); }
+    // The back key, delivered at the next frame.
+    void Back() { m_core.Back(); }
 
     // Frames at the fixed step (hooks.frameTime may change a frame's dt).
     void Step(int frames = 1);

@@ -13,6 +13,9 @@ void Input::BeginFrame() {
     }
     m_frame.swap(m_queue);
     m_queue.clear();
+    // Presses in one frame count once; one nobody took is dropped.
+    m_back = m_queuedBacks > 0;
+    m_queuedBacks = 0;
     for (const PointerSample& s : m_frame) {
         auto it = std::find_if(m_touches.begin(), m_touches.end(), [&](const Touch& t) { return t.fingerId == s.pointerId; });
         switch (s.action) {

@@ -1,4 +1,5 @@
-// The pointer stream (mouse, touch or injected) and the polled touch state.
+// The pointer stream (mouse, touch or injected), the polled touch state and the back
+// key (Esc, or a phone's back key, which SDL reports alike).
 #pragma once
 #include <vector>
 
@@ -32,6 +33,17 @@ public:
     void PushMove(Vector2 p, int id = 0) { Push({PointerAction::Move, id, p}); }
     void PushUp(Vector2 p, int id = 0) { Push({PointerAction::Up, id, p}); }
 
+    // The back key, queued like a pointer sample until the next frame.
+    void PushBack() { ++m_queuedBacks; }
+    // Whether the back key was pressed for this frame and nobody took it yet: the
+    // first taker (the panel on top) handles it, later ones see false.
+    bool TakeBack() {
+        if (!m_back) return false;
+        m_back = false;
+        return true;
+    }
+    bool BackPending() const { return m_back; }
+
     // Polled touches of this frame (the mouse is touch 0).
     int TouchCount() const { return static_cast<int>(m_touches.size()); }
     const Touch& GetTouch(int i) const { return m_touches[static_cast<size_t>(i)]; }
@@ -45,6 +57,8 @@ private:
     std::vector<PointerSample> m_queue;
     std::vector<PointerSample> m_frame;
     std::vector<Touch> m_touches;
+    int m_queuedBacks = 0;
+    bool m_back = false;
 };
 
 }  // namespace Platform

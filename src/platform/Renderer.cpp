@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/AssetStore.h"
+#include "platform/DigitGlyphs.h"
 #include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/TextLayout.h"
@@ -79,6 +80,8 @@ struct Renderer::Impl {
         uint64_t lastUsed = 0;
     };
     std::unordered_map<uint64_t, TextEntry> texts;
+    DigitGlyphs digits;
+    DigitGlyphs::Run numberRun, outlineRun;  // scratch, reused every number
 
     ~Impl() { Release(); }
 
@@ -89,6 +92,7 @@ struct Renderer::Impl {
         for (auto& [h, t] : texts)
             if (t.texture) SDL_DestroyTexture(t.texture);
         texts.clear();
+        digits.Release();
     }
 
     // ---- geometry ----
@@ -114,13 +118,13 @@ struct Renderer::Impl {
         for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
     }
 
-    // A quad already in SDL pixels (x right, y down).
-    void ScreenQuad(float x, float y, float w, float h, SDL_Color c) {
+    // A quad already in SDL pixels (x right, y down), texture columns u0 to u1.
+    void ScreenQuad(float x, float y, float w, float h, SDL_Color c, float u0 = 0.0f, float u1 = 1.0f) {
         const int base = static_cast<int>(vertices.size());
-        vertices.push_back({{x, y}, c, {0, 0}});
-        vertices.push_back({{x + w, y}, c, {1, 0}});
-        vertices.push_back({{x + w, y + h}, c, {1, 1}});
-        vertices.push_back({{x, y + h}, c, {0, 1}});
+        vertices.push_back({{x, y}, c, {u0, 0}});
+        vertices.push_back({{x + w, y}, c, {u1, 0}});
+        vertices.push_back({{x + w, y + h}, c, {u1, 1}});
+        vertices.push_back({{x, y + h}, c, {u0, 1}});
         for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
     }
 
@@ -439,6 +443,7 @@ struct Renderer::Impl {
         key.align = col;
         key.rightToLeft = text.rightToLeft;
         key.wrap = text.wrap ? std::max(1, static_cast<int>(r.width / unitsPerPixel)) : 0;
+        if (key.wrap == 0 && !key.rightToLeft && DrawNumber(text, m, key, unitsPerPixel, color, outline, shadow)) return;
         const TextEntry* fitted = &Text(text.text, key);
         if (text.shrinkToFit && !text.wrap && fitted->texture && fitted->width * unitsPerPixel > r.width &&
             r.width > 0.0f) {
@@ -475,6 +480,55 @@ struct Renderer::Impl {
             }
         }
         if (color.a > 0) TextQuad(m, box, main.width, main.height, color, main.texture);
+    }
+
+    // Numbers come glyph by glyph from a set made once per size (DigitGlyphs), laid out
+    // like DrawText lays out a text texture; false: not a number, draw it as text.
+    bool DrawNumber(const UiText& text, const Matrix& m, const TextKey& key, float unitsPerPixel, SDL_Color color,
+                    SDL_Color outline, SDL_Color shadow) {
+        if (!DigitGlyphs::Handles(text.text)) return false;
+        TTF_Font* font = assets ? assets->Font(key.pixelSize, key.bold) : nullptr;
+        if (!digits.Layout(sdl, font, {key.pixelSize, key.bold, 0}, text.text, numberRun)) return false;
+        const Rect r = text.Rect().LocalRect();
+        const float w = numberRun.width * unitsPerPixel, h = numberRun.height * unitsPerPixel;
+        const int col = key.align, row = Row(text.alignment);
+        const float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+        const float y = row == 0 ? r.y + r.height - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+        const Rect box{x, y, w, h};
+        if (shadow.a > 0) RunQuads(m, {box.x + text.shadowOffset.x, box.y + text.shadowOffset.y, w, h}, numberRun, shadow);
+        if (outline.a > 0) {
+            const int o = std::max(1, static_cast<int>(std::lround(text.outlineWidth / unitsPerPixel)));
+            if (digits.Layout(sdl, font, {key.pixelSize, key.bold, o}, text.text, outlineRun)) {
+                const float pad = o * unitsPerPixel;
+                const float oh = outlineRun.height * unitsPerPixel;
+                RunQuads(m, {box.x - pad, box.y + box.height + pad - oh, outlineRun.width * unitsPerPixel, oh}, outlineRun,
+                         outline);
+            }
+        }
+        if (color.a > 0) RunQuads(m, box, numberRun, color);
+        return true;
+    }
+
+    // A glyph run as TextQuad draws one texture: on whole pixels when upright.
+    void RunQuads(const Matrix& m, const Rect& box, const DigitGlyphs::Run& run, SDL_Color color) {
+        ++stats.texts;
+        const float texW = static_cast<float>(std::max(1, run.textureWidth));
+        const bool upright = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f && m.a > 0.0f && m.d > 0.0f &&
+                             std::fabs(m.a - m.d) <= 1e-3f * m.d;
+        const float unitsPerPixel = run.width > 0 ? box.width / static_cast<float>(run.width) : 0.0f;
+        const SDL_FPoint topLeft = ToScreen(m, {box.x, box.y + box.height});
+        for (size_t i = 0; i < run.count; ++i) {
+            const DigitGlyphs::Glyph& g = run.glyphs[i];
+            const float u0 = static_cast<float>(g.srcX) / texW, u1 = static_cast<float>(g.srcX + g.width) / texW;
+            if (upright) {
+                ScreenQuad(std::round(topLeft.x) + float(g.x), std::round(topLeft.y), float(g.width), float(run.height),
+                           color, u0, u1);
+            } else {
+                const Rect q{box.x + float(g.x) * unitsPerPixel, box.y, float(g.width) * unitsPerPixel, box.height};
+                Quad(m, q, {u0, 0}, {u1, 1}, color);
+            }
+        }
+        Flush(run.texture);
     }
 
     // Upright, unmirrored, uniformly scaled text maps texel to pixel on whole pixels;

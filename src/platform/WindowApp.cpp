@@ -1,6 +1,7 @@
 #include "platform/WindowApp.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace Platform {
 
 WindowApp::WindowApp(const AppConfig& config, std::string title)
     : m_core(config), m_title(std::move(title)), m_requestedSize(config.screenSize),
-      m_pointerDevices(config.pointerDevices) {}
+      m_pointerDevices(config.pointerDevices), m_firstPicture(config.firstPicture) {}
 
 WindowApp::~WindowApp() {
     m_renderer.reset();
@@ -57,7 +58,33 @@ bool WindowApp::Open() {
         SDL_SetWindowSize(m_window, static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
     };
     SyncScreenSize();
+    ShowFirstPicture();
     return true;
+}
+
+void WindowApp::ShowFirstPicture() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_sdl, &w, &h) != 0) return;
+    SDL_SetRenderDrawColor(m_sdl, 24, 20, 38, 255);
+    SDL_RenderClear(m_sdl);
+    if (!m_firstPicture.empty()) {
+        const std::string path = m_core.Assets().Root() + "/" + m_firstPicture;
+        if (SDL_Texture* tex = IMG_LoadTexture(m_sdl, path.c_str())) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+            if (tw > 0 && th > 0) {
+                // Cover: the picture fills the window, cut at the long sides.
+                const float s = std::max(float(w) / float(tw), float(h) / float(th));
+                const SDL_FRect dst{(float(w) - float(tw) * s) * 0.5f, (float(h) - float(th) * s) * 0.5f, float(tw) * s,
+                                    float(th) * s};
+                SDL_RenderCopyF(m_sdl, tex, nullptr, &dst);
+            }
+            SDL_DestroyTexture(tex);
+        } else {
+            Log::Info("first picture " + path + " not shown: " + IMG_GetError());
+        }
+    }
+    SDL_RenderPresent(m_sdl);
 }
 
 void WindowApp::SyncScreenSize() {
@@ -111,6 +138,10 @@ void WindowApp::HandleEvent(const SDL_Event& e) {
     if (pointerEvent && !m_pointerDevices) return;
     switch (e.type) {
         case SDL_QUIT: m_quit = true; break;
+        case SDL_KEYDOWN:
+            // Esc and a phone's back key (SDL reports it as AC_BACK) close what is open.
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) m_core.Back();
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: SyncScreenSize(); break;

@@ -48,6 +48,9 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e);
+    // Covers the new window with the first picture (or a plain dark fill) while the
+    // first scene is built, so it is never black.
+    void ShowFirstPicture();
     void SyncScreenSize();
     void UpdatePause();
     Vector2 MouseToScreen(int x, int y) const;
@@ -57,6 +60,7 @@ private:
     std::string m_title;
     Vector2 m_requestedSize;
     bool m_pointerDevices = true;
+    std::string m_firstPicture;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_sdl = nullptr;
     std::unique_ptr<Renderer> m_renderer;

@@ -1,5 +1,7 @@
 #include "rategame/RateGameManager.h"
 
+#include <limits>
+
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
@@ -52,7 +54,9 @@ void RateGameManager::UpdateSystem(float dt) {
 }
 
 void RateGameManager::AddCount() {
-    if (m_persister) m_persister->SetRateGameCount(m_persister->RateGameCount() + 1);
+    // Saturates: a count read from a file may already stand at the top.
+    if (m_persister && m_persister->RateGameCount() < std::numeric_limits<int>::max())
+        m_persister->SetRateGameCount(m_persister->RateGameCount() + 1);
 }
 
 bool RateGameManager::IsExceedCounter() const { return m_persister && m_persister->RateGameCount() >= m_showCounter; }

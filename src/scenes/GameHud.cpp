@@ -3,6 +3,7 @@
 #include "game/blocks/Constants.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/blocks/flow/BlocksGameScreenController.h"
+#include "scenes/ScreenDim.h"
 
 namespace Fernwick::Blocks::Scenes {
 
@@ -24,8 +25,10 @@ constexpr Vector2 kContinuePanel{480, 560};
 constexpr float kContinuePanelY = 10;
 constexpr float kContinueRibbonY = 225;
 constexpr Vector2 kContinueScorePos{0, 124};
-constexpr Vector2 kRingPos{0, -4};
-constexpr Vector2 kRingSize{190, 190};
+constexpr Vector2 kRingPos{0, 8};
+constexpr Vector2 kRingSize{170, 170};
+constexpr Vector2 kAdNotePos{0, -90};  // between the ring and the button
+constexpr Vector2 kNoThanksArea{220, 42};
 constexpr Vector2 kContinueButtonPos{0, -158};
 constexpr Vector2 kWideButton{320, 115};
 constexpr Vector2 kNoThanksPos{0, -238};  // inside the panel, under the button
@@ -72,11 +75,16 @@ Platform::UiRect* HudBuilder::TopBar(SceneObject* column) {
 }
 
 Quillon::UI::CScreen* HudBuilder::Screen(SceneObject* canvas, const char* name, const char* id, SceneObject*& content) {
+    // One dim under all the screens, so it stays on as one hands over to the next.
+    if (!m_dim) {
+        UiImage* dim = kit.Quad(canvas, "ScreenDim", kDim, {}, {});
+        dim->Rect().Stretch();
+        m_dim = dim->Object()->AddComponent<ScreenDim>();
+        m_dim->m_fullAlpha = kDim.a;
+    }
     SceneObject* root = kit.Stretched(canvas, name);
     root->AddComponent<Platform::UiAlphaGroup>();
-    UiImage* dim = kit.Quad(root, "dim", kDim, {}, {});
-    dim->Rect().Stretch();
-    dim->catchesPointer = true;  // the game below takes no presses
+    m_dim->m_screens.push_back(root);
     TweenFade* show = kit.Fade(root, "onshowscreen", {FadeTo(1, 0.25f, Easing::OutQuad)});
     show->m_shouldFlipOnStart = true;
     kit.Fade(root, "onhidescreen", {FadeTo(0, 0.2f, Easing::InQuad)});
@@ -124,19 +132,24 @@ void HudBuilder::ContinueScreen(SceneObject* canvas) {
               {ScaleTo({1.06f, 1.06f}, 0.5f, Easing::InOutQuad, 0.3f), ScaleTo({1, 1}, 0.5f, Easing::InOutQuad)});
 
     // The decline group fades in a moment after the offer.
-    SceneObject* noThanks = kit.Node(p, "NoThanksGroup", kNoThanksPos, {260, 50});
+    SceneObject* noThanks = kit.Node(p, "NoThanksGroup", kNoThanksPos, kNoThanksArea);
     auto* group = noThanks->AddComponent<Platform::UiAlphaGroup>();
     group->alpha = 0;
     kit.Fade(noThanks, "tw_show", {FadeTo(0, 0, Easing::Linear), FadeTo(1, 0.5f, Easing::OutQuad, 1.0f)});
-    SceneObject* decline = ActionButton(noThanks, kNoThanksButton, "", {}, {260, 50}, HudAction::Decline);
+    SceneObject* decline = ActionButton(noThanks, kNoThanksButton, "", {}, kNoThanksArea, HudAction::Decline);
     decline->GetComponent<UiImage>()->color = Color::Clear();
-    UiText* declineLabel = kit.LocText(decline, "label", "no_thanks", {}, {260, 44}, 26, TextStyle::InkBold);
+    UiText* declineLabel = kit.LocText(decline, "label", "no_thanks", {}, kNoThanksArea, 26, TextStyle::InkBold);
     declineLabel->color = kInk.WithAlpha(0.7f);
 
     m_ui->m_txtContinueScore = score;
     m_ui->m_txtContinueCountdown = countdown;
     m_ui->m_loadingGauge = gauge;
+    // Empty until an ad ends without its reward.
+    UiText* adNote = kit.Text(p, "AdNote", "", kAdNotePos, {440, 26}, 19, TextStyle::InkBold);
+    adNote->color = look.accent;
+
     m_ui->m_txtNoThanks = group;
+    m_ui->m_txtAdNote = adNote;
 }
 
 void HudBuilder::EndScreen(SceneObject* canvas) {

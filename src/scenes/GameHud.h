@@ -17,6 +17,8 @@ class BlocksGameScreenController;
 
 namespace Fernwick::Blocks::Scenes {
 
+class ScreenDim;
+
 // Names of the game scenes' buttons (scene objects), for tests and tools.
 inline constexpr const char* kHomeButton = "home";
 inline constexpr const char* kRestartButton = "restart";
@@ -52,6 +54,7 @@ private:
     BlocksUIController* m_ui = nullptr;
     BlocksGameScreenController* m_fit = nullptr;
     std::vector<Quillon::UI::ViewComponent*> m_screens;
+    ScreenDim* m_dim = nullptr;  // made with the first screen
 };
 
 }  // namespace Fernwick::Blocks::Scenes

@@ -54,7 +54,13 @@ constexpr Vector2 kPlateSize{480, 125};
 constexpr float kTitleSize = 54;
 constexpr Vector2 kCardSize{240, 280};
 constexpr float kCardColumn = 130;                   // x of the two columns
-constexpr float kCardRows[3] = {22, -280, -582};     // y of the rows (a third only with five cards)
+constexpr float kCardRows[2] = {22, -280};           // y of the two rows of four cards
+// Five cards: three rows of smaller cards between the logo and the design's foot,
+// 20 units under the plate and 30 over the bottom edge.
+constexpr float kFiveScale = 0.70f;
+constexpr float kFiveColumn = 104;
+constexpr float kFiveTop = 72;
+constexpr float kFivePitch = 212;
 constexpr Vector2 kPreviewPos{0, 31};                // the card's window
 constexpr Vector2 kPreviewSize{176, 176};
 constexpr float kFootY = -98;                        // the card's coloured foot
@@ -127,6 +133,7 @@ SettingsParts SettingsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSett
     parts.screen = root->AddComponent<Quillon::UI::CScreen>();
     parts.screen->m_data.m_viewId = kSettingsScreen;
     parts.screen->m_data.m_isDefault = false;
+    parts.screen->m_data.m_closesOnBack = true;
 
     // The dim backdrop swallows presses; a tap on it closes the panel.
     UiImage* dim = kit.Quad(root, "dim", kDim, {}, {});
@@ -268,12 +275,14 @@ void BuildLobby(World& world) {
     std::vector<const LookInfo*> modes;
     for (const LookInfo& look : LobbyModes())
         if (world.SceneIndex(look.Scene()) >= 0) modes.push_back(&look);
-    const float scale = modes.size() > 4 ? 0.74f : 1.0f;
+    const bool five = modes.size() > 4;
+    const float scale = five ? kFiveScale : 1.0f;
     for (size_t i = 0; i < modes.size(); ++i) {
         const int row = static_cast<int>(i / 2);
         const bool alone = i + 1 == modes.size() && i % 2 == 0;
-        const float x = alone ? 0.0f : (i % 2 == 0 ? -kCardColumn : kCardColumn) * (scale < 1 ? 0.8f : 1.0f);
-        const float y = scale < 1 ? kCardRows[0] + 40 - 224.0f * static_cast<float>(row) : kCardRows[row];
+        const float column = five ? kFiveColumn : kCardColumn;
+        const float x = alone ? 0.0f : (i % 2 == 0 ? -column : column);
+        const float y = five ? kFiveTop - kFivePitch * static_cast<float>(row) : kCardRows[std::min(row, 1)];
         ModeCard(kit, content, lobby, *modes[i], {x, y}, scale, static_cast<int>(i));
     }
 

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "scenes/BlockScene.h"
+#include "scenes/BricksScene.h"
 #include "scenes/LobbyScene.h"
 #include "scenes/Looks.h"
 
@@ -16,8 +17,11 @@ void RegisterScenes(Platform::World& world) {
     world.RegisterScene(Constants::SceneLobby, Scenes::BuildLobby);
     for (const ModeInfo& mode : kModes) {
         const Scenes::LookInfo& look = Scenes::kLooks[static_cast<size_t>(mode.gameIndex)];
-        if (mode.IsBlockMode())
+        if (mode.IsBlockMode()) {
             world.RegisterScene(look.Scene(), [&look](Platform::World& w) { Scenes::BuildBlockScene(w, look); });
+        } else {
+            world.RegisterScene(look.Scene(), [&look](Platform::World& w) { Scenes::BuildBricksScene(w, look); });
+        }
     }
 }
 

@@ -75,6 +75,7 @@ int DistinctColours(const std::string& png, int& width, int& height) {
 }
 
 const char* const kBlockModes[] = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"};
+const char* const kModes[] = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"};
 
 // Checks the lines of a recording: the header, then pointer events in frame order
 // whose moves come only while pressed; frame times only when `windowed`, one per frame.
@@ -119,7 +120,7 @@ void ExpectWellFormedRecording(const std::string& path, uint64_t seed, bool wind
 }
 
 TEST(Session, EverySceneBuildsRunsAndRendersANonBlankScreenshot) {
-    for (const char* scene : {"Lobby", "FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"}) {
+    for (const char* scene : {"Lobby", "FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"}) {
         SCOPED_TRACE(scene);
         TempFolder tmp;
         const Result r = RunGame(std::string("--headless --frames 120 --scene ") + scene + " --data-dir " + Q(tmp / "data") +
@@ -137,8 +138,23 @@ TEST(Session, EverySceneBuildsRunsAndRendersANonBlankScreenshot) {
             EXPECT_TRUE(dump["board"].is_null());
             std::set<std::string> names;
             for (const json& b : dump["buttons"]) names.insert(b["name"].get<std::string>());
-            for (const char* mode : kBlockModes) EXPECT_TRUE(names.count(mode)) << mode;
+            for (const char* mode : kModes) EXPECT_TRUE(names.count(mode)) << mode;
             EXPECT_TRUE(names.count("settings"));
+            continue;
+        }
+        if (std::string(scene) == "BricksFall") {
+            // The tutorial's ground and step 0's six candidates, the player's turn.
+            EXPECT_TRUE(dump["board"].is_null());
+            EXPECT_EQ(dump["well"]["rows"], 12);
+            EXPECT_EQ(dump["well"]["cols"], 8);
+            EXPECT_EQ(dump["well"]["cells"].size(), 96u);
+            int candidates = 0;
+            for (const json& b : dump["bricks"]) candidates += b["candidate"].get<bool>() ? 1 : 0;
+            EXPECT_EQ(dump["bricks"].size(), 13u);
+            EXPECT_EQ(candidates, 6);
+            EXPECT_FALSE(dump["warning"]);
+            EXPECT_FALSE(dump["inputBlocked"]);
+            EXPECT_EQ(dump["score"], 0);
             continue;
         }
         // A fresh player's first game: the tutorial's cells and its one piece.
@@ -159,11 +175,12 @@ TEST(Session, ARecordedGameReplayedWithItsSeedEndsInTheSameState) {
     for (const char* mode : {"FlowerBlocks", "Hexa"}) {
         SCOPED_TRACE(mode);
         TempFolder tmp;
-        const std::string common = std::string("--headless --frames 1500 --scene ") + mode;
+        // Long enough that a continue taken late still has pieces placed after the reset.
+        const std::string common = std::string("--headless --frames 1800 --scene ") + mode;
         const Result played = RunGame(common + " --seed 31 --autoplay --data-dir " + Q(tmp / "a") + " --record " +
                                   Q(tmp / "game.jsonl") + " --dump-state " + Q(tmp / "played.json"));
         ASSERT_EQ(played.code, 0) << played.output;
-        ExpectWellFormedRecording(tmp / "game.jsonl", 31, false, 1500);
+        ExpectWellFormedRecording(tmp / "game.jsonl", 31, false, 1800);
         // The seed comes from the recording's header; a fresh save folder like the first run's.
         const Result replayed = RunGame(common + " --replay " + Q(tmp / "game.jsonl") + " --data-dir " + Q(tmp / "b") +
                                     " --dump-state " + Q(tmp / "replayed.json"));
@@ -283,7 +300,7 @@ TEST_P(AutoplayMode, PlaysThroughGameOverContinueAndRestartWithoutAnError) {
     EXPECT_EQ(ReadJson(tmp / "state.json")["scene"], GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(BlockModes, AutoplayMode, testing::ValuesIn(kBlockModes),
+INSTANTIATE_TEST_SUITE_P(Modes, AutoplayMode, testing::ValuesIn(kModes),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(Session, TheSaveFileWrittenByARunIsReadByTheNext) {
@@ -333,6 +350,8 @@ TEST(Session, BadReplayFilesExitWith2NamingTheLineAndRunNothing) {
         // Frame numbers that would wrap or run for ever.
         {R"({"frame":18446744073709551615,"type":"down","x":0,"y":0})" + std::string("\n"), "line 1"},
         {down + "\n" + R"({"frame":100000001,"dt":0.1})" + "\n", "line 2"},
+        // A line no session writes, as from /dev/zero: refused, not read into memory whole.
+        {down + "\n" + std::string(5000, ' ') + "\n", "line 2: longer than 4096 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

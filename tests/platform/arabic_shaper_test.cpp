@@ -59,3 +59,20 @@ TEST(ArabicShaperTest, OptionsOffKeepDigitsAndDiacritics) {
     EXPECT_EQ(Platform::ShapeArabic(""), "");
     EXPECT_EQ(Platform::ShapeArabic("\n"), "\n");
 }
+
+TEST(ArabicShaperTest, BrokenUtf8BecomesReplacementCharactersNeverAReadPastTheEnd) {
+    const char32_t bad = 0xFFFD;
+    const struct {
+        const char* name;
+        std::string input;
+        std::vector<char32_t> expected;
+    } cases[] = {
+        {"lead byte cut off", "\xD9", {bad}},
+        {"four-byte sequence cut off", "\xF0\x9F", {bad, bad}},
+        {"overlong", "\xE0\x80\x80", {bad, bad, bad}},
+        {"surrogate", "\xED\xA0\x80", {bad, bad, bad}},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", {bad, bad, bad, bad}},
+        {"never a lead byte", "\xFF", {bad}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CodePoints(Platform::ShapeArabic(c.input)), c.expected) << c.name;
+}

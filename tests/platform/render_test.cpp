@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -477,12 +478,42 @@ TEST_F(TextRenderTest, OutlineAndShadowDrawAroundTheText) {
 TEST_F(TextRenderTest, TextCacheStaysBounded) {
     UiText* t = Label({0, 0}, {190, 60}, "");
     for (size_t i = 0; i < Renderer::kTextCacheSize + 40; ++i) {
-        t->text = std::to_string(i);
+        char name[24] = {};
+        std::snprintf(name, sizeof name, "n%zu", i);  // not a number: numbers skip the text cache
+        t->text = name;
         Draw();
     }
     EXPECT_LE(app.GetRenderer()->CachedTexts(), Renderer::kTextCacheSize);
     // The text of the last frame is still drawn.
     EXPECT_GT(InkOf(image).count, 10);
+}
+
+TEST_F(TextRenderTest, CountingNumbersMakeNoTextureAndLookLikeText) {
+    UiText* t = Label({0, 0}, {190, 60}, "1250", TextAnchor::MiddleLeft);
+    t->fontSize = 30;
+    t->outlineColor = Color::Rgb(0xFF0000);
+    t->outlineWidth = 2;
+    Draw();
+    const size_t cached = app.GetRenderer()->CachedTexts();
+    for (int score = 0; score < 300; score += 7) {
+        t->text = std::to_string(score);
+        Draw();
+        EXPECT_EQ(app.GetRenderer()->Stats().textRasters, 0);
+    }
+    EXPECT_EQ(app.GetRenderer()->CachedTexts(), cached);
+    // Glyph by glyph, the number covers what the same text drawn whole covers.
+    t->text = "1250";
+    Draw();
+    const Ink glyphs = InkOf(image);
+    t->text = "1250 ";  // a space: drawn whole, as any text
+    Draw();
+    const Ink whole = InkOf(image);
+    EXPECT_EQ(app.GetRenderer()->Stats().textRasters, 2);  // the text and its outline
+    EXPECT_NEAR(glyphs.x0, whole.x0, 1);
+    EXPECT_NEAR(glyphs.x1, whole.x1, 2);
+    EXPECT_NEAR(glyphs.y0, whole.y0, 1);
+    EXPECT_NEAR(glyphs.y1, whole.y1, 1);
+    EXPECT_NEAR(double(glyphs.count), double(whole.count), 0.05 * whole.count);
 }
 
 TEST_F(TextRenderTest, MissingFontIsLoggedOnceAndTextSkipped) {

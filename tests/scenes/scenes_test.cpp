@@ -13,6 +13,7 @@
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "game/blocks/tutorial/BlocksTutorialController.h"
+#include "game/bricks/BricksFallGameController.h"
 #include "platform/Graphics.h"
 #include "scenes/BlockScene.h"
 #include "scenes/LobbyScene.h"
@@ -28,6 +29,11 @@ namespace {
 BlocksGameController* Game(Platform::World& world) {
     Platform::SceneObject* obj = world.Find("GameController");
     return obj ? obj->GetComponent<BlocksGameController>() : nullptr;
+}
+
+BricksFallGameController* Bricks(Platform::World& world) {
+    Platform::SceneObject* obj = world.Find("GameController");
+    return obj ? obj->GetComponent<BricksFallGameController>() : nullptr;
 }
 
 int EngineCount(const Platform::World& world) {
@@ -49,9 +55,10 @@ std::string ErrorsOf(const TestSupport::LogCapture& log) {
 TEST(Scenes, BuildIndexOrderIsTheLobbyThenTheModesInGameNameOrder) {
     SceneRig rig;
     Platform::World& world = rig.World();
-    ASSERT_EQ(world.SceneCount(), 5);
+    ASSERT_EQ(world.SceneCount(), 6);
     EXPECT_EQ(world.SceneName(0), "Lobby");
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(world.SceneName(i + 1), Constants::GameName[static_cast<size_t>(i)]);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(world.SceneName(i + 1), Constants::GameName[static_cast<size_t>(i)]);
+    EXPECT_EQ(world.SceneName(5), "BricksFall");
 }
 
 // Every scene, entered as the app enters it, in a tall phone, the design's own and a
@@ -60,7 +67,7 @@ TEST(Scenes, BuildIndexOrderIsTheLobbyThenTheModesInGameNameOrder) {
 TEST(Scenes, EverySceneBuildsAndRunsWithoutAnError) {
     const std::vector<Vector2> screens = {{540, 960}, {1080, 2400}, {1280, 720}};
     for (const Vector2 screen : screens) {
-        for (const char* scene : {"Lobby", "FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"}) {
+        for (const char* scene : {"Lobby", "FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"}) {
             SCOPED_TRACE(std::string(scene) + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
             TestSupport::LogCapture log;
             SceneRig rig(screen);
@@ -72,6 +79,11 @@ TEST(Scenes, EverySceneBuildsAndRunsWithoutAnError) {
             ASSERT_NE(rig.Persister(), nullptr);
             const int index = rig.World().SceneIndex(scene) - 1;
             EXPECT_EQ(rig.Persister()->GameIndex(), index < 0 ? 0 : index);
+            if (BricksFallGameController* bricks = Bricks(rig.World())) {
+                EXPECT_EQ(bricks->Game().Candidates().size(), 6u) << "the tutorial's first step";
+                EXPECT_TRUE(bricks->Game().NeedTutorial());
+                continue;
+            }
             if (index >= 0) {
                 BlocksGameController* game = Game(rig.World());
                 ASSERT_NE(game, nullptr);
@@ -84,9 +96,9 @@ TEST(Scenes, EverySceneBuildsAndRunsWithoutAnError) {
 TEST(Scenes, UnknownSceneIsRefusedAndNothingLoads) {
     TestSupport::LogCapture log;
     SceneRig rig;
-    EXPECT_FALSE(EnterScene(rig.World(), "BricksFall"));
+    EXPECT_FALSE(EnterScene(rig.World(), "Tetris"));
     EXPECT_EQ(rig.World().ActiveSceneIndex(), -1);
-    EXPECT_TRUE(log.HasPart("BricksFall"));
+    EXPECT_TRUE(log.HasPart("Tetris"));
 }
 
 // The lobby shows a card per mode whose scene exists; a tap on one stores its game
@@ -96,17 +108,17 @@ TEST(Scenes, LobbyCardTapStartsItsMode) {
         const char* card;
         int gameIndex;
     };
-    for (const Case c : {Case{"FlowerBlocks", 0}, Case{"Hexa", 1}, Case{"Glitter", 2}, Case{"FlowerHexa", 3}}) {
+    for (const Case c : {Case{"FlowerBlocks", 0}, Case{"Hexa", 1}, Case{"Glitter", 2}, Case{"FlowerHexa", 3},
+                         Case{"BricksFall", 4}}) {
         SCOPED_TRACE(c.card);
         SceneRig rig;
         ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
-        EXPECT_EQ(rig.World().Find("BricksFall"), nullptr) << "no card for a mode without a scene";
         rig.Seconds(Scenes::kIntroSeconds + 0.6f);  // the intro covers the lobby, then the cards pop in
         ASSERT_TRUE(rig.TapObject(c.card));
         EXPECT_EQ(rig.Persister()->GameIndex(), c.gameIndex);
         rig.Seconds(2.0f);
         EXPECT_EQ(rig.World().ActiveSceneName(), c.card);
-        EXPECT_NE(Game(rig.World()), nullptr);
+        EXPECT_TRUE(Game(rig.World()) != nullptr || Bricks(rig.World()) != nullptr);
     }
 }
 

@@ -36,7 +36,7 @@ const Form kForms[16] = {
 };
 
 struct BrickStyle {
-    Rgba bgTop, bgBottom, wellFill, wellRim, wellLine, accent, accentDark;
+    Rgba bgTop, bgBottom, wellFill, wellRim, wellLine, accent, accentDark, warning;
     std::vector<std::string> names;
     std::vector<Rgba> colors;
     std::vector<std::string> motifs;
@@ -52,6 +52,7 @@ BrickStyle LoadBrickStyle(const std::string& path) {
     s.wellLine = r.Color("well.line");
     s.accent = r.Color("accent");
     s.accentDark = r.Color("accent.dark");
+    s.warning = r.Color("warning");
     const std::vector<std::string> symbols{"dot", "ring", "bar", "triangle", "diamond", "cross", "double", "square", "star"};
     for (const std::string& key : r.KeysWithPrefix("color.")) {
         const std::string name = key.substr(6);
@@ -164,6 +165,22 @@ Image Well(const BrickStyle& s) {
     return img;
 }
 
+// Red from the top edge, fading out over three rows, with a brighter rim.
+Image Warning(const BrickStyle& s) {
+    Image img(960, 360);
+    const Shape area = RoundRect({480, 180}, {476, 176}, 22);
+    Fill(img, area, Linear({0, 0}, {0, 360}, WithAlpha(s.warning, 0.55f), WithAlpha(s.warning, 0.0f)));
+    InnerGlow(img, area, 14, WithAlpha(Lighten(s.warning, 0.2f), 0.7f), {0, 1});
+    return img;
+}
+
+// A soft white band with rounded ends; the game sets its alpha.
+Image ColumnLight() {
+    Image img(120, 1440);
+    Fill(img, RoundRect({60, 720}, {56, 716}, 24), Linear({0, 0}, {0, 1440}, WithAlpha(kWhite, 1.0f), WithAlpha(kWhite, 0.55f)));
+    return img;
+}
+
 Image Background(const BrickStyle& s) {
     Image img(540, 960);
     Fill(img, RoundRect({270, 480}, {300, 520}, 0), Linear({0, 0}, {0, 960}, s.bgTop, s.bgBottom));
@@ -190,6 +207,8 @@ void MakeBricksArt(const std::string& path, Output& out) {
                        Brick(kForms[k], s.colors[c], s.motifs[c]));
     out.Sprite("bricksfall_well", g, "the well: 8 x 12 cells of 60 units in a 12-unit frame, 504 x 744 units at 2x", Well(s));
     out.Sprite("bricksfall_background", g, "scene background, 540 x 960", Background(s));
+    out.Sprite("bricksfall_warning", g, "danger glow over the top three rows, 480 x 180 units at 2x", Warning(s));
+    out.Sprite("bricksfall_column", g, "column light shown over a slid brick's columns, 60 x 720 units at 2x", ColumnLight());
     Look bar;
     bar.accent = s.accent;
     bar.accentDark = s.accentDark;

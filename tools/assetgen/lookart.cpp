@@ -29,6 +29,8 @@ void SoftCellBody(Image& img, const Look& l, const Shape& body, Rgba base) {
     InnerGlow(img, body, 4.0f, WithAlpha(Darken(Saturate(base, 1.25f), 0.3f), 0.85f));
     InnerGlow(img, body, 8.0f, WithAlpha(Darken(Saturate(base, 1.2f), 0.22f), 0.5f), {0, 1});
     InnerGlow(img, body, 6.0f, WithAlpha(kWhite, 0.85f), {0, -1});
+    // A pale cell would melt into a pale board: a cool rim outlines it.
+    if (Luma(base) > 0.85f) Stroke(img, Offset(body, -1.2f), 2.4f, Solid(WithAlpha({0.50f, 0.56f, 0.74f, 1}, 0.7f)));
     // A soft sheen over the upper part.
     const Shape sheen = Intersect(Ellipse({64, 24}, {48, 15}), Offset(body, -5));
     Fill(img, sheen, Linear({0, 9}, {0, 40}, WithAlpha(kWhite, 0.38f), WithAlpha(kWhite, 0.0f)));
@@ -363,7 +365,20 @@ Image Background(const Look& l) {
             FillColor(bokeh, Circle({rnd(0, 540), rnd(0, 960)}, rnd(18, 60)), WithAlpha(l.bgAccent, rnd(0.10f, 0.25f)));
         BoxBlur(bokeh, 6);
         Composite(img, bokeh, 0, 0);
+        // Flowers apart from each other and out of the band under the score and the
+        // best, where one would read as a stray part of the bar.
+        std::vector<V2> placed;
+        auto freeSpot = [&placed](V2 p) {
+            if (p.y < 160 && p.x > 130 && p.x < 410) return false;
+            for (const V2& q : placed)
+                if ((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) < 90.0f * 90.0f) return false;
+            return true;
+        };
         for (int i = 0; i < 12; ++i) {
+            V2 at{rnd(10, 530), rnd(10, 950)};
+            for (int tries = 0; tries < 40 && !freeSpot(at); ++tries) at = {rnd(10, 530), rnd(10, 950)};
+            if (!freeSpot(at)) continue;
+            placed.push_back(at);
             FlowerSpec f = FlowerFromMotif({"5", "round"}, l.bgBottom, kWhite, "background");
             f.petalInner = WithAlpha(kWhite, 0.35f);
             f.petalOuter = WithAlpha(kWhite, 0.5f);
@@ -372,7 +387,7 @@ Image Background(const Look& l) {
             f.centreDark = WithAlpha(l.colors[5], 0.6f);
             f.shadow = false;
             f.rotation = rnd(0, 6);
-            DrawFlower(img, {rnd(10, 530), rnd(10, 950)}, rnd(12, 26), f);
+            DrawFlower(img, at, rnd(12, 26), f);
         }
     } else {
         // Sky with clouds above, a meadow of soft hills below.

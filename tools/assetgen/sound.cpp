@@ -184,14 +184,10 @@ Buffer SnapBack() {
     return b;
 }
 
-Buffer LineComplete(int lines) {
-    // A rising chime; more lines start higher and climb further.
-    Buffer b = Silence(1.3f + 0.1f * static_cast<float>(lines));
-    const int start = 2 + (lines - 1) * 2;
-    const int count = 3 + lines;
-    for (int i = 0; i < count; ++i) AddTone(b, Bell(0.055f * static_cast<float>(i), Penta(start + i), 0.5f, 0.45f));
-    if (lines >= 3)
-        for (int i = 0; i < 6; ++i) AddTone(b, Bell(0.3f + 0.05f * static_cast<float>(i), Penta(10 + (i * 3) % 7), 0.18f, 0.2f));
+Buffer LineComplete() {
+    // A rising chime.
+    Buffer b = Silence(1.4f);
+    for (int i = 0; i < 4; ++i) AddTone(b, Bell(0.055f * static_cast<float>(i), Penta(2 + i), 0.5f, 0.45f));
     Reverb(b, 0.5f, 0.35f);
     return b;
 }
@@ -538,14 +534,9 @@ void MakeSounds(const std::string& srcDir, Art::Output& out) {
         Finish(b, f.peak, false);
         out.Sound("sounds", f.name, f.what, b, kRate);
     }
-    Buffer line = LineComplete(1);
+    Buffer line = LineComplete();
     Finish(line, 0.6f, false);
     out.Sound("sounds", "line_complete", "lines cleared: a rising chime", line, kRate);
-    for (int n = 2; n <= 4; ++n) {
-        Buffer b = LineComplete(n);
-        Finish(b, 0.62f, false);
-        out.Sound("sounds", "line_complete_" + std::to_string(n), "chime for " + std::to_string(n) + (n == 4 ? " or more" : "") + " lines at once, higher and longer", b, kRate);
-    }
     for (const Word& w : Words()) {
         const bool big = std::string(w.name).rfind("new_highscore", 0) == 0;
         Buffer b = Voice(w, big);

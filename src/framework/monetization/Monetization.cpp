@@ -55,16 +55,25 @@ void AdMobReward::RequestAd() { m_sdk->Load(m_unitId); }
 
 bool AdMobReward::ShowReward(IRewardAdListener* listener) {
     m_listener.Set(listener);
+    m_rewarded = false;
     if (!m_sdk->IsLoaded()) return false;
     m_sdk->Show();
     return true;
 }
 
 void AdMobReward::OnAdRewarded() {
+    m_rewarded = true;
     if (IRewardAdListener* l = m_listener.Get()) l->OnRewarded();
 }
 
-void AdMobReward::OnAdClosed() { RequestAd(); }
+void AdMobReward::OnAdClosed() {
+    // The SDK tells of the reward before the close; a close without one was cut short.
+    IRewardAdListener* l = m_listener.Get();
+    m_listener.Clear();
+    if (l && !m_rewarded) l->OnRewardMissed(RewardMiss::ClosedEarly);
+    m_rewarded = false;
+    RequestAd();
+}
 
 // ---- VideoAdReward ----
 
@@ -87,10 +96,14 @@ bool VideoAdReward::ShowReward(IRewardAdListener* listener) {
 }
 
 void VideoAdReward::OnVideoAdFinished(const std::string& /*placementId*/, ShowResult result) {
-    if (result != ShowResult::Finished) return;
     IRewardAdListener* l = m_listener.Get();
     m_listener.Clear();
-    if (l) l->OnRewarded();
+    if (!l) return;
+    if (result == ShowResult::Finished) {
+        l->OnRewarded();
+    } else {
+        l->OnRewardMissed(result == ShowResult::Skipped ? RewardMiss::ClosedEarly : RewardMiss::NoAd);
+    }
 }
 
 // ---- AdRewardManager ----
@@ -104,6 +117,8 @@ IReward* AdRewardManager::Add(std::unique_ptr<IReward> reward) {
 void AdRewardManager::Show(IRewardAdListener* listener) {
     if (m_rewards.empty()) return;
     m_rewardListener.Set(listener);
+    m_missed.reset();  // a new request replaces one not yet told
+    m_showing = false;
 
     m_candidates.clear();
     for (const auto& r : m_rewards) m_candidates.push_back(r.get());
@@ -117,14 +132,35 @@ void AdRewardManager::Show(IRewardAdListener* listener) {
                 break;
             }
         }
-        if (m_candidates[pick]->ShowReward(this)) return;
+        if (m_candidates[pick]->ShowReward(this)) {
+            m_showing = true;
+            return;
+        }
         m_candidates.erase(m_candidates.begin() + static_cast<long>(pick));
     }
+    m_missed = RewardMiss::NoAd;
 }
 
-void AdRewardManager::OnRewarded() { m_rewardedTimer.emplace(kRewardDelay); }
+void AdRewardManager::OnRewarded() {
+    m_showing = false;
+    m_missed.reset();
+    m_rewardedTimer.emplace(kRewardDelay);
+}
+
+void AdRewardManager::OnRewardMissed(RewardMiss why) {
+    m_showing = false;
+    if (!m_rewardedTimer) m_missed = why;
+}
 
 void AdRewardManager::UpdateAdManager(float dt) {
+    if (m_missed) {
+        const RewardMiss why = *m_missed;
+        m_missed.reset();
+        IRewardAdListener* l = m_rewardListener.Get();
+        m_rewardListener.Clear();
+        if (l) l->OnRewardMissed(why);
+        return;
+    }
     if (!m_rewardedTimer) return;
     if (m_rewardedTimer->UpdateTimer(dt)) return;
     m_rewardedTimer.reset();

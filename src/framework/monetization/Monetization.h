@@ -1,7 +1,8 @@
 // Rewarded ads: up to two ad networks behind one manager, reached through AdSystem.
 //
 //   auto* ads = engine.GetSystem<AdSystem>()->GetManager<AdRewardManager>();
-//   ads->Show(this);   // later, from the frame loop: this->OnRewarded(), once
+//   ads->Show(this);   // later, from the frame loop: this->OnRewarded(), once,
+//                      // or this->OnRewardMissed(why) when none was earned
 //
 // Network results only start a 0.1 s timer; the game's listener is called from
 // UpdateAdManager, never from inside a network callback. The manager holds a weak
@@ -30,9 +31,15 @@ namespace Quillon::Monetization {
 // Every listener carries a life token that expires when it is destroyed; holders
 // keep a weak handle on it and never call a listener that is gone. A copy (a
 // cloned component) is a new listener with a token of its own.
+// Why a requested reward did not come: no network had an ad, or the video was
+// closed (or broke off) before its end.
+enum class RewardMiss { NoAd, ClosedEarly };
+
 class IRewardAdListener {
 public:
     virtual void OnRewarded() = 0;
+    // The request ended without a reward; the game may offer it again.
+    virtual void OnRewardMissed(RewardMiss /*why*/) {}
     std::weak_ptr<const int> LifeToken() const { return m_life; }
 
 protected:
@@ -171,6 +178,7 @@ private:
     IMobileRewardedVideo* m_sdk = nullptr;
     std::string m_unitId;
     ListenerRef m_listener;
+    bool m_rewarded = false;  // this show earned its reward before the close
     int m_order = 0;
 };
 
@@ -217,15 +225,20 @@ public:
     size_t RewardCount() const { return m_rewards.size(); }
     const std::vector<std::unique_ptr<IReward>>& Rewards() const { return m_rewards; }
 
-    // Shows one rewarded ad; listener->OnRewarded() follows once if it is earned.
-    // Nothing at all happens when no network has an ad.
+    // Shows one rewarded ad; listener->OnRewarded() follows once if it is earned,
+    // else listener->OnRewardMissed(): NoAd when no network has one ready (nothing
+    // happens at all while no network was added), ClosedEarly when it was cut short.
     void Show(IRewardAdListener* listener);
 
-    // From a network adapter: the ad earned its reward.
+    // From a network adapter: the ad earned its reward, or did not.
     void OnRewarded() override;
+    void OnRewardMissed(RewardMiss why) override;
     void UpdateAdManager(float dt) override;
 
     bool HasPendingReward() const { return m_rewardedTimer.has_value(); }
+    // An ad is on screen for a request: from a successful show until its reward or
+    // miss is known. The game leaves the back key to the ad meanwhile.
+    bool IsShowingAd() const { return m_showing; }
 
     // Rewards unsubscribe from their networks while those still exist.
     void OnDestroy() override { m_rewards.clear(); }
@@ -234,6 +247,8 @@ private:
     std::vector<std::unique_ptr<IReward>> m_rewards;  // insertion order
     ListenerRef m_rewardListener;
     std::optional<Chrono::Timer> m_rewardedTimer;
+    std::optional<RewardMiss> m_missed;  // told on the next frame
+    bool m_showing = false;
     std::vector<IReward*> m_candidates;  // working copy of one Show
 };
 

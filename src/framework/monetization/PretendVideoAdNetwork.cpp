@@ -128,6 +128,11 @@ void PretendVideoAdNetwork::Close() {
 
 void PretendVideoAdNetwork::OnFrame(float dt) {
     if (!m_timer) return;
+    // The back key closes the panel as its close control does.
+    if (GetWorld().GetInput().TakeBack()) {
+        Close();
+        return;
+    }
     if (m_timer->UpdateTimer(dt)) {
         RenderCountdown();
         return;

@@ -197,10 +197,18 @@ public:
     }
 
     // An empty segment array with the capacity of the last one played: Play reuses it.
+    // A playing tween is stopped first (Play would stop it), so that its array is the
+    // one handed out rather than a new one.
     std::vector<TweenLerpData> TakeSegmentBuffer() {
+        Stop();
         std::vector<TweenLerpData> buffer = std::move(m_spare);
         buffer.clear();
         return buffer;
+    }
+
+    // Room for n segments in the array the next Play reuses.
+    void ReserveSegments(size_t n) {
+        if (!m_playing) m_spare.reserve(n);
     }
 
     const T& Record() const { return m_values; }

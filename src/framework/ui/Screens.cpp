@@ -7,6 +7,7 @@
 #include "framework/core/QuillonEngine.h"
 #include "framework/generic/StringExt.h"
 #include "platform/Log.h"
+#include "platform/World.h"
 
 namespace Quillon::UI {
 
@@ -164,7 +165,18 @@ void CScreenManager::InitSceneController(Core::ISceneStarter& sceneStarter) {
 }
 
 void CScreenManager::UpdateSceneController(float dt) {
-    if (m_viewManager) m_viewManager->UpdateViewManager(dt);
+    if (!m_viewManager) return;
+    // A panel on top that closes on the back key takes it; other screens (a game's
+    // continue offer) leave it to their scene's controller.
+    const std::vector<IView*>& shown = m_viewManager->Showings();
+    Platform::Input& input = GetWorld().GetInput();
+    if (!shown.empty() && shown.back()->ViewData().m_closesOnBack && input.BackPending() &&
+        !m_viewManager->IsTransitioning()) {
+        input.TakeBack();
+        const std::string id = shown.back()->ViewData().m_viewId;
+        m_viewManager->SwitchView(id, false);
+    }
+    m_viewManager->UpdateViewManager(dt);
 }
 
 bool CScreenManager::ShowScreen(const std::string& screenId, bool flag) {

@@ -32,6 +32,7 @@ enum class ViewState : int32_t { WillAppear = 0, DidAppear = 1, WillDisappear = 
 struct ViewData {
     std::string m_viewId;
     bool m_isDefault = false;  // shown when the scene starts
+    bool m_closesOnBack = false;  // the back key hides it while it is on top (a panel)
 };
 
 struct ViewNavigatorData {

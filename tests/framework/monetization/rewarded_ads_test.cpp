@@ -21,7 +21,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct CountingListener : IRewardAdListener {
     int rewards = 0;
+    std::vector<RewardMiss> misses;
     void OnRewarded() override { ++rewards; }
+    void OnRewardMissed(RewardMiss why) override { misses.push_back(why); }
 };
 
 // A network placement that records the order in which it is asked.
@@ -96,6 +98,9 @@ TEST(AdRewardManager, TriesNetworksInShowOrderWithinOneRequest) {
         EXPECT_EQ(log, c.asked) << c.what;
         Step(manager, 30);
         EXPECT_EQ(game.rewards, 0) << c.what << ": showing is not earning";
+        // Only a request no network could show is told at once that no ad came.
+        const bool shown = (c.videoReady && c.asked.back() == "video") || (c.mobileReady && c.asked.back() == "mobile");
+        EXPECT_EQ(game.misses, shown ? std::vector<RewardMiss>{} : std::vector<RewardMiss>{RewardMiss::NoAd}) << c.what;
     }
 }
 
@@ -106,6 +111,7 @@ TEST(AdRewardManager, EmptyManagerDoesNothing) {
     manager.OnRewarded();  // a stray report: nobody asked
     Step(manager, 30);
     EXPECT_EQ(game.rewards, 0);
+    EXPECT_TRUE(game.misses.empty());
     EXPECT_FALSE(manager.HasPendingReward());
 }
 
@@ -159,10 +165,13 @@ TEST(VideoAdReward, OnlyAVideoWatchedToTheEndRewardsOncePerShow) {
 
     for (ShowResult early : {ShowResult::Skipped, ShowResult::Failed}) {
         manager.Show(&game);
+        const size_t before = game.misses.size();
         network.Report(early);
+        EXPECT_EQ(game.misses.size(), before) << "never from inside the network callback";
         Step(manager, 30);
         EXPECT_EQ(game.rewards, 0);
     }
+    EXPECT_EQ(game.misses, (std::vector<RewardMiss>{RewardMiss::ClosedEarly, RewardMiss::NoAd}));
 
     manager.Show(&game);
     EXPECT_EQ(network.shown.size(), 3u);
@@ -170,10 +179,13 @@ TEST(VideoAdReward, OnlyAVideoWatchedToTheEndRewardsOncePerShow) {
     network.Report(ShowResult::Finished);  // a duplicate report
     Step(manager, 30);
     EXPECT_EQ(game.rewards, 1);
+    EXPECT_EQ(game.misses.size(), 2u);
 
     network.ready = false;  // no fill
     manager.Show(&game);
     EXPECT_EQ(network.shown.size(), 3u);
+    Step(manager, 1);
+    EXPECT_EQ(game.misses.back(), RewardMiss::NoAd);
 }
 
 TEST(VideoAdReward, LeavesTheNetworkWhenDestroyed) {
@@ -206,12 +218,14 @@ TEST(AdMobReward, LoadsTrimmedUnitShowsWhenLoadedAndReloadsAfterClose) {
     Step(manager, 30);
     EXPECT_EQ(game.rewards, 0);
     EXPECT_EQ(sdk.loads.size(), 2u) << "a close asks for the next ad";
+    EXPECT_EQ(game.misses, std::vector<RewardMiss>{RewardMiss::ClosedEarly}) << "the new request replaced the one with no ad";
 
     manager.Show(&game);
     sdk.events->OnAdRewarded();
     sdk.events->OnAdClosed();
     Step(manager, 30);
     EXPECT_EQ(game.rewards, 1);
+    EXPECT_EQ(game.misses.size(), 1u) << "a rewarded close is no miss";
     EXPECT_EQ(sdk.loads.size(), 3u);
 }
 

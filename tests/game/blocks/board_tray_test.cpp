@@ -128,8 +128,8 @@ TEST(BlocksBoard, DropOffTheBoardSnapsBackToExactlyItsSlot) {
     EXPECT_EQ(piece->Object()->Parent(), s.drag);
     // It floats right of and above the finger.
     const Vector2 floating = BlocksScene::WorldOf(piece->ItemRect()) - s.fingers[0].Position();
-    EXPECT_NEAR(floating.x, 20.0f, 1e-3f);
-    EXPECT_NEAR(floating.y, 250.0f, 1e-3f);
+    EXPECT_NEAR(floating.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(floating.y, 125.0f, 1e-3f);
     EXPECT_FLOAT_EQ(piece->m_parentImages->localScale.x, s.host.gridRatio);
     EXPECT_FLOAT_EQ(Alpha(piece), BlocksSelectItem::kFadedAlpha);
     // Far below the board: no cell within the capture radius.
@@ -238,9 +238,9 @@ TEST(BlocksTray, RotationModeByTapRotatesOnShortSlidesAndEndsAtTheNextPlacement)
     s.Step();
     EXPECT_TRUE(line->m_tweenRotate->Object()->ActiveSelf());
 
-    // A slide of 80 units is still a tap: the piece turns and stays in its slot.
+    // A slide of 40 units is still a tap: the piece turns and stays in its slot.
     const Vector2 cell1Before = line->GetImages()[1]->Rect().anchoredPosition;
-    s.Tap(line->Object(), {0, 80});
+    s.Tap(line->Object(), {0, 40});
     EXPECT_EQ(line->RotationIndex(), 1);
     EXPECT_FALSE(line->IsDragging());
     EXPECT_EQ(line->Object()->Parent(), s.tray->m_parentActive->Owner());
@@ -255,11 +255,11 @@ TEST(BlocksTray, RotationModeByTapRotatesOnShortSlidesAndEndsAtTheNextPlacement)
     EXPECT_EQ(line->RotationIndex(), 0);
     s.Step(2);
 
-    // Beyond 100 units the slide becomes a drag.
+    // Beyond 50 units the slide becomes a drag.
     s.Press(line);
-    s.MoveTo(s.fingers[0].Position() + Vector2{0, 60}, 0, 1);
+    s.MoveTo(s.fingers[0].Position() + Vector2{0, 30}, 0, 1);
     EXPECT_FALSE(line->IsDragging());
-    s.MoveTo(s.fingers[0].Position() + Vector2{0, 60}, 0, 1);
+    s.MoveTo(s.fingers[0].Position() + Vector2{0, 30}, 0, 1);
     EXPECT_TRUE(line->IsDragging());
     EXPECT_FALSE(line->m_tweenRotate->Object()->ActiveSelf());
     s.HoverOver(line, BlocksScene::WorldOf(s.Cell(0, 0)->ItemRect()));

@@ -107,7 +107,8 @@ BoardRules::Placement BlocksGrid::Collide(const GridSelectData& data, const Plat
     // The anchor: the nearest playable cell within the capture radius, the earliest on ties.
     const Vector2 point = rect.WorldPosition();
     BlocksGridItem* anchor = nullptr;
-    float best = kCaptureRadius;
+    const float scale = Object()->Rect().LossyScale().x;
+    float best = kCaptureRadius * (scale > 0.0f ? scale : 1.0f);
     for (BlocksGridItem* cell : m_grids) {
         if (!cell->Playable()) continue;
         const float d = Vector2::Distance(cell->ItemRect()->WorldPosition(), point);

@@ -35,8 +35,9 @@ using PredicateLine = std::function<bool(const BlocksGridItem&)>;
 
 class BlocksGrid : public Platform::SceneComponent {
 public:
-    // A piece's first cell must come this close (world units, strictly) to a cell.
-    static constexpr float kCaptureRadius = 100.0f;
+    // A piece's first cell must come this close (strictly) to a cell: reference-canvas
+    // units, scaled on screen with the board.
+    static constexpr float kCaptureRadius = 50.0f;
 
     // Scene set-up.
     Platform::SceneObject* m_cellTemplate = nullptr;

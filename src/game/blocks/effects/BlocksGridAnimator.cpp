@@ -82,7 +82,12 @@ BlocksGridAnimator::AnimatedCell::AnimatedCell(BlocksGridItem* cell, int sourceC
       source(sourceCell),
       scale(Tw::TargetType::Rect, cell ? cell->Object() : nullptr, std::string()),
       fade(Tw::TargetType::Image, FilledObject(cell), std::string()),
-      color(Tw::TargetType::Image, FilledObject(cell), std::string()) {}
+      color(Tw::TargetType::Image, FilledObject(cell), std::string()) {
+    // Room for the longest animation of each kind now, so that no later play allocates.
+    scale.ReserveSegments(kMaxScaleSteps);
+    fade.ReserveSegments(1);
+    color.ReserveSegments(1);
+}
 
 float BlocksGridAnimator::AnimatedCell::YSign() const {
     const Platform::UiRect* rect = item ? item->ItemRect() : nullptr;

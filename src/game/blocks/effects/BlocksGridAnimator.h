@@ -146,6 +146,8 @@ protected:
         float duration = 0.0f;
         float delay = 0.0f;
     };
+    // The most steps any animator plays on one cell (the five-step place bounce).
+    static constexpr size_t kMaxScaleSteps = 5;
     void PlayScale(AnimatedList& list, AnimatedCell& cell, std::initializer_list<ScaleStep> steps);
     void PlayFade(AnimatedList& list, AnimatedCell& cell, float alpha, float duration, float delay);
     void PlayColor(AnimatedList& list, AnimatedCell& cell, Platform::Color color, float duration, float delay);

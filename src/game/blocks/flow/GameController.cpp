@@ -66,7 +66,31 @@ void GameController::StartSceneController(Quillon::Core::ISceneStarter&) {
 
 void GameController::UpdateSceneController(float dt) {
     RetryScreens();
+    // An ad on screen has the back key to itself.
+    Platform::Input& input = GetWorld().GetInput();
+    if (input.BackPending() && !(m_rewardManager && m_rewardManager->IsShowingAd())) {
+        input.TakeBack();
+        OnBack();
+    }
     UpdateScene(dt);
+}
+
+// The back key: the continue offer is declined, anything else goes to the lobby
+// the way the Home button does (everything saved first).
+void GameController::OnBack() {
+    if (m_leaving) return;
+    Quillon::UI::CViewManager* views = m_screenManager ? m_screenManager->ViewManager() : nullptr;
+    Quillon::UI::IView* offer = views ? views->FindView(Constants::ScreenGameContinue) : nullptr;
+    if (m_isGameOver && !m_isEnded && offer && offer->Visible()) {
+        if (m_UIController) m_UIController->Decline();
+        return;
+    }
+    m_leaving = true;
+    if (m_UIController) {
+        m_UIController->Home();
+    } else {
+        OnHome();
+    }
 }
 
 void GameController::OnScored(int score, Platform::Vector2 pos, bool playSfx) {
@@ -103,6 +127,11 @@ void GameController::OnRewarded() {
     if (!m_isGameOver || m_isEnded) return;
     RequestScreen(Constants::ScreenGameContinue, false);
     ResetScene();
+}
+
+void GameController::OnRewardMissed(Quillon::Monetization::RewardMiss why) {
+    if (!m_isGameOver || m_isEnded) return;
+    if (m_UIController) m_UIController->OnRewardMissed(why);
 }
 
 void GameController::OnEnded() {

@@ -67,6 +67,8 @@ public:
     void UpdateSceneController(float dt) override;
     // The ad was watched to its reward: play goes on with the score kept.
     void OnRewarded() override;
+    // The ad earned nothing: the continue stays on offer.
+    void OnRewardMissed(Quillon::Monetization::RewardMiss why) override;
 
     // Adds points; reaching the old best counts as a new best.
     virtual void OnScored(int score, Platform::Vector2 pos, bool playSfx);
@@ -81,6 +83,8 @@ public:
     // Both save first, then change scene behind the transition cover.
     void OnRestart();
     void OnHome();
+    // The back key (Esc): declines the continue offer, else goes home as OnHome.
+    void OnBack();
     // Opens the game's store page (the game system's configured link).
     void RateGame();
     // Writes every persister's file.
@@ -121,6 +125,7 @@ protected:
     bool m_isNewBest = false;
     bool m_isGameOver = false;
     bool m_isEnded = false;
+    bool m_leaving = false;  // the back key sent the player home already
 
 private:
     struct ScreenRequest {

@@ -4,6 +4,7 @@
 
 #include "game/blocks/BlocksGameSfxController.h"
 #include "game/blocks/BlocksPersister.h"
+#include "game/blocks/PlayerTexts.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/blocks/flow/GameController.h"
 #include "platform/Log.h"
@@ -24,14 +25,21 @@ void BlocksButton::InitButton() {
     m_pointerTrigger->On(Platform::PointerEventType::Up, "blocks_button", [this](const Platform::PointerEvent&) { OnPointerUp(); });
 }
 
+// The tint darkens the colour the picture had and keeps its alpha, so a clear hit
+// area stays invisible while pressed and gets its own colour back on release.
 void BlocksButton::OnPointerDown() {
-    if (m_image) m_image->color = kPressedTint;
+    if (!m_image) return;
+    if (!m_pressed) m_restColor = m_image->color;
+    m_pressed = true;
+    m_image->color = {m_restColor.r * kPressedTint.r, m_restColor.g * kPressedTint.g, m_restColor.b * kPressedTint.b,
+                      m_restColor.a};
 }
 
 void BlocksButton::OnPointerUp() { ResetColor(); }
 
 void BlocksButton::ResetColor() {
-    if (m_image) m_image->color = Platform::Color::White();
+    if (m_image && m_pressed) m_image->color = m_restColor;
+    m_pressed = false;
 }
 
 // ---- BlocksUIController ----
@@ -47,6 +55,7 @@ BlocksUIController::BlocksUIController(const BlocksUIController& o)
       m_txtContinueCountdown(o.m_txtContinueCountdown),
       m_txtLineCompleteScore(o.m_txtLineCompleteScore),
       m_txtNoThanks(o.m_txtNoThanks),
+      m_txtAdNote(o.m_txtAdNote),
       m_imgEndNewBest(o.m_imgEndNewBest),
       m_tweenTxtLineComplete(o.m_tweenTxtLineComplete),
       m_loadingGauge(o.m_loadingGauge),
@@ -68,6 +77,7 @@ void BlocksUIController::RemapRefs(const Platform::CloneMap& map) {
     map.Remap(m_txtContinueCountdown);
     map.Remap(m_txtLineCompleteScore);
     map.Remap(m_txtNoThanks);
+    map.Remap(m_txtAdNote);
     map.Remap(m_imgEndNewBest);
     map.Remap(m_tweenTxtLineComplete);
     map.Remap(m_loadingGauge);
@@ -191,14 +201,28 @@ void BlocksUIController::SetContinueTimer() {
     ShowCountdown(static_cast<int>(m_continueCountdown));
     if (m_loadingGauge) m_loadingGauge->fillAmount = 1.0f;
     if (m_txtNoThanks) m_txtNoThanks->alpha = 0.0f;
+    if (m_txtAdNote) m_txtAdNote->text.clear();
     if (m_noThanksTextTweener) m_noThanksTextTweener->PlayExistingTween("tw_show");
     if (m_sfxController) m_sfxController->PlayClock(true);
 }
 
 void BlocksUIController::ContinuePlaying() {
-    if (m_controller) m_controller->ContinuePlaying();
+    const float left = CountdownLeft();
+    if (m_txtAdNote) m_txtAdNote->text.clear();
     DropCountdown();
+    m_countdownAtAd = left;
     if (m_sfxController) m_sfxController->PlayClock(false);
+    if (m_controller) m_controller->ContinuePlaying();
+}
+
+void BlocksUIController::OnRewardMissed(Quillon::Monetization::RewardMiss why) {
+    if (m_countdownAtAd <= 0.0f) return;  // no countdown was stopped for an ad
+    m_timerContinue.emplace(m_countdownAtAd);
+    m_countdownAtAd = 0.0f;
+    if (m_txtAdNote)
+        m_txtAdNote->text =
+            why == Quillon::Monetization::RewardMiss::ClosedEarly ? Texts::kRewardNeedsWholeVideo : Texts::kNoVideoNow;
+    if (m_sfxController) m_sfxController->PlayClock(true);
 }
 
 void BlocksUIController::Decline() {
@@ -272,7 +296,10 @@ void BlocksUIController::Act(HudAction action) {
     }
 }
 
-void BlocksUIController::DropCountdown() { m_timerContinue.reset(); }
+void BlocksUIController::DropCountdown() {
+    m_timerContinue.reset();
+    m_countdownAtAd = 0.0f;
+}
 
 void BlocksUIController::ShowCountdown(int seconds) {
     if (seconds == m_shownCountdown) return;

@@ -14,6 +14,8 @@
 //                                         on the "continue" screen
 //   m_txtNoThanks                         the decline group (UiAlphaGroup) of "continue";
 //                                         tweens with the id "tw_show" under it fade it in
+//   m_txtAdNote                           a line on "continue", empty until an ad ends
+//                                         without its reward and says why
 //   m_txtEndScore, m_txtHighEndScore, m_imgEndNewBest   on the "end" screen
 //   m_highScoreAnimation                  the celebration object, kept hidden; tweens
 //                                         under it with the ids "tw_highscore" (played
@@ -37,6 +39,7 @@
 #include <vector>
 
 #include "framework/generic/Timer.h"
+#include "framework/monetization/Monetization.h"
 #include "framework/tween/CTweens.h"
 #include "framework/tween/TweenChainer.h"
 #include "framework/tween/TweenComponents.h"
@@ -54,6 +57,7 @@ class GameController;
 // Press feedback: the picture is tinted grey while the pointer is down on it.
 class BlocksButton : public Platform::Component<BlocksButton> {
 public:
+    // Multiplies the picture's colour while pressed (alpha untouched).
     static constexpr Platform::Color kPressedTint{0.6f, 0.6f, 0.6f, 1.0f};
 
     // Scene set-up: the picture to tint; the object's own UiImage when not set.
@@ -71,6 +75,8 @@ public:
 
 private:
     Platform::UiEventTrigger* m_pointerTrigger = nullptr;
+    Platform::Color m_restColor = Platform::Color::White();  // the colour before the press
+    bool m_pressed = false;
 };
 
 // What a button of the end or continue screen does when clicked.
@@ -98,6 +104,7 @@ public:
     Platform::UiText* m_txtContinueCountdown = nullptr;
     Platform::UiText* m_txtLineCompleteScore = nullptr;
     Platform::UiAlphaGroup* m_txtNoThanks = nullptr;
+    Platform::UiText* m_txtAdNote = nullptr;
     Platform::SceneObject* m_imgEndNewBest = nullptr;
     Quillon::Tween::TweenFade* m_tweenTxtLineComplete = nullptr;
     Platform::UiImage* m_loadingGauge = nullptr;
@@ -135,6 +142,9 @@ public:
     void RateGame();
     // Stops the countdown where it stands and asks for the rewarded ad.
     void ContinuePlaying();
+    // The ad ended without its reward: the countdown goes on from where it stood and
+    // the panel says why; Continue and the decline still work.
+    void OnRewardMissed(Quillon::Monetization::RewardMiss why);
     // The decline control of the continue screen: the game ends.
     void Decline();
 
@@ -162,6 +172,7 @@ private:
     std::unique_ptr<Quillon::Tween::CTweenChainer> m_noThanksTextTweener;
     std::unique_ptr<Quillon::Tween::CTweenChainer> m_chainer;
     std::optional<Quillon::Chrono::Timer> m_timerContinue;
+    float m_countdownAtAd = 0.0f;  // seconds left when the ad was asked for; 0: none asked
     std::optional<Quillon::Chrono::Timer> m_timerGameOver;
     std::optional<Quillon::Tween::CTweenNumber> m_tweenScore;
     bool m_scoreCounting = false;  // m_tweenScore is kept after its count ends

@@ -185,9 +185,14 @@ void BlocksSelectItem::OnPointerUp(const PointerEvent& /*ev*/) {
     if (CanRotate()) Rotate(false);
 }
 
+float BlocksSelectItem::DragScale() const {
+    const float s = m_activeParent ? m_activeParent->Rect().LossyScale().x : 1.0f;
+    return s > 0.0f ? s : 1.0f;
+}
+
 void BlocksSelectItem::FollowPointer(Vector2 world) {
     m_pointer = world;
-    Object()->Rect().SetWorldPosition(world + kDragOffset);
+    Object()->Rect().SetWorldPosition(world + kDragOffset * DragScale());
 }
 
 void BlocksSelectItem::OnSwiping(const PointerEvent& ev) {
@@ -201,7 +206,7 @@ void BlocksSelectItem::OnSwiping(const PointerEvent& ev) {
         return;
     }
     // In rotation mode a short slide is still a tap.
-    if (IsRotatable() && Vector2::Distance(world, Object()->Rect().WorldPosition()) <= m_minDistanceToDrag) return;
+    if (IsRotatable() && Vector2::Distance(world, Object()->Rect().WorldPosition()) <= DragStartDistance()) return;
     // One drag at a time.
     if (!m_select->BeginDrag(*this)) return;
     m_isDragging = true;

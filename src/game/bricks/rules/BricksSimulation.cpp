@@ -10,88 +10,28 @@ namespace Fernwick::Blocks {
 
 namespace {
 
-struct SlideMove {
-    int brick = -1;
-    int column = -1;
-};
-
-class BricksBot {
-public:
-    void Reset(BotKind kind, uint64_t seed) {
-        m_kind = kind;
-        m_rand.Seed(seed);
-    }
-
-    // The next slide, or none when no settled brick can move.
-    bool Choose(const BricksFallGame& g, SlideMove& out) {
-        Collect(g);
-        if (m_count == 0) return false;
-        out = m_kind == BotKind::Random ? m_moves[size_t(m_rand.Range(0, m_count))] : PickGreedy(g);
-        return true;
-    }
-
-private:
-    // Every (brick, column) a slide can reach, the start column excluded.
-    void Collect(const BricksFallGame& g) {
-        m_count = 0;
-        const BricksWell& w = g.Well();
-        for (int i = 0; i < kBrickPoolSize; ++i) {
-            if (!g.CanPress(i)) continue;
-            const BrickRecord& b = w.Brick(i);
-            const int lo = w.ReachLeft(i), hi = w.ReachRight(i);
-            for (int x = lo; x <= hi; ++x)
-                if (x != b.startX && m_count < int(m_moves.size())) m_moves[size_t(m_count++)] = SlideMove{i, x};
+// Points, a low stack and few covered holes.
+double Evaluate(const BricksWell& w, int points) {
+    int height = 0, holes = 0, filled = 0;
+    for (int x = 0; x < kWellCols; ++x) {
+        bool covered = false;
+        for (int y = 0; y < kWellRows; ++y) {
+            const bool full = w.Cell(y, x) >= 0;
+            if (full && !covered) {
+                covered = true;
+                height = std::max(height, kWellRows - y);
+            }
+            if (full) ++filled;
+            if (!full && covered) ++holes;
         }
     }
-
-    // One ply: the slide resolved up to the next spawn (which it does not peek at).
-    SlideMove PickGreedy(const BricksFallGame& g) {
-        SlideMove best = m_moves[0];
-        double bestValue = -1e300;
-        for (int i = 0; i < m_count; ++i) {
-            m_trial = g;
-            m_trial.Slide(m_moves[size_t(i)].brick, m_moves[size_t(i)].column);
-            while (m_trial.Phase() != BricksPhase::Settled && m_trial.Phase() != BricksPhase::GameOver &&
-                   m_trial.Phase() != BricksPhase::PlayerTurn && m_trial.Advance()) {
-            }
-            const double value = Evaluate(m_trial.Well(), m_trial.Score() - g.Score());
-            if (value > bestValue) {
-                bestValue = value;
-                best = m_moves[size_t(i)];
-            }
-        }
-        return best;
-    }
-
-    // Points, a low stack and few covered holes.
-    static double Evaluate(const BricksWell& w, int points) {
-        int height = 0, holes = 0, filled = 0;
-        for (int x = 0; x < kWellCols; ++x) {
-            bool covered = false;
-            for (int y = 0; y < kWellRows; ++y) {
-                const bool full = w.Cell(y, x) >= 0;
-                if (full && !covered) {
-                    covered = true;
-                    height = std::max(height, kWellRows - y);
-                }
-                if (full) ++filled;
-                if (!full && covered) ++holes;
-            }
-        }
-        return 2.0 * points - 1.5 * height - 2.0 * holes - 0.3 * filled;
-    }
-
-    BotKind m_kind = BotKind::Random;
-    Quillon::Random m_rand;
-    std::array<SlideMove, kBrickPoolSize * kWellCols> m_moves{};
-    int m_count = 0;
-    BricksFallGame m_trial;
-};
+    return 2.0 * points - 1.5 * height - 2.0 * holes - 0.3 * filled;
+}
 
 // A game and a bot, reused from game to game.
 struct BricksPlayer {
     BricksFallGame g;
-    BricksBot bot;
+    BricksSlideBot bot;
 
     GameResult Play(uint64_t seed, BotKind kind, bool allowContinue, int64_t maxMoves) {
         GameResult r;
@@ -111,7 +51,7 @@ struct BricksPlayer {
                 r.capped = true;
                 break;
             }
-            SlideMove m;
+            BricksSlideBot::Move m;
             if (!bot.Choose(g, m) || !g.Slide(m.brick, m.column).moved) {
                 r.stalled = true;
                 break;
@@ -135,6 +75,48 @@ struct BricksPlayer {
 };
 
 }  // namespace
+
+void BricksSlideBot::Reset(BotKind kind, uint64_t seed) {
+    m_kind = kind;
+    m_rand.Seed(seed);
+}
+
+bool BricksSlideBot::Choose(const BricksFallGame& g, Move& out) {
+    Collect(g);
+    if (m_count == 0) return false;
+    out = m_kind == BotKind::Random ? m_moves[size_t(m_rand.Range(0, m_count))] : PickGreedy(g);
+    return true;
+}
+
+void BricksSlideBot::Collect(const BricksFallGame& g) {
+    m_count = 0;
+    const BricksWell& w = g.Well();
+    for (int i = 0; i < kBrickPoolSize; ++i) {
+        if (!g.CanPress(i)) continue;
+        const BrickRecord& b = w.Brick(i);
+        const int lo = w.ReachLeft(i), hi = w.ReachRight(i);
+        for (int x = lo; x <= hi; ++x)
+            if (x != b.startX && m_count < int(m_moves.size())) m_moves[size_t(m_count++)] = Move{i, x};
+    }
+}
+
+BricksSlideBot::Move BricksSlideBot::PickGreedy(const BricksFallGame& g) {
+    Move best = m_moves[0];
+    double bestValue = -1e300;
+    for (int i = 0; i < m_count; ++i) {
+        m_trial = g;
+        m_trial.Slide(m_moves[size_t(i)].brick, m_moves[size_t(i)].column);
+        while (m_trial.Phase() != BricksPhase::Settled && m_trial.Phase() != BricksPhase::GameOver &&
+               m_trial.Phase() != BricksPhase::PlayerTurn && m_trial.Advance()) {
+        }
+        const double value = Evaluate(m_trial.Well(), m_trial.Score() - g.Score());
+        if (value > bestValue) {
+            bestValue = value;
+            best = m_moves[size_t(i)];
+        }
+    }
+    return best;
+}
 
 GameResult PlayBricksGame(uint64_t seed, BotKind bot, bool allowContinue, int64_t maxMoves) {
     auto player = std::make_unique<BricksPlayer>();

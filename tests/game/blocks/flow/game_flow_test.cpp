@@ -200,7 +200,7 @@ TEST_F(SquareGame, TheCountdownRunningOutEndsTheGameAndTheCountStartsAtOnce) {
     EXPECT_EQ(game.Persister()->HighScore(), 1000);
 }
 
-TEST_F(SquareGame, WithoutAnAdContinueDoesNothingAndDeclineEndsTheGame) {
+TEST_F(SquareGame, WithoutAnAdTheCountdownRunsOnAndDeclineEndsTheGame) {
     Begin(1000);
     ASSERT_NE(game.AdNetwork(), nullptr);
     game.AdNetwork()->m_hasFill = false;
@@ -210,11 +210,14 @@ TEST_F(SquareGame, WithoutAnAdContinueDoesNothingAndDeclineEndsTheGame) {
     ASSERT_TRUE(game.Visible(game.scene.continueScreen));
     game.Seconds(2.0f);  // the decline group has faded in
 
+    const float left = ui.CountdownLeft();
     game.Tap(game.scene.continueButton);
     EXPECT_FALSE(game.AdNetwork()->IsShowing());
-    EXPECT_FALSE(ui.IsCountdownRunning()) << "the countdown stops even without an ad";
-    game.Seconds(12.0f);
-    EXPECT_TRUE(game.Visible(game.scene.continueScreen)) << "waits for the player";
+    game.Frames(2);
+    ASSERT_TRUE(ui.IsCountdownRunning()) << "no ad: the ring runs on instead of freezing";
+    EXPECT_LE(ui.CountdownLeft(), left);
+    EXPECT_GT(ui.CountdownLeft(), left - 0.5f);
+    EXPECT_TRUE(game.Visible(game.scene.continueScreen)) << "the offer stays open";
     EXPECT_FALSE(game.scene.controller->IsEnded());
     EXPECT_TRUE(game.scene.controller->IsGameOver());
 
