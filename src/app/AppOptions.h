@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 
+#include "framework/locale/LocaleCode.h"
 #include "platform/Math.h"
 #include "platform/World.h"
 
@@ -38,6 +39,7 @@ struct AppOptions {
     std::string dumpState;  // what the player sees after the last frame, as JSON
     bool autoplay = false;  // a bot plays through pointer events
     std::optional<std::string> promoUrl;  // the cross-promo catalogue address (empty: none)
+    std::string lang;       // a language id for this run only (screenshots, tests); empty: the usual choice
 
     uint64_t FrameLimit() const { return frames ? *frames : (headless ? kHeadlessFrames : 0); }
 };
@@ -159,6 +161,15 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
             ->check(CLI::Validator(
                 [](std::string& s) { return AppCli::IsPromoUrl(s) ? std::string() : "must be an http:// or https:// address"; },
                 "URL"));
+    app.add_option("--lang", o.lang, "Language for this run: " + Quillon::Locale::LocaleCodeList())
+        ->transform(CLI::Validator(
+            [](std::string& s) {
+                const auto code = Quillon::Locale::LocaleCodeFromName(s);
+                if (!code) return "unknown language \"" + s + "\"; codes: " + Quillon::Locale::LocaleCodeList();
+                s = std::string(Quillon::Locale::LocaleCodeName(*code));
+                return std::string();
+            },
+            "CODE"));
 
     std::ostringstream out, err;
     try {

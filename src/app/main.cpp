@@ -32,6 +32,7 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
     c.simulatedClock = o.seed.has_value();
     c.sound = !o.headless;
     c.platform = o.platform;
+    c.language = o.lang;
     c.pointerDevices = o.replay.empty() && !o.autoplay;
     // The first scene's background, shown while that scene is built.
     c.firstPicture = "sprites/lobby_background.png";

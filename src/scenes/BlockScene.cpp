@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/core/SceneStarter.h"
+#include "framework/locale/LocaleSceneManager.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksGameSfxController.h"
 #include "game/blocks/Constants.h"
@@ -75,6 +76,8 @@ constexpr Vector2 kGaugeReadySize{122, 122};
 
 // Tutorial hand: its pivot is the fingertip.
 constexpr Vector2 kHandSize{120, 130};
+constexpr Vector2 kHintPos{0, kBoardArea.y * 0.5f + 22};  // over the board, under the top bar
+constexpr Vector2 kHintSize{500, 40};
 constexpr Vector2 kHandPivot{30.0f / 120.0f, 1.0f - 18.0f / 130.0f};
 
 const std::array<const char*, kGridColorCount> kColourNames = {"red",  "green",    "blue",  "yellow", "pink",
@@ -191,8 +194,11 @@ void Builder::Build() {
     auto* screens = screensObj->AddComponent<Quillon::UI::CScreenManager>();
     screens->m_viewComponents = m_hud->Screens();
 
+    auto* locale = world.CreateObject("Locale")->AddComponent<Quillon::Locale::LocaleSceneManager>();
+    locale->m_root = m_canvas;
+
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
-        m_controllerObj, screensObj};
+        m_controllerObj, screensObj, locale->Object()};
 }
 
 UiImage* Builder::CellPicture(SceneObject* tpl, const char* name, const std::string& sprite, bool shown) {
@@ -369,6 +375,12 @@ void Builder::Hand(SceneObject* column) {
     hand->Rect().pivot = kHandPivot;
     hand->Object()->SetActive(false);
     m_tutorial->m_tutorialHand = &hand->Rect();
+    // What to do, over the board, while the hand shows it.
+    UiText* hint = kit.LocText(space, "TutorialHint", "tutorial_drag", kHintPos, kHintSize, 24, TextStyle::Number);
+    hint->Object()->SetActive(false);
+    auto* show = space->AddComponent<ShowWhileActive>();
+    show->m_target = hand->Object();
+    show->m_shown = hint->Object();
     m_fit->m_objectToScale.push_back(&space->Rect());
 }
 

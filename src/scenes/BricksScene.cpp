@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/core/SceneStarter.h"
+#include "framework/locale/LocaleSceneManager.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksGameSfxController.h"
 #include "game/blocks/effects/BlocksParticleController.h"
@@ -45,6 +46,8 @@ constexpr Vector2 kWarningSize{480, 180};
 constexpr Vector2 kHandOrigin{8, 138};
 constexpr Vector2 kHandSize{120, 130};
 constexpr Vector2 kHandPivot{30.0f / 120.0f, 1.0f - 18.0f / 130.0f};
+constexpr Vector2 kHintPos{0, kWellAbove + 30};  // over the frame, under the top bar
+constexpr Vector2 kHintSize{500, 36};
 
 // Colour names of the brick pictures, in the game's colour order.
 constexpr std::array<const char*, 6> kColours = {"red", "green", "blue", "yellow", "pink", "purple"};
@@ -130,8 +133,10 @@ void Builder::Build() {
     SceneObject* screensObj = world.CreateObject("ScreenManager");
     auto* screens = screensObj->AddComponent<Quillon::UI::CScreenManager>();
     screens->m_viewComponents = m_hud->Screens();
+    auto* locale = world.CreateObject("Locale")->AddComponent<Quillon::Locale::LocaleSceneManager>();
+    locale->m_root = m_canvas;
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
-        m_controllerObj, screensObj};
+        m_controllerObj, screensObj, locale->Object()};
 }
 
 void Builder::Pictures() {
@@ -248,6 +253,12 @@ void Builder::Hand(SceneObject* root) {
     hand->Rect().pivot = kHandPivot;
     hand->Object()->SetActive(false);
     m_tutorial->m_tutorialHand = &hand->Rect();
+    // What to do, over the well, while the hand shows it.
+    UiText* hint = kit.LocText(root, "TutorialHint", "tutorial_slide", kHintPos, kHintSize, 24, TextStyle::Number);
+    hint->Object()->SetActive(false);
+    auto* show = space->AddComponent<ShowWhileActive>();
+    show->m_target = hand->Object();
+    show->m_shown = hint->Object();
 }
 
 }  // namespace

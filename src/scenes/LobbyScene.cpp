@@ -6,6 +6,7 @@
 
 #include "framework/core/QuillonEngine.h"
 #include "framework/core/SceneStarter.h"
+#include "framework/locale/LocaleSceneManager.h"
 #include "framework/serialization/GamePersisters.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksPersister.h"
@@ -77,8 +78,14 @@ constexpr Vector2 kPanelSize{440, 520};
 constexpr float kRibbonY = 209;
 constexpr Vector2 kSwitchSize{104, 104};
 constexpr float kSwitchColumn = 96;
-constexpr float kSwitchRows[2] = {74, -136};
-constexpr float kSwitchLabelDy = -72;
+constexpr float kSwitchRows[2] = {118, -22};
+constexpr float kSwitchLabelDy = -70;
+// Two rows under the switches: a name, then a pill (the language; analytics on or off).
+constexpr float kRowYs[2] = {-146, -210};
+constexpr float kRowLabelX = -100;
+constexpr Vector2 kRowLabelSize{170, 40};
+constexpr float kPillX = 92;
+constexpr Vector2 kPillSize{196, 60};
 
 // The lobby's operation behind each mode's card, by game index.
 constexpr std::array<void (BlocksLobby::*)(), kModeCount> kModeButtons = {
@@ -153,19 +160,36 @@ SettingsParts SettingsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSett
     kit.Scale(p, "onshowscreen",
               {ScaleTo({0.7f, 0.7f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.28f, Easing::OutBack)});
     kit.Scale(p, "onhidescreen", {ScaleTo({0.8f, 0.8f}, 0.15f, Easing::InQuad)});
-    kit.Text(p, "title", "Settings", {0, kRibbonY + 2}, {340, 60}, 38, TextStyle::Title);
+    kit.LocText(p, "title", "settings_title", {0, kRibbonY + 2}, {340, 60}, 38, TextStyle::Title);
 
-    auto button = [&](const char* name, const char* sprite, const char* label, Vector2 at) {
+    auto button = [&](const char* name, const char* sprite, const char* labelId, Vector2 at) {
         SceneObject* b = kit.Button(p, name, sprite, at, kSwitchSize);
         lobby->m_buttons.push_back(b->AddComponent<BlocksButton>());
-        kit.Text(p, std::string(name) + "_label", label, at + Vector2{0, kSwitchLabelDy}, {180, 32}, 22,
-                 TextStyle::InkBold);
+        kit.LocText(p, std::string(name) + "_label", labelId, at + Vector2{0, kSwitchLabelDy}, {184, 32}, 22,
+                    TextStyle::InkBold);
         return b;
     };
-    SceneObject* sfx = button(kSfxButton, "btn_sound_on", "Sound", {-kSwitchColumn, kSwitchRows[0]});
-    SceneObject* bgm = button(kBgmButton, "btn_music_on", "Music", {kSwitchColumn, kSwitchRows[0]});
-    SceneObject* more = button(kMoreGamesButton, "btn_more_games", "More games", {-kSwitchColumn, kSwitchRows[1]});
-    SceneObject* mail = button(kMailButton, "btn_mail", "Support", {kSwitchColumn, kSwitchRows[1]});
+    SceneObject* sfx = button(kSfxButton, "btn_sound_on", "settings_sound", {-kSwitchColumn, kSwitchRows[0]});
+    SceneObject* bgm = button(kBgmButton, "btn_music_on", "settings_music", {kSwitchColumn, kSwitchRows[0]});
+    SceneObject* more =
+        button(kMoreGamesButton, "btn_more_games", "settings_more_games", {-kSwitchColumn, kSwitchRows[1]});
+    SceneObject* mail = button(kMailButton, "btn_mail", "settings_support", {kSwitchColumn, kSwitchRows[1]});
+
+    auto row = [&](int index, const char* labelId, const char* name, const char* sprite, const char* pillId) {
+        const float y = kRowYs[index];
+        kit.LocText(p, std::string(name) + "_label", labelId, {kRowLabelX, y}, kRowLabelSize, 22, TextStyle::InkBold);
+        SceneObject* pill = kit.Button(p, name, sprite, {kPillX, y}, kPillSize);
+        lobby->m_buttons.push_back(pill->AddComponent<BlocksButton>());
+        UiText* text = kit.LocText(pill, "label", pillId, {0, 3}, {kPillSize.x - 28, 36}, 24, TextStyle::Light);
+        return std::pair{pill, text};
+    };
+    // A tap on the language pill moves to the next language; the other switches analytics.
+    SceneObject* language = row(0, "settings_language", kLanguageButton, "btn_wide_blue", "language_name").first;
+    SceneKit::OnClick(language, [settings] { settings->NextLanguage(); });
+    auto [analytics, analyticsText] = row(1, "settings_analytics", kAnalyticsButton, "btn_wide_green", "switch_on");
+    settings->m_imgAnalytics = analytics->GetComponent<UiImage>();
+    settings->m_txtAnalytics = analyticsText->Object()->GetComponent<Quillon::Locale::LocaleText>();
+    SceneKit::OnClick(analytics, [settings] { settings->ToggleAnalytics(); });
     // The "off" look lies over the switch and lets the press through to it.
     UiImage* sfxOff = kit.Image(sfx, "off", "btn_sound_off", {}, kSwitchSize);
     sfxOff->Rect().Stretch();
@@ -290,8 +314,11 @@ void BuildLobby(World& world, const SetupOptions& options) {
     lobby->m_particle = sky;
     lobby->m_mainUiScaler = canvas->GetComponent<Platform::UiScaler>();
 
+    auto* locale = world.CreateObject("Locale", controllers)->AddComponent<Quillon::Locale::LocaleSceneManager>();
+    locale->m_root = canvas;
+
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
-        controllers, settings->Object(), screens->Object(), intro->Object()};
+        controllers, settings->Object(), screens->Object(), intro->Object(), locale->Object()};
 }
 
 }  // namespace Fernwick::Blocks::Scenes

@@ -17,6 +17,8 @@ inline constexpr const char* kBgmButton = "bgm";
 inline constexpr const char* kMailButton = "mail";
 inline constexpr const char* kMoreGamesButton = "more_games";
 inline constexpr const char* kCloseSettingsButton = "close_settings";
+inline constexpr const char* kLanguageButton = "language";
+inline constexpr const char* kAnalyticsButton = "analytics";
 inline constexpr const char* kSettingsScreen = "settings";        // the screen's id
 inline constexpr const char* kSettingsPanel = "SettingsScreen";  // its object
 // How long the intro covers the lobby.

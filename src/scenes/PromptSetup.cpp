@@ -4,6 +4,7 @@
 #include "crosspromo/CrossPromoManager.h"
 #include "crosspromo/CrossPromoPopup.h"
 #include "framework/core/QuillonEngine.h"
+#include "framework/locale/LocaleRefresher.h"
 #include "game/blocks/flow/GameController.h"
 #include "game/shell/ShellSetup.h"
 #include "platform/EventTrigger.h"
@@ -131,7 +132,7 @@ SceneObject* RatePromptTemplate(World& world, SceneObject* holder, const RatePro
     panel->catchesPointer = true;
     SceneObject* p = panel->Object();
     kit.Scale(p, "tw_show", {ScaleTo({0.7f, 0.7f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
-    kit.Text(p, "title", kRateTitle.text, {0, 100}, {340, 44}, 29, TextStyle::Title);
+    SceneKit::Localize(kit.Text(p, "title", kRateTitle.text, {0, 100}, {340, 44}, 29, TextStyle::Title), kRateTitle.id);
     for (int i = 0; i < 5; ++i) {
         UiImage* star = kit.Image(p, "star" + std::to_string(i), "star_big", {-100.0f + 50.0f * static_cast<float>(i), 44},
                                   {46, 46});
@@ -140,11 +141,12 @@ SceneObject* RatePromptTemplate(World& world, SceneObject* holder, const RatePro
     }
     UiText* body = kit.Text(p, "body", kRateBody.text, {0, -14}, {380, 60}, 21, TextStyle::Ink);
     body->wrap = true;
+    SceneKit::Localize(body, kRateBody.id);
 
     SceneObject* yes = kit.Button(p, "yes", "btn_wide_green", {92, -92}, kWideButton);
-    kit.Text(yes, "label", kRateYes.text, {0, 3}, kWideButton, 26, TextStyle::Title);
+    SceneKit::Localize(kit.Text(yes, "label", kRateYes.text, {0, 3}, kWideButton, 26, TextStyle::Title), kRateYes.id);
     SceneObject* no = kit.Button(p, "no", "btn_wide_pink", {-92, -92}, kWideButton);
-    kit.Text(no, "label", kRateNo.text, {0, 3}, kWideButton, 22, TextStyle::Title);
+    SceneKit::Localize(kit.Text(no, "label", kRateNo.text, {0, 3}, kWideButton, 22, TextStyle::Title), kRateNo.id);
     SceneObject* close = kit.Button(p, "close", "btn_close", {kRatePanel.x / 2 - 14, kRatePanel.y / 2 - 14}, kClose);
     PressTween(kit, yes, RateGameSystem::RateGameManager::kYes);
     PressTween(kit, no, RateGameSystem::RateGameManager::kNo);
@@ -154,6 +156,7 @@ SceneObject* RatePromptTemplate(World& world, SceneObject* holder, const RatePro
     manager->m_buttonYes = yes;
     manager->m_buttonNo = no;
     manager->m_buttonClose = close;
+    view->AddComponent<Quillon::Locale::LocaleRefresher>();  // a system's panel: no scene fills it
     view->SetActive(false);
     return tpl;
 }

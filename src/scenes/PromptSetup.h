@@ -34,7 +34,8 @@ struct RatePromptSettings {
     std::string storeIOS;
 };
 
-// The visible texts of both, in one place (locale ids once the labels use them).
+// The visible texts of the rate prompt: locale ids, and the English text the
+// labels hold until the localisation system fills them.
 struct PromptText {
     const char* id;
     const char* text;

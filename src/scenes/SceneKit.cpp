@@ -66,6 +66,25 @@ UiImage* SceneKit::Quad(SceneObject* parent, const std::string& name, Color colo
     return img;
 }
 
+void ShowWhileActive::Apply() {
+    if (m_target && m_shown && m_shown->ActiveSelf() != m_target->ActiveSelf()) m_shown->SetActive(m_target->ActiveSelf());
+}
+
+UiText* SceneKit::LocText(SceneObject* parent, const std::string& name, const std::string& textId, Vector2 pos,
+                          Vector2 size, float fontSize, TextStyle style) const {
+    UiText* t = Text(parent, name, "", pos, size, fontSize, style);
+    Localize(t, textId);
+    return t;
+}
+
+Quillon::Locale::LocaleText* SceneKit::Localize(UiText* text, const std::string& textId) {
+    auto* loc = text->Object()->AddComponent<Quillon::Locale::LocaleText>();
+    loc->m_text = text;
+    loc->m_textId = textId;
+    text->shrinkToFit = !text->wrap;
+    return loc;
+}
+
 UiText* SceneKit::Text(SceneObject* parent, const std::string& name, const std::string& text, Vector2 pos,
                        Vector2 size, float fontSize, TextStyle style) const {
     UiText* t = Node(parent, name, pos, size)->AddComponent<UiText>();

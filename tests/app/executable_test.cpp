@@ -73,7 +73,8 @@ TEST(Executable, AStartRemovesTheTemporaryFilesOfCutWrites) {
     TestSupport::WriteText(tmp / "data/notes.txt", "not ours");
     const Result r = RunGame("--headless --frames 1 --data-dir '" + tmp.Path() + "/data'");
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_EQ(TestSupport::ListFolder(tmp / "data"), "blocksdata.txt crosspromo crosspromo.txt notes.txt ratedata.txt");
+    EXPECT_EQ(TestSupport::ListFolder(tmp / "data"),
+              "analytics.jsonl blocksdata.txt crosspromo crosspromo.txt notes.txt ratedata.txt");
 }
 
 TEST(Executable, AScreenshotThatCannotBeWrittenFails) {

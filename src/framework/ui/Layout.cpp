@@ -63,11 +63,6 @@ void SpanWidthOf::Apply() {
     r.sizeDelta.x = (m_of->Size().x + 2.0f * m_margin) * ratio;
 }
 
-void SpanWidthOf::RemapRefs(const Platform::CloneMap& map) {
-    if (m_of)
-        if (Platform::SceneObject* to = map.Find(m_of->Owner())) m_of = &to->Rect();
-}
-
 void ColumnFit::Apply() {
     const Vector2 parent = ParentSizeOf(Object());
     Platform::UiRect& r = Rect();

@@ -49,7 +49,7 @@ public:
     std::vector<Platform::UiImage*> m_tiles;  // middle first, then outwards right, left, right, ...
     void OnCreate() override { Apply(); }
     void Apply() override;
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_tiles); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_tiles, "m_tiles"); }
 };
 
 // A rect as wide on screen as another plus a margin, centred on its parent, its
@@ -60,7 +60,7 @@ public:
     Platform::UiRect* m_of = nullptr;  // the rect whose width to take (the canvas)
     float m_margin = 0.0f;             // added on each side
     void Apply() override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_of, "m_of", true); }
 };
 
 // A centred column as tall as its parent and at most m_maxWidth wide: the play
