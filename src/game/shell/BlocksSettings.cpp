@@ -36,6 +36,13 @@ void BlocksSettings::StartSceneController(Quillon::Core::ISceneStarter& sceneSta
     RenderAnalyticsSwitch();
 }
 
+void BlocksSettings::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_imgSfxOff, "m_imgSfxOff");
+    v.Ref(m_imgBgmOff, "m_imgBgmOff");
+    v.Ref(m_imgAnalytics, "m_imgAnalytics");
+    v.Ref(m_txtAnalytics, "m_txtAnalytics");
+}
+
 void BlocksSettings::ToggleSfx() {
     if (!m_persister) return;
     m_persister->SetSfxOn(!m_persister->SfxOn());

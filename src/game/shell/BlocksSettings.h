@@ -64,12 +64,7 @@ public:
     // Each "off" image shows exactly when its manager's volume is below 1.
     void RenderSoundButtons();
 
-    void VisitRefs(Platform::RefVisitor& v) override {
-        v.Ref(m_imgSfxOff, "m_imgSfxOff");
-        v.Ref(m_imgBgmOff, "m_imgBgmOff");
-        v.Ref(m_imgAnalytics, "m_imgAnalytics");
-        v.Ref(m_txtAnalytics, "m_txtAnalytics");
-    }
+    void VisitRefs(Platform::RefVisitor& v) override;
 
 private:
     void SaveSwitches();
