@@ -38,8 +38,8 @@ constexpr uint64_t kAfterDrop = 8;
 constexpr uint64_t kAfterTap = 20;
 constexpr uint64_t kIdle = 4;
 // The lift that starts a drag: past the drag threshold and past the distance a
-// rotatable piece treats as a tap.
-constexpr float kLift = 2.0f * Blocks::BlocksSelectItem::m_minDistanceToDrag;
+// rotatable piece treats as a tap, in multiples of that distance on this screen.
+constexpr float kLift = 2.0f;
 constexpr int kAimSteps = 3;
 
 }  // namespace
@@ -112,11 +112,15 @@ void Autoplay::BeforeFrame(uint64_t frame) {
             m_step = Step::Think;
             Sleep(kAfterTap);
             return;
-        case Step::Lift:
-            m_finger.MoveTo(m_finger.Position() + Vector2{0.0f, kLift});
+        case Step::Lift: {
+            const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
+            const Blocks::BlocksSelectItem* piece = view.InBlockGame() ? view.tray->Item(m_piece) : nullptr;
+            const float start = piece ? piece->DragStartDistance() : Blocks::BlocksSelectItem::m_minDistanceToDrag;
+            m_finger.MoveTo(m_finger.Position() + Vector2{0.0f, kLift * start});
             m_step = Step::Aim;
             m_aimStep = 0;
             return;
+        }
         case Step::Aim: {
             const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
             Blocks::BlocksSelectItem* piece = view.InBlockGame() ? view.tray->Item(m_piece) : nullptr;

@@ -23,6 +23,27 @@ constexpr uint64_t kMaxSide = 8192;
 // kMaxFrame + 1 cannot wrap.
 constexpr uint64_t kMaxFrame = 100'000'000;
 
+// Far above any line a session writes; a longer one (or /dev/zero) is not a replay.
+constexpr size_t kMaxLineBytes = 4096;
+
+// One line without its '\n', at most kMaxLineBytes of it; false at the end of input.
+bool ReadLine(std::istream& in, std::string& text, bool& tooLong) {
+    text.clear();
+    tooLong = false;
+    std::istream::int_type c = 0;
+    bool any = false;
+    while ((c = in.get()) != std::istream::traits_type::eof()) {
+        any = true;
+        if (c == '\n') return true;
+        if (text.size() == kMaxLineBytes) {
+            tooLong = true;
+            return true;
+        }
+        text.push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
 std::string At(size_t line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
 
 bool WholeNumber(const json& v, uint64_t& out) {
@@ -147,8 +168,13 @@ bool Parse(std::istream& in, Script& out, std::string& error) {
     bool seenContent = false;
     uint64_t lastFrame = 0;
     bool anyFrame = false;
-    while (std::getline(in, text)) {
+    bool tooLong = false;
+    while (ReadLine(in, text, tooLong)) {
         ++line;
+        if (tooLong) {
+            error = At(line, "longer than " + std::to_string(kMaxLineBytes) + " bytes");
+            return false;
+        }
         if (!text.empty() && text.back() == '\r') text.pop_back();
         if (text.find_first_not_of(" \t") == std::string::npos) continue;
         json obj;

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -43,7 +44,7 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
 template <class App>
 int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clock::time_point started) {
     Platform::World& world = app.GetWorld();
-    RegisterScenes(world);
+    RegisterScenes(world, {o.promoUrl});
     if (const std::string problem = CheckScene(o, world); !problem.empty()) {
         std::fputs(problem.c_str(), stderr);
         return 2;
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     AppOptions options = parsed.options;
+    std::string warning;
+    ApplyPromoUrlVariable(options, std::getenv(AppCli::kPromoUrlVariable), warning);
+    if (!warning.empty()) Platform::Log::Warning(warning);
     AppRecording::Script replay;
     std::string message;
     if (const int code = PrepareSession(options, replay, message); code >= 0) {

@@ -1,5 +1,7 @@
 #include "rategame/RateGameManager.h"
 
+#include <limits>
+
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
@@ -14,11 +16,11 @@ namespace RateGameSystem {
 
 using Platform::Log;
 
-void RateGameManager::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_viewObj);
-    map.Remap(m_buttonClose);
-    map.Remap(m_buttonYes);
-    map.Remap(m_buttonNo);
+void RateGameManager::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_viewObj, "m_viewObj");
+    v.Ref(m_buttonClose, "m_buttonClose");
+    v.Ref(m_buttonYes, "m_buttonYes");
+    v.Ref(m_buttonNo, "m_buttonNo");
 }
 
 void RateGameManager::StartSystem(Quillon::Core::QuillonEngine& engine) {
@@ -52,7 +54,9 @@ void RateGameManager::UpdateSystem(float dt) {
 }
 
 void RateGameManager::AddCount() {
-    if (m_persister) m_persister->SetRateGameCount(m_persister->RateGameCount() + 1);
+    // Saturates: a count read from a file may already stand at the top.
+    if (m_persister && m_persister->RateGameCount() < std::numeric_limits<int>::max())
+        m_persister->SetRateGameCount(m_persister->RateGameCount() + 1);
 }
 
 bool RateGameManager::IsExceedCounter() const { return m_persister && m_persister->RateGameCount() >= m_showCounter; }

@@ -19,6 +19,8 @@ std::string RatePersister::GetPath() const {
 void RatePersister::Init(IDataSerializer& serializer) {
     if (std::optional<RatePersisterData> loaded = serializer.Load<RatePersisterData>(GetPath())) {
         m_data = *loaded;
+        // A count of games cannot be negative; a file that says so is wrong there.
+        if (m_data.m_counter < 0) m_data.m_counter = 0;
         return;
     }
     Platform::Log::Info("ptd data doesnt exist, create new");

@@ -23,6 +23,7 @@
 #include "game/blocks/tray/BlocksSelectRotator.h"
 #include "game/blocks/tutorial/BlocksTutorialController.h"
 #include "scenes/GameHud.h"
+#include "scenes/PromptSetup.h"
 #include "scenes/SceneKit.h"
 
 namespace Fernwick::Blocks::Scenes {
@@ -44,6 +45,7 @@ constexpr float kStackAbove = 270;
 constexpr float kStackBelow = 475;       // to the tray's foot
 constexpr float kStackBelowGauge = 540;  // to the gauge's foot
 constexpr float kStackBottomMargin = 12;
+constexpr float kStackMaxGap = 110;
 constexpr int kRows = 8;
 constexpr int kSquareCols = 8;
 constexpr int kHexCols = 15;
@@ -63,12 +65,13 @@ constexpr Vector2 kSlotSize{150, 150};
 constexpr float kRestingScaleSquare = 0.62f;
 constexpr float kRestingScaleHex = 0.74f;  // triangle pieces are smaller for their box
 constexpr float kPieceBoxCells = 3;
-constexpr Vector2 kRotateDecoPos{52, 52};
-constexpr Vector2 kRotateDecoSize{44, 44};
+// Out at the slot's corner, clear of the top-right cell of a three-wide piece.
+constexpr Vector2 kRotateDecoPos{70, 70};
+constexpr Vector2 kRotateDecoSize{34, 34};
 constexpr Vector2 kBombDecoSize{130, 130};
-constexpr Vector2 kGaugePos{200, -122};  // from the tray's centre
-constexpr Vector2 kGaugeSize{112, 112};
-constexpr Vector2 kGaugeReadySize{132, 132};
+constexpr Vector2 kGaugePos{206, -138};  // from the tray's centre: just clear of its foot, inside the design
+constexpr Vector2 kGaugeSize{104, 104};
+constexpr Vector2 kGaugeReadySize{122, 122};
 
 // Tutorial hand: its pivot is the fingertip.
 constexpr Vector2 kHandSize{120, 130};
@@ -131,8 +134,7 @@ private:
 void Builder::Build() {
     World& world = kit.World();
     m_canvas = kit.Canvas("GameCanvas");
-    UiImage* background = kit.Image(m_canvas, "background", Art("background"), {}, kReference);
-    background->Object()->AddComponent<CoverFit>();
+    kit.Backdrop(m_canvas, Art("background"));
 
     m_controllerObj = world.CreateObject("GameController");
     m_game = m_controllerObj->AddComponent<BlocksGameController>();
@@ -140,6 +142,7 @@ void Builder::Build() {
     auto* sfx = m_controllerObj->AddComponent<BlocksGameSfxController>();
     m_fit = m_controllerObj->AddComponent<BlocksGameScreenController>();
     m_tutorial = m_controllerObj->AddComponent<BlocksTutorialController>();
+    m_controllerObj->AddComponent<RateCountOnGameEnd>()->m_game = m_game;
 
     // The play column: at most the design's width, centred; narrower windows scale
     // the board and the tray down to it.
@@ -150,13 +153,15 @@ void Builder::Build() {
     Hand(column);
     m_hud = std::make_unique<HudBuilder>(kit, look, m_ui, m_fit);
     m_topBar = m_hud->TopBar(column);
-    // The board and the tray below it stay centred under the bar on tall screens.
+    // The board and the tray below it stay under the bar on tall screens.
     auto* centre = m_boardRoot->Owner()->AddComponent<CentreUnder>();
     centre->m_bar = m_topBar;
     centre->m_above = kStackAbove;
     centre->m_below = look.Rotation() ? kStackBelowGauge : kStackBelow;
     centre->m_minGap = kReference.y * 0.5f - kTopBarHeight - kStackAbove - kBoardCentre.y;
     centre->m_bottomMargin = kStackBottomMargin;
+    // A very tall window keeps the board near the bar; the spare room goes below.
+    centre->m_maxGap = kStackMaxGap;
     SceneObject* drag = kit.Stretched(column, "DragArea");
     m_tray->m_dragArea = drag;
     m_hud->ContinueScreen(m_canvas);

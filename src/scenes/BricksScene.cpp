@@ -36,6 +36,7 @@ constexpr Vector2 kWellArt{504, 744};
 constexpr float kWellAbove = 372;  // from the centre to the frame's top
 constexpr float kWellBelow = 372;
 constexpr float kBottomMargin = 14;
+constexpr float kWellMaxGap = 110;
 // Column lights take the top bar's orange (the game sets their alpha).
 constexpr Color kColumnTint = Color::Rgb(0xFF7A1A);
 // The warning glow covers rows 0 to 2.
@@ -83,8 +84,7 @@ private:
 void Builder::Build() {
     World& world = kit.World();
     m_canvas = kit.Canvas("GameCanvas");
-    UiImage* background = kit.Image(m_canvas, "background", Art("background"), {}, kReference);
-    background->Object()->AddComponent<CoverFit>();
+    kit.Backdrop(m_canvas, Art("background"));
 
     m_controllerObj = world.CreateObject("GameController");
     m_game = m_controllerObj->AddComponent<BricksFallGameController>();
@@ -100,13 +100,14 @@ void Builder::Build() {
     Well(column);
     m_hud = std::make_unique<HudBuilder>(kit, look, m_ui, m_fit);
     UiRect* bar = m_hud->TopBar(column);
-    // The well stays centred under the bar on tall screens.
+    // The well stays under the bar on tall screens, the spare room below it.
     auto* centre = m_wellRoot->AddComponent<CentreUnder>();
     centre->m_bar = bar;
     centre->m_above = kWellAbove;
     centre->m_below = kWellBelow;
     centre->m_minGap = kReference.y * 0.5f - kTopBarHeight - kWellAbove - kWellCentre.y;
     centre->m_bottomMargin = kBottomMargin;
+    centre->m_maxGap = kWellMaxGap;
     m_hud->ContinueScreen(m_canvas);
     m_hud->EndScreen(m_canvas);
 

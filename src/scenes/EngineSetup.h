@@ -6,6 +6,7 @@
 // Entering the first scene again builds a second engine, which destroys itself; the
 // templates built beside it are dropped with the scene.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct GameLinks {
     std::string rateGameAndroid = "https://play.google.com/store/apps/details?id=games.fernwick.tessalune";
     std::string rateGameIOS = "https://apps.apple.com/app/tessalune/id0";
     std::string emailTo = "support@fernwick.example";
+};
+
+// What a user may change from outside (the command line, the environment).
+struct SetupOptions {
+    std::optional<std::string> promoUrl;  // the catalogue address on every platform
 };
 
 struct EngineSettings {

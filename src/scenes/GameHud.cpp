@@ -51,11 +51,17 @@ Platform::UiRect* HudBuilder::TopBar(SceneObject* column) {
     black->Rect().SetAnchors({0, 1}, {1, 1});
     black->Rect().pivot = {0.5f, 1};
     black->SetActive(false);
+    // The bar's picture and the strip above it reach across the whole window, also
+    // where it is wider than the play column.
+    Platform::UiRect* canvasRect = column->Parent() ? &column->Parent()->Rect() : nullptr;
+    black->AddComponent<SpanWidthOf>()->m_of = canvasRect;
 
     SceneObject* bar = kit.Node(column, "TopBar", {}, {0, kTopBarHeight});
     bar->Rect().SetAnchors({0, 1}, {1, 1});
     bar->Rect().pivot = {0.5f, 1};
-    kit.Image(bar, "bar", Art("topbar"), {}, {})->Rect().Stretch();
+    UiImage* barArt = kit.Image(bar, "bar", Art("topbar"), {}, {});
+    barArt->Rect().Stretch();
+    barArt->Object()->AddComponent<SpanWidthOf>()->m_of = canvasRect;
 
     SceneObject* home = ActionButton(bar, kHomeButton, "btn_home", kHomePos, kHomeSize, HudAction::Home);
     home->Rect().anchorMin = home->Rect().anchorMax = {0, 0.5f};

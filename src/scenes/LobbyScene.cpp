@@ -10,6 +10,7 @@
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/Constants.h"
+#include "game/blocks/PlayerTexts.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/blocks/hud/BlocksUIController.h"
 #include "game/shell/BlocksIntro.h"
@@ -42,7 +43,7 @@ public:
             best = persister->Data().high[static_cast<size_t>(m_gameIndex)];
         m_text->text = std::to_string(best);
     }
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_text); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_text, "m_text"); }
 };
 
 // Layout of the lobby (units of the 540 x 960 design, y up from the centre).
@@ -63,6 +64,10 @@ constexpr float kFivePitch = 212;
 constexpr Vector2 kPreviewPos{0, 31};                // the card's window
 constexpr Vector2 kPreviewSize{176, 176};
 constexpr float kFootY = -98;                        // the card's coloured foot
+constexpr Vector2 kNameBandPos{0, -40};              // over the window's lower edge
+constexpr Vector2 kNameBandSize{176, 36};
+constexpr Color kNameBand = Color::Rgb(0x1C1433, 0.55f);
+constexpr float kNameFont = 24;
 constexpr float kCardShowStart = kIntroSeconds - 0.35f;
 constexpr float kCardShowStagger = 0.08f;
 constexpr Vector2 kCornerButton{76, 76};
@@ -85,6 +90,10 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
     SceneObject* card = kit.Button(parent, look.Scene(), std::string("lobby_card_") + look.art, pos, kCardSize);
     card->Rect().localScale = {0, 0};  // popped in by the entrance animation
     kit.Image(card, "preview", std::string(look.art) + "_preview", kPreviewPos, kPreviewSize);
+    // The mode's name on a band across the foot of the window: looks alike (Hexa and
+    // FlowerHexa) differ by more than their art.
+    UiImage* band = kit.Quad(card, "name_band", kNameBand, kNameBandPos, kNameBandSize);
+    kit.Text(band->Object(), "name", Texts::ModeTitle(look.gameIndex), {0, 1}, kNameBandSize, kNameFont, TextStyle::Number);
     UiText* best = kit.IconNumber(card, "best", "icon_crown", {40, 40}, {0, kFootY}, 28, TextStyle::Number);
     auto* label = card->AddComponent<ModeBestLabel>();
     label->m_gameIndex = look.gameIndex;
@@ -220,19 +229,22 @@ BlocksIntro* Intro(const SceneKit& kit, SceneObject* canvas, SceneObject* contro
 
 }  // namespace
 
-void BuildLobby(World& world) {
+void BuildLobby(World& world, const SetupOptions& options) {
     SceneKit kit(world);
 
+    // A live engine means the lobby is entered again, after a game.
+    const bool afterGame = Quillon::Core::QuillonEngine::Instance() != nullptr;
     EngineSettings engine;
     for (int i = 0; i < world.SceneCount(); ++i) engine.scenes.push_back(world.SceneName(i));
+    if (options.promoUrl) engine.promo.urlAndroid = engine.promo.urlIOS = *options.promoUrl;
     BuildEngine(world, engine);
 
     SceneObject* canvas = kit.Canvas("LobbyCanvas");
-    UiImage* background = kit.Image(canvas, "background", "lobby_background", {}, kReference);
-    background->Object()->AddComponent<CoverFit>();
+    kit.Backdrop(canvas, "lobby_background");
 
     SceneObject* controllers = world.CreateObject("LobbyControllers");
     auto* lobby = controllers->AddComponent<BlocksLobby>();
+    if (afterGame) controllers->AddComponent<RatePromptOnReturn>();
     auto* settings = world.CreateObject("Settings", controllers)->AddComponent<BlocksSettings>();
     auto* screens = world.CreateObject("Screens", controllers)->AddComponent<Quillon::UI::CScreenManager>();
 

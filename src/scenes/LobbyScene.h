@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/World.h"
+#include "scenes/EngineSetup.h"
 
 namespace Fernwick::Blocks::Scenes {
 
@@ -21,6 +22,7 @@ inline constexpr const char* kSettingsPanel = "SettingsScreen";  // its object
 // How long the intro covers the lobby.
 inline constexpr float kIntroSeconds = 1.6f;
 
-void BuildLobby(Platform::World& world);
+// The options apply when the lobby builds the engine (its first entry).
+void BuildLobby(Platform::World& world, const SetupOptions& options = {});
 
 }  // namespace Fernwick::Blocks::Scenes

@@ -131,21 +131,21 @@ SceneObject* RatePromptTemplate(World& world, SceneObject* holder, const RatePro
     panel->catchesPointer = true;
     SceneObject* p = panel->Object();
     kit.Scale(p, "tw_show", {ScaleTo({0.7f, 0.7f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
-    kit.Text(p, "title", kRateTitle.text, {0, 104}, {360, 48}, 32, TextStyle::Title);
+    kit.Text(p, "title", kRateTitle.text, {0, 100}, {340, 44}, 29, TextStyle::Title);
     for (int i = 0; i < 5; ++i) {
         UiImage* star = kit.Image(p, "star" + std::to_string(i), "star_big", {-100.0f + 50.0f * static_cast<float>(i), 44},
                                   {46, 46});
         star->Object()->Rect().localScale = {0, 0};
         kit.Scale(star->Object(), "tw_show", {ScaleTo({1, 1}, 0.25f, Easing::OutBack, 0.15f + 0.06f * static_cast<float>(i))});
     }
-    UiText* body = kit.Text(p, "body", kRateBody.text, {0, -14}, {360, 60}, 22, TextStyle::Ink);
+    UiText* body = kit.Text(p, "body", kRateBody.text, {0, -14}, {380, 60}, 21, TextStyle::Ink);
     body->wrap = true;
 
     SceneObject* yes = kit.Button(p, "yes", "btn_wide_green", {92, -92}, kWideButton);
     kit.Text(yes, "label", kRateYes.text, {0, 3}, kWideButton, 26, TextStyle::Title);
     SceneObject* no = kit.Button(p, "no", "btn_wide_pink", {-92, -92}, kWideButton);
     kit.Text(no, "label", kRateNo.text, {0, 3}, kWideButton, 22, TextStyle::Title);
-    SceneObject* close = kit.Button(p, "close", "btn_close", {kRatePanel.x / 2 - 24, kRatePanel.y / 2 - 24}, kClose);
+    SceneObject* close = kit.Button(p, "close", "btn_close", {kRatePanel.x / 2 - 14, kRatePanel.y / 2 - 14}, kClose);
     PressTween(kit, yes, RateGameSystem::RateGameManager::kYes);
     PressTween(kit, no, RateGameSystem::RateGameManager::kNo);
     PressTween(kit, close, RateGameSystem::RateGameManager::kClose);
@@ -158,7 +158,7 @@ SceneObject* RatePromptTemplate(World& world, SceneObject* holder, const RatePro
     return tpl;
 }
 
-void RateCountOnGameEnd::RemapRefs(const Platform::CloneMap& map) { map.Remap(m_game); }
+void RateCountOnGameEnd::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_game, "m_game"); }
 
 void RateCountOnGameEnd::OnFrame(float) {
     if (m_counted || !m_game || !m_game->IsEnded()) return;

@@ -57,7 +57,7 @@ class RateCountOnGameEnd : public Platform::Component<RateCountOnGameEnd> {
 public:
     GameController* m_game = nullptr;
     void OnFrame(float) override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
 private:
     bool m_counted = false;

@@ -46,6 +46,19 @@ UiImage* SceneKit::Image(SceneObject* parent, const std::string& name, const std
     return img;
 }
 
+SceneObject* SceneKit::Backdrop(SceneObject* canvas, const std::string& sprite) const {
+    SceneObject* root = Stretched(canvas, "background");
+    // Seven tiles reach across a window up to four times as wide as it is tall.
+    constexpr int kTiles = 7;
+    std::vector<UiImage*> tiles;
+    for (int i = 0; i < kTiles; ++i) tiles.push_back(Image(root, i == 0 ? "middle" : "side", sprite, {}, kReference));
+    auto* fit = root->AddComponent<TiledCover>();
+    fit->m_aspectSize = kReference;
+    fit->m_tiles = tiles;
+    fit->Apply();
+    return root;
+}
+
 UiImage* SceneKit::Quad(SceneObject* parent, const std::string& name, Color color, Vector2 pos, Vector2 size) const {
     UiImage* img = Node(parent, name, pos, size)->AddComponent<UiImage>();
     img->color = color;

@@ -53,6 +53,8 @@ using Quillon::UI::FitScale;
 using Quillon::UI::IconLabelRow;
 using Quillon::UI::KeepInside;
 using Quillon::UI::ScaledOffset;
+using Quillon::UI::SpanWidthOf;
+using Quillon::UI::TiledCover;
 
 class SceneKit {
 public:
@@ -70,6 +72,9 @@ public:
     // A picture that lets the pointer through.
     UiImage* Image(SceneObject* parent, const std::string& name, const std::string& sprite, Vector2 pos,
                    Vector2 size, Color tint = Color::White()) const;
+    // A full-window background of a 540 x 960 picture (TiledCover): height fit,
+    // mirrored copies to the sides of a wide window.
+    SceneObject* Backdrop(SceneObject* canvas, const std::string& sprite) const;
     // A plain quad.
     UiImage* Quad(SceneObject* parent, const std::string& name, Color color, Vector2 pos, Vector2 size) const;
     UiText* Text(SceneObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "scenes/SceneRig.h"
 #include "support/RunProgram.h"
 #include "support/Spawn.h"
 #include "support/TempFolder.h"
@@ -26,6 +27,21 @@ json ReadJson(const std::string& path) { return json::parse(ReadText(path), null
 int SavedBest(const std::string& dataFolder) {
     const json save = ReadJson(dataFolder + "/blocksdata.txt");
     return save.is_object() && save["high"].is_array() && save["high"].size() > 2 ? save["high"][2].get<int>() : -1;
+}
+
+TEST(Quit, ThePauseNotificationAndTheQuitSaveEverything) {
+    SceneTest::SceneRig rig;
+    ASSERT_TRUE(EnterScene(rig.World(), "Glitter"));
+    rig.Seconds(1);
+    Fernwick::Blocks::BlocksPersister* p = rig.Persister();
+    ASSERT_NE(p, nullptr);
+    p->SetHighScore(1234);  // as a line cleared mid-game would
+    rig.app->Core().SetPaused(true);  // the window lost focus or was minimised
+    EXPECT_EQ(SavedBest(rig.data.Path()), 1234);
+    rig.app->Core().SetPaused(false);
+    p->SetHighScore(1500);
+    rig.app->Core().Quit();
+    EXPECT_EQ(SavedBest(rig.data.Path()), 1500);
 }
 
 TEST(Quit, TheEndOfARunSavesTheBestReachedMidGame) {

@@ -350,6 +350,8 @@ TEST(Session, BadReplayFilesExitWith2NamingTheLineAndRunNothing) {
         // Frame numbers that would wrap or run for ever.
         {R"({"frame":18446744073709551615,"type":"down","x":0,"y":0})" + std::string("\n"), "line 1"},
         {down + "\n" + R"({"frame":100000001,"dt":0.1})" + "\n", "line 2"},
+        // A line no session writes, as from /dev/zero: refused, not read into memory whole.
+        {down + "\n" + std::string(5000, ' ') + "\n", "line 2: longer than 4096 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

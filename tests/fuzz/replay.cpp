@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(e.frame >= last && e.frame <= kMaxFrame);
         FUZZ_CHECK(std::isfinite(e.x) && std::isfinite(e.y));
         FUZZ_CHECK(e.pointerId >= 0 && e.pointerId <= 9);
+        if (e.resize) FUZZ_CHECK(e.size.x >= 64 && e.size.x <= 8192 && e.size.y >= 64 && e.size.y <= 8192);
         last = e.frame;
     }
     for (size_t i = 0; i < script.times.size(); ++i) {

@@ -101,6 +101,18 @@ TEST_F(RateGameTest, AnUnreadableFileIsKeptAsideAndRecreated) {
     EXPECT_TRUE(log.Has("ptd data doesnt exist, create new"));
 }
 
+TEST_F(RateGameTest, CountsFromTheFileAreClampedToTheirRange) {
+    TestSupport::WriteText(folder / "ratedata.txt", R"({"m_stopRateGame":false,"m_counter":-7})");
+    Start();
+    EXPECT_EQ(rate->Persister()->RateGameCount(), 0);
+    EXPECT_FALSE(rate->IsExceedCounter());
+    // At the top of its range the count stays there (no overflow) and still shows the prompt.
+    rate->Persister()->SetRateGameCount(2147483647);
+    rate->AddCount();
+    EXPECT_EQ(rate->Persister()->RateGameCount(), 2147483647);
+    EXPECT_TRUE(rate->IsExceedCounter());
+}
+
 TEST_F(RateGameTest, ThePromptShowsOnceTheCounterReachesTheThreshold) {
     Start();
     rate->AddCount();

@@ -1,4 +1,4 @@
-// The soak: the bot plays each block mode for many games (under the sanitizers in
+// The soak: the bot plays each mode for many games (under the sanitizers in
 // CI) and the run must stay clean: no error logged, never stuck, and the heap at the
 // start of the last game no larger than at the start of the first steady one.
 //
@@ -112,8 +112,8 @@ TEST_P(Soak, ManyGamesWithNoErrorNoStuckStateAndNoHeapGrowth) {
     EXPECT_LE(heap.back(), heap.front() + kHeapSlack) << figures;
 }
 
-const char* const kModes[] = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"};
-INSTANTIATE_TEST_SUITE_P(BlockModes, Soak, testing::ValuesIn(kModes),
+const char* const kModes[] = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"};
+INSTANTIATE_TEST_SUITE_P(EveryMode, Soak, testing::ValuesIn(kModes),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

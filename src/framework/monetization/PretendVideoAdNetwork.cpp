@@ -72,10 +72,10 @@ void PretendVideoAdNetwork::OnCreate() {
         m_closeButton->On(Platform::PointerEventType::Click, kCloseKey, [this](const Platform::PointerEvent&) { Close(); });
 }
 
-void PretendVideoAdNetwork::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_panel);
-    map.Remap(m_countdownLabel);
-    map.Remap(m_closeButton);
+void PretendVideoAdNetwork::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_panel, "m_panel");
+    v.Ref(m_countdownLabel, "m_countdownLabel");
+    v.Ref(m_closeButton, "m_closeButton");
 }
 
 void PretendVideoAdNetwork::Initialize(const std::string& gameId) {

@@ -40,10 +40,10 @@ BricksFallGridAnimator::BricksFallGridAnimator(const BricksFallGridAnimator& oth
 
 BricksFallGridAnimator::~BricksFallGridAnimator() = default;
 
-void BricksFallGridAnimator::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_particleLayer);
-    map.Remap(m_particleControllerTemplate);
-    map.Remap(m_gridAnimationLayer);
+void BricksFallGridAnimator::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_particleLayer, "m_particleLayer");
+    v.Ref(m_particleControllerTemplate, "m_particleControllerTemplate");
+    v.Ref(m_gridAnimationLayer, "m_gridAnimationLayer");
 }
 
 void BricksFallGridAnimator::InitBrickFallsGridAnimator(BricksFallGrid* controller) {
@@ -181,7 +181,7 @@ BricksFallGameoverAnimator::BricksFallGameoverAnimator(const BricksFallGameoverA
 
 BricksFallGameoverAnimator::~BricksFallGameoverAnimator() = default;
 
-void BricksFallGameoverAnimator::RemapRefs(const Platform::CloneMap& map) { map.Remap(m_breakIndicator); }
+void BricksFallGameoverAnimator::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_breakIndicator, "m_breakIndicator"); }
 
 void BricksFallGameoverAnimator::InitGameoverAnimator(BricksFallGrid* controller) {
     m_controller = controller;

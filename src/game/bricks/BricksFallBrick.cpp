@@ -19,9 +19,9 @@ namespace {
 constexpr float kCandidateAlpha = 0.5f;
 }
 
-void BricksFallBrick::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_image);
-    map.Remap(m_tapAreaTemplate);
+void BricksFallBrick::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_image, "m_image");
+    v.Ref(m_tapAreaTemplate, "m_tapAreaTemplate");
 }
 
 void BricksFallBrick::InitBrick(BricksFallBrickPool* pool, const std::vector<BrickSpritesData>* spriteData, int index,
@@ -110,7 +110,7 @@ void BricksFallBrick::Show(const BrickRecord& record, Vector2 topLeft) {
 
 // ---- pool
 
-void BricksFallBrickPool::RemapRefs(const Platform::CloneMap& map) { map.Remap(m_template); }
+void BricksFallBrickPool::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_template, "m_template"); }
 
 void BricksFallBrickPool::InitBrickPool(BricksFallGameController* controller, UiRect* gridPlace) {
     m_controller = controller;

@@ -1,7 +1,6 @@
 #include "game/bricks/BricksFallTutorialController.h"
 
 #include "game/blocks/BlocksPersister.h"
-#include "game/blocks/SceneRefs.h"
 #include "game/bricks/BricksFallGameController.h"
 
 namespace Fernwick::Blocks {
@@ -13,7 +12,7 @@ BricksFallTutorialController::BricksFallTutorialController(const BricksFallTutor
 
 BricksFallTutorialController::~BricksFallTutorialController() = default;
 
-void BricksFallTutorialController::RemapRefs(const Platform::CloneMap& map) { RemapRect(map, m_tutorialHand); }
+void BricksFallTutorialController::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_tutorialHand, "m_tutorialHand"); }
 
 void BricksFallTutorialController::InitTutorialController(BricksFallGameController* controller,
                                                           BlocksPersister* persister, BricksFallGrid* grid) {

@@ -43,9 +43,9 @@ public:
     // Each "off" image shows exactly when its manager's volume is below 1.
     void RenderSoundButtons();
 
-    void RemapRefs(const Platform::CloneMap& map) override {
-        map.Remap(m_imgSfxOff);
-        map.Remap(m_imgBgmOff);
+    void VisitRefs(Platform::RefVisitor& v) override {
+        v.Ref(m_imgSfxOff, "m_imgSfxOff");
+        v.Ref(m_imgBgmOff, "m_imgBgmOff");
     }
 
 private:

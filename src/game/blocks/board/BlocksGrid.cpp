@@ -4,6 +4,7 @@
 
 #include "game/blocks/IBlocksGameHost.h"
 #include "game/blocks/effects/BlocksGridAnimator.h"
+#include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -21,18 +22,18 @@ BlocksGrid::BlocksGrid(const BlocksGrid& other)
       m_totalCol(other.m_totalCol),
       m_totalRow(other.m_totalRow) {}
 
-void BlocksGrid::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_cellTemplate);
-    map.Remap(m_breakAnimator);
-    map.Remap(m_gameoverAnimator);
-    map.Remap(m_placeAnimator);
+void BlocksGrid::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_cellTemplate, "m_cellTemplate", true);
+    v.Ref(m_breakAnimator, "m_breakAnimator");
+    v.Ref(m_gameoverAnimator, "m_gameoverAnimator");
+    v.Ref(m_placeAnimator, "m_placeAnimator");
 }
 
 void BlocksGrid::InitGrid(IBlocksGameHost& controller, Vector2 gridPosOffset, Vector2 gridSpace) {
     m_controller = &controller;
     m_tutorialController = controller.GetTutorialController();
     m_rect = Object() ? &Object()->Rect() : nullptr;
-    m_rules = CreateRules();
+    m_rules = &controller.Game().Board();
     // The model's shape is fixed; a scene that asks for another size gets the model's.
     if (m_totalRow != m_rules->Rows() || m_totalCol != m_rules->Cols()) {
         Platform::Log::Error("board: " + std::to_string(m_totalRow) + " x " + std::to_string(m_totalCol) +
@@ -107,7 +108,8 @@ BoardRules::Placement BlocksGrid::Collide(const GridSelectData& data, const Plat
     // The anchor: the nearest playable cell within the capture radius, the earliest on ties.
     const Vector2 point = rect.WorldPosition();
     BlocksGridItem* anchor = nullptr;
-    float best = kCaptureRadius;
+    const float scale = Object()->Rect().LossyScale().x;
+    float best = kCaptureRadius * (scale > 0.0f ? scale : 1.0f);
     for (BlocksGridItem* cell : m_grids) {
         if (!cell->Playable()) continue;
         const float d = Vector2::Distance(cell->ItemRect()->WorldPosition(), point);
@@ -182,7 +184,17 @@ bool BlocksGrid::ProcessDraggedItem(BlocksSelectItem& item) {
         return false;
     }
     const BoardRules::Mask wasFilled = m_rules->Filled();
-    const BoardRules::Drop d = m_rules->DropPiece(m_formedPlacement, item.GetColor());
+    BlocksSelect* tray = item.Select();
+    const BlocksTurn turn = m_controller->Game().PlayTurn(item.Id(), m_formedPlacement, item.GetColor(), [tray](int id) {
+        return tray && tray->FitTest(id);
+    });
+    ShowTurn(item, turn, wasFilled);
+    DropFormed();
+    return true;
+}
+
+void BlocksGrid::ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn, BoardRules::Mask wasFilled) {
+    const BoardRules::Drop& d = turn.drop;
     m_controller->OnScored(d.piecePoints, {0.0f, 0.0f}, false);
     for (BlocksGridItem* cell : m_formed) {
         if (!item.IsBombMode()) {
@@ -200,10 +212,8 @@ bool BlocksGrid::ProcessDraggedItem(BlocksSelectItem& item) {
         m_controller->OnScored(d.linePoints, pos, true);
         if (m_breakAnimator) m_breakAnimator->AddGrid(m_itemScratch);
     }
-    m_controller->OnAddRotate(d.gaugeIncrement);
+    m_controller->ShowGaugeStep(d.gaugeIncrement);
     if (m_placeAnimator) m_placeAnimator->AddGrid(m_formed);
-    DropFormed();
-    return true;
 }
 
 bool BlocksGrid::CanPlaceOnGrid(BlocksSelectItem& selectItem) {
@@ -248,9 +258,6 @@ void BlocksGrid::GameoverAnimationDone() {
 
 // ---- square board ----
 
-std::unique_ptr<BoardRules> BlocksRectGrid::CreateRules() const {
-    return std::make_unique<BoardRulesOf<SquareBoard>>();
-}
 
 void BlocksRectGrid::CreateGrids(Vector2 gridPosOffset, Vector2 gridSpace) {
     const Vector2 start = LayoutOrigin(gridPosOffset);
@@ -267,9 +274,6 @@ void BlocksRectGrid::CreateGrids(Vector2 gridPosOffset, Vector2 gridSpace) {
 
 // ---- hexagon board ----
 
-std::unique_ptr<BoardRules> BlocksHexaGrid::CreateRules() const {
-    return std::make_unique<BoardRulesOf<HexBoard>>();
-}
 
 void BlocksHexaGrid::CreateGrids(Vector2 gridPosOffset, Vector2 gridSpace) {
     const Vector2 origin = LayoutOrigin(gridPosOffset);

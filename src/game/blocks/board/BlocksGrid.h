@@ -1,8 +1,9 @@
 // The block boards. BlocksGrid is the shared board: hit test under the finger,
-// drag preview with line highlights, drop, scoring, fit test with the rotation
-// hint, game-over collection and reset, all on the board's model (BoardRules).
+// drag preview with line highlights, the drop (the game model's turn, then its
+// result on the cells), fit test with the rotation hint, game-over collection and
+// reset, all on the game model's board (BoardRules, from the host's Game()).
 // BlocksRectGrid (8 x 8 squares) and BlocksHexaGrid (a hexagon of 96 triangles in
-// an 8 x 15 array) supply the model and the layout of the cells.
+// an 8 x 15 array) lay out the cells.
 //
 // Scene set-up: m_cellTemplate (a cell object with a BlocksGridItem whose pictures
 // are set and start hidden; it becomes cell (0, 0) and is copied under its parent
@@ -17,7 +18,8 @@
 #include <vector>
 
 #include "game/blocks/board/BlocksGridItem.h"
-#include "game/blocks/board/BoardRules.h"
+#include "game/blocks/rules/BlocksGame.h"
+#include "game/blocks/rules/BoardRules.h"
 #include "game/blocks/rules/BoardGeometry.h"
 #include "platform/SceneObject.h"
 
@@ -35,8 +37,9 @@ using PredicateLine = std::function<bool(const BlocksGridItem&)>;
 
 class BlocksGrid : public Platform::SceneComponent {
 public:
-    // A piece's first cell must come this close (world units, strictly) to a cell.
-    static constexpr float kCaptureRadius = 100.0f;
+    // A piece's first cell must come this close (strictly) to a cell: reference-canvas
+    // units, scaled on screen with the board.
+    static constexpr float kCaptureRadius = 50.0f;
 
     // Scene set-up.
     Platform::SceneObject* m_cellTemplate = nullptr;
@@ -47,18 +50,19 @@ public:
     int32_t m_totalRow = 0;
 
     BlocksGrid() = default;
-    // A copy takes the set-up; it builds its own cells and model in InitGrid.
+    // A copy takes the set-up; it builds its own cells in InitGrid.
     BlocksGrid(const BlocksGrid& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
-    // Builds the model and the cells, then initialises the animators.
+    // Takes the game model's board, builds the cells, then initialises the animators.
     void InitGrid(IBlocksGameHost& controller, Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace);
     // Each frame: the break, game-over and place animators.
     void UpdateGrid(float dt);
 
     // One drag step: previews the piece where it hangs and marks the lines it would complete.
     void ProcessDraggingItem(BlocksSelectItem& item);
-    // The drop: true when the piece was placed (scored, lines cleared, gauge fed).
+    // The drop: the game model plays the turn and the board shows its result; true
+    // when the piece was placed (scored, lines cleared, gauge fed, tray dealt).
     bool ProcessDraggedItem(BlocksSelectItem& item);
     // Whether the tray piece can still be played; shows a rotation hint when only
     // another orientation fits and a rotation is held.
@@ -101,7 +105,6 @@ public:
     bool IsInitialised() const { return m_rules != nullptr; }
 
 protected:
-    virtual std::unique_ptr<BoardRules> CreateRules() const = 0;
     // Creates and lays out every cell of the array (see MakeCell).
     virtual void CreateGrids(Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace) = 0;
 
@@ -126,8 +129,11 @@ private:
     void PieceCells(const GridSelectData& data, const BoardRules::Placement& p, std::vector<BlocksGridItem*>& out) const;
     void SetFormed(const BlocksSelectItem* item, const BoardRules::Placement& p, const GridSelectData& data);
     void DropFormed();
+    // The turn's result on the cells: the piece drawn (or the bomb's cells scored),
+    // points shown, complete lines scored and broken, the gauge step, the place animation.
+    void ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn, BoardRules::Mask wasFilled);
 
-    std::unique_ptr<BoardRules> m_rules;
+    BoardRules* m_rules = nullptr;  // the game model's board
     // The last drag step's answer: the placement for the model, its cells in piece
     // order for the tutorial and the animators, and whose piece it is.
     bool m_hasFormed = false;
@@ -142,7 +148,6 @@ private:
 // The square board: rows and columns of equal cells.
 class BlocksRectGrid : public Platform::Component<BlocksRectGrid, BlocksGrid> {
 protected:
-    std::unique_ptr<BoardRules> CreateRules() const override;
     void CreateGrids(Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace) override;
 };
 
@@ -170,7 +175,6 @@ public:
     }
 
 protected:
-    std::unique_ptr<BoardRules> CreateRules() const override;
     void CreateGrids(Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace) override;
 };
 

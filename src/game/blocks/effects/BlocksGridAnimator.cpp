@@ -102,10 +102,10 @@ BlocksGridAnimator::BlocksGridAnimator(const BlocksGridAnimator& other)
 
 BlocksGridAnimator::~BlocksGridAnimator() = default;
 
-void BlocksGridAnimator::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_particleLayer);
-    map.Remap(m_particleControllerTemplate);
-    map.Remap(m_gridAnimationLayer);
+void BlocksGridAnimator::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_particleLayer, "m_particleLayer");
+    v.Ref(m_particleControllerTemplate, "m_particleControllerTemplate");
+    v.Ref(m_gridAnimationLayer, "m_gridAnimationLayer");
 }
 
 void BlocksGridAnimator::InitBlocksGridAnimator(BlocksGrid& board) {

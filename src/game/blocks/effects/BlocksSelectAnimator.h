@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "framework/tween/CTween.h"
-#include "game/blocks/SceneRefs.h"
 #include "platform/SceneObject.h"
 
 namespace Fernwick::Blocks {
@@ -28,7 +27,7 @@ public:
     BlocksSelectAnimator() = default;
     // A copy takes the set-up; it starts with no deal.
     BlocksSelectAnimator(const BlocksSelectAnimator& other) : Component(other), m_selectArea(other.m_selectArea) {}
-    void RemapRefs(const Platform::CloneMap& map) override { RemapRect(map, m_selectArea); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_selectArea, "m_selectArea"); }
 
     static constexpr size_t kWarmTweens = 27;
 

@@ -28,11 +28,18 @@ class IBlocksGameHost;
 
 class BlocksSelectItem : public Platform::SceneComponent {
 public:
-    // In rotation mode a drag starts only this far (world units) from the piece.
-    static constexpr float m_minDistanceToDrag = 100.0f;
-    // A dragged piece floats this far right of and above the finger (world units).
-    static constexpr Platform::Vector2 kDragOffset{20.0f, 250.0f};
+    // Distances in units of the 540 x 960 reference canvas; on screen they scale with
+    // the tray (DragScale), so every window keeps a phone's proportions.
+    // In rotation mode a drag starts only this far from the piece.
+    static constexpr float m_minDistanceToDrag = 50.0f;
+    // A dragged piece floats this far right of and above the finger.
+    static constexpr Platform::Vector2 kDragOffset{10.0f, 125.0f};
     static constexpr float kSnapBackDuration = 0.3f;
+
+    // Screen pixels per reference unit where the piece sits in the tray (1 without a slot).
+    float DragScale() const;
+    // The drag start of rotation mode, in screen pixels.
+    float DragStartDistance() const { return m_minDistanceToDrag * DragScale(); }
     static constexpr float kFadedAlpha = 0.6f;
 
     // Scene set-up.
@@ -43,7 +50,7 @@ public:
     BlocksSelectItem() = default;
     // A copy takes the set-up only; InitSelectItem builds its pictures.
     BlocksSelectItem(const BlocksSelectItem& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     // Once per piece: colour, cell pictures, decorations, pointer listeners. `id` is
     // the piece in the tray's model.
@@ -80,6 +87,8 @@ public:
     bool CanPlaceOnGridFlag() const;
     bool IsRotating() const { return !m_lerperImages.empty(); }
     bool IsDragging() const { return m_isDragging; }
+    // The tray the piece belongs to (set by InitSelectItem).
+    BlocksSelect* Select() const { return m_select; }
     // The board's scale changed (a resized window): a dragged piece takes it at once.
     void OnGridRatioChanged(float ratio);
     bool IsSnappingBack() const { return m_lerper.has_value(); }
