@@ -206,6 +206,19 @@ public:
         return buffer;
     }
 
+    // Aims a tween that built its own adapter at another element (a pooled tween taken
+    // for a new target); stops it first. Builds nothing on the heap.
+    void Retarget(TargetType type, Platform::SceneObject* obj) {
+        Stop();
+        if (!m_targetInPlace) {
+            Platform::Log::Error("tween: '" + Id + "' has an adapter of its own and cannot be re-aimed");
+            return;
+        }
+        if (m_target) m_target->~ITweenTarget<T>();
+        m_target = TweenTargetFactory<T>().CreateAt(type, obj, m_targetStorage);
+        FindDirect();
+    }
+
     // Room for n segments in the array the next Play reuses.
     void ReserveSegments(size_t n) {
         if (!m_playing) m_spare.reserve(n);
