@@ -279,6 +279,7 @@ void BuildLobby(World& world, const SetupOptions& options) {
 
     SceneObject* content = kit.Node(canvas, "content", {}, kReference);
     content->AddComponent<FitScale>();
+    content->AddComponent<BannerRoom>()->m_room = kBannerBand;
     SceneObject* logo = Logo(kit, content, "logo");
     kit.Move(logo->FindChild("emblem"), "tw_show", {MoveTo(kEmblemPos + Vector2{0, 8}, 1.6f, Easing::InOutQuad)},
              LoopData(-1, Loop::Yoyo));

@@ -1,5 +1,8 @@
 #include "scenes/PromptSetup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "crosspromo/CrossPromoBanner.h"
 #include "crosspromo/CrossPromoManager.h"
 #include "crosspromo/CrossPromoPopup.h"
@@ -23,7 +26,6 @@ constexpr int kBannerSlots = 4;
 constexpr Vector2 kSlotSize{100, 100};
 constexpr float kSlotScale = 0.72f;     // icons 72 units: clear of the lobby's cards
 constexpr float kSlotOffset = 8.0f;
-constexpr float kBannerBackdrop = 84.0f;
 constexpr Vector2 kPopupPicture{360, 480};
 constexpr Vector2 kClose{64, 64};
 constexpr Vector2 kRatePanel{420, 300};
@@ -68,7 +70,7 @@ SceneObject* CrossPromoTemplate(World& world, SceneObject* holder, const PromoSe
 
     // The strip: a soft dark band along the bottom edge; the slots ride on it.
     SceneObject* strip = kit.Node(canvas, "CrossPromoBanner", {}, {0, 100});
-    UiImage* band = kit.Quad(strip, "band", Color::Rgb(0x2A1F45, 0.5f), {}, {0, kBannerBackdrop});
+    UiImage* band = kit.Quad(strip, "band", Color::Rgb(0x2A1F45, 0.5f), {}, {0, kBannerBand});
     band->Rect().SetAnchors({0, 0}, {1, 0});
     band->Rect().pivot = {0.5f, 0};
     auto* banner = strip->AddComponent<CrossPromo::CrossPromoBanner>();
@@ -159,6 +161,23 @@ SceneObject* RatePromptTemplate(World& world, SceneObject* holder, const RatePro
     view->AddComponent<Quillon::Locale::LocaleRefresher>();  // a system's panel: no scene fills it
     view->SetActive(false);
     return tpl;
+}
+
+void BannerRoom::OnFrame(float dt) {
+    auto* engine = Quillon::Core::QuillonEngine::Instance();
+    auto* promo = engine ? engine->GetSystem<CrossPromo::CrossPromoManager>() : nullptr;
+    const float target = promo && promo->m_banner && promo->m_banner->IsVisible() ? m_room : 0.0f;
+    if (target == 0.0f && m_current == 0.0f) return;  // no banner: the layout is the scene's own
+    m_current += (target - m_current) * std::min(1.0f, dt * 12.0f);
+    if (std::fabs(target - m_current) < 0.5f) m_current = target;
+    const SceneObject* parent = Object()->Parent();
+    auto* fit = GetComponent<FitScale>();
+    if (!parent || !fit) return;
+    const Vector2 area = parent->Rect().Size();
+    const float free = std::max(1.0f, area.y - m_current);
+    fit->m_size = {m_size.x, m_size.y * area.y / free};
+    const float s = std::min({1.0f, area.x / m_size.x, free / m_size.y});
+    Rect().anchoredPosition.y = std::max(0.0f, m_current - area.y / 2 + m_size.y / 2 * s);
 }
 
 void RateCountOnGameEnd::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_game, "m_game"); }

@@ -3,6 +3,7 @@
 // three finished games.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +15,8 @@
 #include "rategame/RateGameManager.h"
 #include "rategame/RatePersister.h"
 #include "scenes/BlockScene.h"
+#include "scenes/Looks.h"
+#include "scenes/PromptSetup.h"
 #include "scenes/SceneRig.h"
 #include "support/HttpServer.h"
 #include "support/Pictures.h"
@@ -56,6 +59,8 @@ TEST(Prompts, TheRatePromptAsksAfterEveryThirdFinishedGame) {
         rig.Seconds(2.5f);
         ASSERT_EQ(rig.World().ActiveSceneName(), "Lobby");
         EXPECT_EQ(rate->IsShown(), game == 3);
+        // No catalogue, no banner: the lobby keeps its own layout.
+        EXPECT_EQ(rig.World().Find("content")->Rect().anchoredPosition.y, 0.0f);
         if (game < 3) {
             ASSERT_TRUE(rig.TapObject(Fernwick::Blocks::Scenes::kLooks[0].Scene()));
         }
@@ -99,6 +104,18 @@ TEST(Prompts, TheLobbyShowsTheBannerAndThePopupFromTheCatalogueServer) {
     ASSERT_TRUE(banner->IsVisible());
     EXPECT_TRUE(banner->m_icons[1]->Object()->ActiveInHierarchy());
     EXPECT_FALSE(banner->m_icons[2]->Object()->ActiveInHierarchy());
+    // The lobby's cards make room for the band along the bottom edge.
+    rig.Seconds(1.0f);
+    float lowest = 1e9f;
+    for (const Fernwick::Blocks::Scenes::LookInfo& look : Fernwick::Blocks::Scenes::kLooks) {
+        Platform::SceneObject* card = rig.World().Find(look.Scene());
+        if (!card) continue;
+        Vector2 corners[4];
+        card->Rect().WorldCorners(corners);
+        lowest = std::min(lowest, corners[0].y);
+    }
+    ASSERT_LT(lowest, 1e8f);  // the cards were found
+    EXPECT_GE(lowest, Fernwick::Blocks::Scenes::kBannerBand - 0.5f);
     // A tap on the second icon opens its game's page.
     rig.Tap(banner->m_icons[1]->Rect().WorldPosition());
     EXPECT_EQ(urls.opened, std::vector<std::string>{"https://games.example/two"});
