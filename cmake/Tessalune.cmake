@@ -1,4 +1,5 @@
-# tl_glob_sources(out DIRS d... [EXCLUDE d...]): every .cpp under the folders, minus the excluded.
+# tl_glob_sources(out DIRS d... [EXCLUDE p...]): every .cpp under the folders, minus the
+# excluded folders and files.
 function(tl_glob_sources out)
   cmake_parse_arguments(A "" "" "DIRS;EXCLUDE" ${ARGN})
   set(srcs "")
@@ -7,7 +8,7 @@ function(tl_glob_sources out)
     list(APPEND srcs ${found})
   endforeach()
   foreach(x ${A_EXCLUDE})
-    list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${x}/")
+    list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${x}(/|$)")
   endforeach()
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()

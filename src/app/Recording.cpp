@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/ShortestNumber.h"
+
 namespace AppRecording {
 
 using nlohmann::json;
@@ -128,10 +130,7 @@ std::string ParseEvent(const json& obj, Event& e) {
 
 // Shortest text that reads back as the same double; a float widened to double
 // therefore comes back as exactly that float.
-char* PutNumber(char* at, char* end, double v) {
-    const auto r = std::to_chars(at, end, v);
-    return r.ec == std::errc() ? r.ptr : at;
-}
+char* PutNumber(char* at, char* end, double v) { return Platform::PutShortest(at, end, v); }
 
 char* PutText(char* at, char* end, const char* text) {
     const size_t n = std::strlen(text);

@@ -16,6 +16,12 @@
 #include "scenes/Looks.h"
 #include "scenes/Scenes.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/web/PageState.h"
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -46,6 +52,9 @@ template <class App>
 int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clock::time_point started) {
     Platform::World& world = app.GetWorld();
     RegisterScenes(world, {o.promoUrl});
+#ifdef __EMSCRIPTEN__
+    PageState::Expose(world);
+#endif
     if (const std::string problem = CheckScene(o, world); !problem.empty()) {
         std::fputs(problem.c_str(), stderr);
         return 2;
@@ -94,9 +103,7 @@ int RunGame(const AppOptions& o, const AppRecording::Script& replay, Clock::time
     return Drive(app, o, replay, started);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     const Clock::time_point started = Clock::now();
     const ParsedOptions parsed = ParseOptions(argc, argv);
     if (!parsed.ShouldRun()) {
@@ -118,4 +125,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     return RunGame(options, replay, started);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int code = Main(argc, argv);
+#ifdef __EMSCRIPTEN__
+    // In a browser main() returns only when the game did not start: end the program
+    // so the page hears of it and shows why.
+    emscripten_force_exit(code);
+#endif
+    return code;
 }

@@ -230,8 +230,10 @@ std::string RescuePath(const std::string& path, long n) {
 
 // A rename that never replaces `to`; EEXIST when it is taken.
 int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE  // glibc; not in the browser's libc
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     // A file system without the flag: check first (one process owns the data folder).
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0) return EEXIST;

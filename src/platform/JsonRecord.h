@@ -29,6 +29,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ShortestNumber.h"
+
 namespace Platform {
 
 using Json = nlohmann::ordered_json;
@@ -49,8 +51,7 @@ template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type 
 inline double FloatForJson(float f) {
     if (!std::isfinite(f)) return 0.0;  // JSON has no NaN or infinity
     char buf[32] = {};
-    const auto r = std::to_chars(buf, buf + sizeof buf - 1, f);
-    *r.ptr = '\0';
+    *PutShortest(buf, buf + sizeof buf - 1, f) = '\0';
     return std::strtod(buf, nullptr);
 }
 

@@ -36,8 +36,13 @@ bool WindowApp::Open() {
     m_sdlStarted = true;
     const int w = std::max(64, static_cast<int>(std::lround(m_requestedSize.x)));
     const int h = std::max(64, static_cast<int>(std::lround(m_requestedSize.y)));
-    m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas; it gets as many pixels as the screen has.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+#endif
+    m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!m_window) {
         Log::Error(std::string("no window: ") + SDL_GetError());
         return false;
@@ -194,6 +199,9 @@ void WindowApp::HandleEvent(const SDL_Event& e) {
 
 uint64_t WindowApp::Run(uint64_t maxFrames) {
     if (!m_sdl) return 0;
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(maxFrames);
+#endif
     const double freq = double(SDL_GetPerformanceFrequency());
     uint64_t last = 0;  // 0: the next frame is the first after a start or a pause
     uint64_t frames = 0;

@@ -55,6 +55,19 @@ private:
     void UpdatePause();
     Vector2 MouseToScreen(int x, int y) const;
     int FingerSlot(int64_t finger, bool create);
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames (web/WindowAppWeb.cpp): one per animation frame.
+    uint64_t RunInBrowser(uint64_t maxFrames);
+    static void BrowserStep(void* app);
+public:
+    // The page was hidden or shown again: the game pauses or resumes at once.
+    void SetPageHidden(bool hidden);
+
+private:
+    uint64_t m_browserLast = 0;
+    uint64_t m_browserFrames = 0;
+    uint64_t m_browserMaxFrames = 0;
+#endif
 
     AppCore m_core;
     std::string m_title;

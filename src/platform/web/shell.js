@@ -1,0 +1,73 @@
+// The page's side of the game: the command line from the URL, the canvas, messages,
+// and sound that starts with the first touch (browsers keep audio silent until then).
+(function () {
+  'use strict';
+  var status = document.getElementById('status');
+  var canvas = document.getElementById('canvas');
+
+  function show(text) {
+    status.textContent = text;
+    status.style.display = text ? 'block' : 'none';
+  }
+
+  // URL parameters that make sense in a browser become the game's options:
+  // ?scene=Hexa&seed=7 is --scene Hexa --seed 7. A flag takes 1 (or no value).
+  // ?lang=ar stands in for the browser's language list, which the game reads as the
+  // system's languages (a language chosen in the settings still wins).
+  var valued = ['scene', 'seed', 'platform'];
+  var flags = ['verbose', 'autoplay'];
+  var args = [];
+  var params = new URLSearchParams(window.location.search);
+  params.forEach(function (value, key) {
+    if (key === 'lang') {
+      if (/^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*$/.test(value)) {
+        Object.defineProperty(navigator, 'languages', { get: function () { return [value]; } });
+      } else {
+        console.warn('tessalune: lang=' + value + ' is not a language tag');
+      }
+    } else if (valued.indexOf(key) >= 0) {
+      args.push('--' + key, value);
+    } else if (flags.indexOf(key) >= 0) {
+      if (value === '' || value === '1' || value === 'true') args.push('--' + key);
+    } else {
+      console.warn('tessalune: URL parameter "' + key + '" is not used in the browser');
+    }
+  });
+
+  var errors = [];
+  window.Module = {
+    arguments: args,
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) {
+      console.warn(text);
+      errors.push(text);
+      if (errors.length > 20) errors.shift();
+    },
+    setStatus: function (text) {
+      // "Downloading data... (12/34)" while the assets load; empty when done.
+      show(text ? 'Loading…' : '');
+    },
+    onRuntimeInitialized: function () { show(''); },
+    onAbort: function (what) {
+      show('The game stopped: ' + what + '\n' + errors.slice(-3).join('\n'));
+    },
+    quit: function (code) {
+      // A bad URL option ends main(): say why instead of showing a black page.
+      if (code !== 0) show('The game could not start (' + code + '):\n' + errors.slice(-5).join('\n'));
+    },
+  };
+
+  window.addEventListener('error', function (e) {
+    show('The game stopped: ' + (e.message || e));
+  });
+
+  function resumeAudio() {
+    var sdl = window.Module.SDL2;
+    var ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state === 'suspended' && ctx.resume) ctx.resume();
+  }
+  ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, resumeAudio, { capture: true, passive: true });
+  });
+})();

@@ -1,0 +1,295 @@
+// The web build played in a headless Chromium (scripts/web.sh test):
+//   node browser_test.mjs <site folder>
+// loads the page on a phone-sized, touch, high-density screen, sees the lobby drawn
+// (pixels, not a blank canvas), taps a mode card, drags a piece until the score goes
+// up, hides the page (the game pauses and saves), reloads and finds the best kept.
+// Every wait has a time limit and every failure says what was expected.
+import { createServer } from 'node:http';
+import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import { inflateSync } from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const site = process.argv[2];
+if (!site) throw new Error('usage: node browser_test.mjs <site folder>');
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const mode = 'FlowerBlocks';
+const started = Date.now();
+
+function log(text) {
+  console.log(`[${((Date.now() - started) / 1000).toFixed(1)} s] ${text}`);
+}
+
+class Failure extends Error {}
+function check(ok, what) {
+  if (!ok) throw new Failure(what);
+}
+
+// --- a static server for the site, on a free port of the loopback ---------------
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = createServer(async (req, res) => {
+  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+  const file = join(site, path === '/' ? 'index.html' : path);
+  try {
+    const body = await readFile(file);
+    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    res.end(body);
+  } catch {
+    res.writeHead(404);
+    res.end();
+  }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+// --- PNG screenshots to pixels (8-bit RGB or RGBA, as Chromium writes them) -------
+function decodePng(buf) {
+  let at = 8, width = 0, height = 0, channels = 4;
+  const idat = [];
+  while (at < buf.length) {
+    const len = buf.readUInt32BE(at);
+    const type = buf.toString('ascii', at + 4, at + 8);
+    const data = buf.subarray(at + 8, at + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      check(data[8] === 8 && (data[9] === 6 || data[9] === 2), 'screenshot PNG is not 8-bit RGB(A)');
+      channels = data[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') idat.push(data);
+    at += 12 + len;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const px = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const f = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const v = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? px[y * stride + x - channels] : 0;
+      const b = y > 0 ? px[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? px[(y - 1) * stride + x - channels] : 0;
+      let p = v;
+      if (f === 1) p = v + a;
+      else if (f === 2) p = v + b;
+      else if (f === 3) p = v + ((a + b) >> 1);
+      else if (f === 4) {
+        const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
+        p = v + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+      }
+      px[y * stride + x] = p & 255;
+    }
+  }
+  return { width, height, channels, px };
+}
+
+// How much of the canvas is drawn: distinct colours and the share of the commonest.
+async function canvasLook(page) {
+  const shot = await page.screenshot({ type: 'png', captureBeyondViewport: false, clip: await canvasClip(page) });
+  const { width, height, channels, px } = decodePng(Buffer.from(shot));
+  const counts = new Map();
+  for (let i = 0; i < width * height; i += 7) {
+    const o = i * channels;
+    const key = (px[o] >> 3) << 10 | (px[o + 1] >> 3) << 5 | px[o + 2] >> 3;
+    counts.set(key, (counts.get(key) || 0) + 1);
+  }
+  const samples = Math.ceil((width * height) / 7);
+  return { colours: counts.size, commonest: Math.max(...counts.values()) / samples };
+}
+
+async function canvasClip(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+}
+
+async function waitFor(what, seconds, probe) {
+  const until = Date.now() + seconds * 1000;
+  let last;
+  for (;;) {
+    last = await probe();
+    if (last) return last;
+    if (Date.now() > until) throw new Failure(`timed out after ${seconds} s waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// What the game shows (the --dump-state object), or null before it runs.
+async function state(page) {
+  return page.evaluate(() => {
+    const m = window.Module;
+    if (!m || !m.ccall || m.tlFirstFrameMs === undefined) return null;
+    return JSON.parse(m.ccall('tessalune_state', 'string', [], []));
+  });
+}
+
+// Game window pixels (top-left origin) to page CSS pixels.
+async function toPage(page, p) {
+  return page.evaluate((x, y) => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
+  }, p.x, p.y);
+}
+
+async function loadAndSeeLobby(page, url) {
+  await page.goto(url, { waitUntil: 'load', timeout: 60000 });
+  const firstFrame = await waitFor('the first frame', 60, () =>
+    page.evaluate(() => (window.Module && window.Module.tlFirstFrameMs) || 0));
+  const s = await waitFor('the lobby and its mode cards', 30, async () => {
+    const st = await state(page);
+    return st && st.scene === 'Lobby' && st.buttons.some((b) => b.name === mode) ? st : null;
+  });
+  // The lobby fades in: give it a moment, then look at the pixels.
+  const look = await waitFor('a drawn lobby (many colours, no single colour over 90% of the canvas)', 20, async () => {
+    const l = await canvasLook(page);
+    return l.colours >= 24 && l.commonest < 0.9 ? l : null;
+  });
+  log(`lobby drawn: first frame ${firstFrame.toFixed(0)} ms after navigation, ${look.colours} colours, commonest ${(look.commonest * 100).toFixed(0)}%`);
+  return { state: s, firstFrame };
+}
+
+async function openMode(page, lobby) {
+  const card = lobby.buttons.find((b) => b.name === mode);
+  const at = await toPage(page, card);
+  // The lobby's intro may still cover the cards: tap again until the mode opens.
+  for (let tap = 0; tap < 8; ++tap) {
+    await page.touchscreen.tap(at.x, at.y);
+    try {
+      await waitFor(`the ${mode} scene`, 4, async () => (await state(page))?.scene === mode);
+      break;
+    } catch (e) {
+      if (!(e instanceof Failure)) throw e;
+    }
+  }
+  return waitFor(`${mode} with its pieces after tapping its card`, 30, async () => {
+    const st = await state(page);
+    return st && st.scene === mode && st.board && st.tray.length > 0 && st.tray.every((t) => !t.dragging) ? st : null;
+  });
+}
+
+// Drags the first piece so its first block lands on one empty cell after another,
+// until the score goes up.
+async function dragUntilScored(page, game) {
+  // Cells next to full rows and columns first: a tutorial board wants a line made.
+  const filled = (r, c) => game.board.cells.some((x) => x.r === r && x.c === c && x.filled);
+  const around = (cell) => game.board.cells.filter((x) => x.filled && (x.r === cell.r || x.c === cell.c)).length +
+    (filled(cell.r - 1, cell.c) || filled(cell.r + 1, cell.c) || filled(cell.r, cell.c - 1) || filled(cell.r, cell.c + 1) ? 1 : 0);
+  let empty = game.board.cells.filter((c) => c.playable && !c.filled).sort((a, b) => around(b) - around(a));
+  check(empty.length > 0, 'the board has no empty cell');
+  // A tutorial step accepts its own cells only.
+  const taught = await page.evaluate(() => JSON.parse(window.Module.ccall('tessalune_tutorial_cells', 'string', [], [])));
+  if (taught.length > 0) {
+    log(`the tutorial asks for the cells ${JSON.stringify(taught)}`);
+    empty = taught.map(([r, c]) => game.board.cells.find((x) => x.r === r && x.c === c)).filter(Boolean);
+  }
+  let lifts = 0;
+  for (let attempt = 0; attempt < Math.min(empty.length, 40) && lifts < 60; ++lifts) {
+    const before = await state(page);
+    const piece = before.tray.find((t) => t.fits) || before.tray[0];
+    const from = await toPage(page, piece);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let i = 1; i <= 6; ++i) await page.mouse.move(from.x, from.y - i * 8);
+    await new Promise((r) => setTimeout(r, 150));
+    const lifted = await state(page);
+    const held = lifted.tray.find((t) => t.slot === piece.slot);
+    if (!held || !held.dragging) {
+      // Not picked up (still dealt in, or covered): the same cell again.
+      await page.mouse.up();
+      await new Promise((r) => setTimeout(r, 400));
+      continue;
+    }
+    // The piece hangs off the finger: put its first block on the cell.
+    const finger = { x: piece.x, y: piece.y - 48 * (lifted.window[1] / (await canvasClip(page)).height) };
+    const cell = empty[attempt];
+    const target = { x: cell.x - (held.first_x - finger.x), y: cell.y - (held.first_y - finger.y) };
+    const to = await toPage(page, target);
+    const now = { x: from.x, y: from.y - 48 };
+    for (let i = 1; i <= 8; ++i) await page.mouse.move(now.x + ((to.x - now.x) * i) / 8, now.y + ((to.y - now.y) * i) / 8);
+    await new Promise((r) => setTimeout(r, 100));
+    if (process.env.TL_DEBUG) {
+      const d = (await state(page)).tray.find((t) => t.slot === piece.slot);
+      log(`attempt ${attempt}: cell ${cell.r},${cell.c} at ${cell.x},${cell.y}; first block at ${d.first_x},${d.first_y}`);
+    }
+    await page.mouse.up();
+    const after = await waitFor('the piece to settle', 10, async () => {
+      const st = await state(page);
+      return st && st.tray.every((t) => !t.dragging) ? st : null;
+    });
+    await new Promise((r) => setTimeout(r, 500));
+    const settled = await state(page);
+    if (settled.score > before.score) return settled;
+    void after;
+    ++attempt;
+  }
+  throw new Failure('no drag scored');
+}
+
+// --- the run -----------------------------------------------------------------------
+const profile = await mkdtemp(join(tmpdir(), 'tessalune-chromium-'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--no-default-browser-check', '--mute-audio',
+  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+let browser;
+let code = 1;
+const pageErrors = [];
+const consoleLines = [];
+try {
+  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile,
+    protocolTimeout: 120000, timeout: 60000 });
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => pageErrors.push(String(e)));
+  page.on('console', (m) => {
+    if (m.type() === 'error') pageErrors.push(m.text());
+    consoleLines.push(`${m.type()}: ${m.text()}`);
+    if (consoleLines.length > 40) consoleLines.shift();
+  });
+  // A phone: 360x640 CSS pixels at 2 device pixels each, touch.
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const url = `${base}?seed=21`;
+
+  const first = await loadAndSeeLobby(page, url);
+  const audioBefore = await page.evaluate(() => window.Module.SDL2?.audioContext?.state || 'none');
+  const canvasPixels = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  check(canvasPixels[0] === 720 && canvasPixels[1] === 1280, `canvas has ${canvasPixels.join('x')} pixels, expected 720x1280 (2x of 360x640)`);
+  const game = await openMode(page, first.state);
+  // Browsers keep sound off until the player touches the page: the tap turned it on.
+  const audioAfter = await waitFor('the sound to run after the first tap', 10, () =>
+    page.evaluate(() => window.Module.SDL2?.audioContext?.state === 'running' ? 'running' : ''));
+  log(`sound: ${audioBefore} before the first tap, ${audioAfter} after it`);
+  log(`${mode} open: score ${game.score}, best ${game.best}, ${game.tray.length} piece(s)`);
+  const scored = await dragUntilScored(page, game);
+  log(`a drag scored: score ${scored.score}, best ${scored.best}`);
+  check(scored.best >= scored.score, `best ${scored.best} is below the score ${scored.score}`);
+
+  // The player leaves mid-game: the page is hidden (as when the tab is switched or
+  // closed). The game pauses and saves at once; wait until that is in IndexedDB.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await waitFor('the save to be stored after the page was hidden', 20, () =>
+    page.evaluate(() => window.Module.tlSavesStored() && window.Module.tlSyncCount > 0));
+
+  await page.reload({ waitUntil: 'load', timeout: 60000 });
+  const again = await loadAndSeeLobby(page, url);
+  const reopened = await openMode(page, again.state);
+  check(reopened.best === scored.best, `after a reload the best is ${reopened.best}, expected ${scored.best}`);
+  log(`after a reload the best is kept: ${reopened.best}`);
+  check(pageErrors.length === 0, `the page reported errors:\n  ${pageErrors.join('\n  ')}`);
+  console.log(`PASS: first frame ${first.firstFrame.toFixed(0)} ms, reloaded ${again.firstFrame.toFixed(0)} ms, in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  code = 0;
+} catch (e) {
+  console.error(`FAIL: ${e instanceof Failure ? e.message : e.stack || e}`);
+  if (pageErrors.length) console.error(`page errors:\n  ${pageErrors.join('\n  ')}`);
+  if (consoleLines.length) console.error(`the page's last console lines:\n  ${consoleLines.join('\n  ')}`);
+} finally {
+  if (browser) await browser.close().catch(() => {});
+  server.close();
+  await rm(profile, { recursive: true, force: true }).catch(() => {});
+}
+process.exit(code);
