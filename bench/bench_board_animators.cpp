@@ -35,6 +35,9 @@ struct Host : IBlocksGameHost {
     int done = 0;
     void OnScored(int, Vector2, bool) override {}
     void OnAddRotate(float) override {}
+    void ShowGaugeStep(float) override {}
+    BlocksGame& Game() override { return *game; }
+    std::unique_ptr<BlocksGame> game;
     bool CanRotate() const override { return false; }
     bool OnSelectItemDragged(BlocksSelectItem&) override { return false; }
     void OnSelectItemDragging(BlocksSelectItem&) override {}
@@ -120,6 +123,7 @@ struct Scene {
         grid->m_breakAnimator = brk;
         grid->m_gameoverAnimator = over;
         world.CreatePass(canvas);
+        host.game = MakeBlocksGame(hex ? BoardKind::Hexagon : BoardKind::Square);
         grid->InitGrid(host, {cell.x * 0.5f, -cell.y * 0.5f}, hex ? Vector2{cell.x * 0.5f, cell.y} : cell);
         world.Frame(kDt);
     }

@@ -9,6 +9,7 @@
 //   allocs_per_frame             global operator new calls per frame
 //   cleared_cells                cells on the lines the measured drop completed
 //   drop_update_ms, drop_allocs  the update and allocations of the frame that takes the drop
+//   warm_drop_allocs             the same allocations over the drops after the first five
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -248,13 +249,15 @@ BENCHMARK(BM_SteadyFrame)->DenseRange(0, int(Fernwick::Blocks::kBlockModeCount) 
 // and the half second after it (break animation, particles, the score counting).
 void BM_MultiLineBreak(benchmark::State& state) {
     constexpr int kFramesAfterDrop = 30;
+    constexpr int kColdDrops = 5;
     Game game(SceneOf(state));
     game.Frames(240);
     FrameTimes t;
     uint64_t allocations = 0;
     int cleared = 0;
     double dropFrame = 0.0;  // update of the frame that takes the drop
-    uint64_t dropAllocs = 0;
+    uint64_t dropAllocs = 0, warmAllocs = 0;
+    int drops = 0;
     for (auto _ : state) {
         Blocks::BlocksSelectItem* piece = game.IdlePiece();
         if (!piece) {
@@ -278,6 +281,8 @@ void BM_MultiLineBreak(benchmark::State& state) {
         game.Frame(&drop);
         dropFrame += drop.update;
         dropAllocs += Bench::AllocationCount() - before;
+        // Warm: pools grown and the pictures in play decoded by the earlier drops.
+        if (++drops > kColdDrops) warmAllocs += Bench::AllocationCount() - before;
         for (int i = 1; i < kFramesAfterDrop; ++i) game.Frame(&drop);
         allocations += Bench::AllocationCount() - before;
         t.update += drop.update;
@@ -292,6 +297,8 @@ void BM_MultiLineBreak(benchmark::State& state) {
     state.counters["cleared_cells"] = benchmark::Counter(cleared);
     state.counters["drop_update_ms"] = benchmark::Counter(dropFrame * 1000.0 / double(state.iterations()));
     state.counters["drop_allocs"] = benchmark::Counter(double(dropAllocs) / double(state.iterations()));
+    state.counters["warm_drop_allocs"] =
+        benchmark::Counter(drops > kColdDrops ? double(warmAllocs) / double(drops - kColdDrops) : 0.0);
     state.SetLabel(SceneOf(state));
 }
 BENCHMARK(BM_MultiLineBreak)->DenseRange(0, int(Fernwick::Blocks::kBlockModeCount) - 1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);

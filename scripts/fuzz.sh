@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets of tests/fuzz with clang (ASan + UBSan) and runs each
 # on its seed corpus for a bounded time; a crash, a hang or a leak fails.
 #   scripts/fuzz.sh [seconds per target, default 60] [target...]
-# Targets run side by side, one per core. Inputs found are kept in
+# Targets run side by side, one per core (at most 8). Inputs found are kept in
 # build-fuzz/corpus/<target> for the next run; a failing input is saved as
 # build-fuzz/crashes/<target>-crash-... (replay it: build-fuzz/fuzz_<target> FILE).
 # Without clang and libFuzzer the script says so and succeeds.
@@ -19,7 +19,9 @@ if ! command -v "$cxx" >/dev/null 2>&1 ||
   exit 0
 fi
 
+# One target per core, at most 8 (the machine may be shared).
 jobs="$(nproc 2>/dev/null || echo 2)"
+if [ "$jobs" -gt 8 ]; then jobs=8; fi
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$cxx" \
   -DTESSALUNE_FUZZ=ON -DTESSALUNE_TESTS=OFF -DTESSALUNE_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs" --target tl_fuzz

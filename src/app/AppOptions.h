@@ -18,6 +18,7 @@
 #include <string>
 #include <system_error>
 
+#include "framework/locale/LocaleCode.h"
 #include "platform/Math.h"
 #include "platform/World.h"
 
@@ -37,6 +38,8 @@ struct AppOptions {
     std::string replay;     // JSON lines fed instead of the mouse
     std::string dumpState;  // what the player sees after the last frame, as JSON
     bool autoplay = false;  // a bot plays through pointer events
+    std::optional<std::string> promoUrl;  // the cross-promo catalogue address (empty: none)
+    std::string lang;       // a language id for this run only (screenshots, tests); empty: the usual choice
 
     uint64_t FrameLimit() const { return frames ? *frames : (headless ? kHeadlessFrames : 0); }
 };
@@ -87,6 +90,20 @@ inline const CLI::Validator& WholeNumber() {
     return v;
 }
 
+// An http or https address, or nothing at all (no catalogue).
+inline bool IsPromoUrl(const std::string& url) {
+    if (url.empty()) return true;
+    for (char ch : url)
+        if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7F) return false;
+    std::string lower = url.substr(0, 8);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const size_t scheme = lower.rfind("https://", 0) == 0 ? 8 : lower.rfind("http://", 0) == 0 ? 7 : 0;
+    return scheme > 0 && url.size() > scheme && url[scheme] != '/';
+}
+
+// The environment variable that sets the catalogue address when --promo-url is not given.
+inline constexpr const char* kPromoUrlVariable = "TESSALUNE_PROMO_URL";
+
 inline bool EndsWithPng(const std::string& path) {
     if (path.size() < 5) return false;
     std::string ext = path.substr(path.size() - 4);
@@ -136,6 +153,23 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
         app.add_option("--replay", o.replay, "Play the pointer input of F.jsonl instead of the mouse");
     app.add_option("--dump-state", o.dumpState, "After the last frame, write what is on screen to F.json");
     app.add_flag("--autoplay", o.autoplay, "A bot plays the game through pointer events")->excludes(replayOpt);
+    std::string promoUrl;
+    CLI::Option* promoOpt =
+        app.add_option("--promo-url", promoUrl,
+                       std::string("Cross-promotion catalogue address, http or https (default: $") + AppCli::kPromoUrlVariable +
+                           ", else none)")
+            ->check(CLI::Validator(
+                [](std::string& s) { return AppCli::IsPromoUrl(s) ? std::string() : "must be an http:// or https:// address"; },
+                "URL"));
+    app.add_option("--lang", o.lang, "Language for this run: " + Quillon::Locale::LocaleCodeList())
+        ->transform(CLI::Validator(
+            [](std::string& s) {
+                const auto code = Quillon::Locale::LocaleCodeFromName(s);
+                if (!code) return "unknown language \"" + s + "\"; codes: " + Quillon::Locale::LocaleCodeList();
+                s = std::string(Quillon::Locale::LocaleCodeName(*code));
+                return std::string();
+            },
+            "CODE"));
 
     std::ostringstream out, err;
     try {
@@ -151,6 +185,7 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
     uint64_t number = 0;
     if (*seedOpt && AppCli::ParseWhole(seed, number)) o.seed = number;
     if (*framesOpt && AppCli::ParseWhole(frames, number)) o.frames = number;
+    if (*promoOpt) o.promoUrl = promoUrl;
     o.platform = platform == "ios" ? Platform::RunningPlatform::IOS : Platform::RunningPlatform::Android;
     return result;
 }
@@ -171,6 +206,17 @@ inline std::string PrepareDataFolder(const AppOptions& o) {
     }
     if (::access(o.dataDir.c_str(), W_OK | X_OK) != 0) return prefix + " cannot be written (" + std::strerror(errno) + ")\n";
     return {};
+}
+
+// The catalogue address from the environment when the command line gave none; a
+// value that is not an http or https address is ignored with a warning.
+inline void ApplyPromoUrlVariable(AppOptions& o, const char* value, std::string& warning) {
+    if (o.promoUrl || !value) return;
+    if (!AppCli::IsPromoUrl(value)) {
+        warning = std::string(AppCli::kPromoUrlVariable) + " ignored: \"" + value + "\" is not an http or https address";
+        return;
+    }
+    o.promoUrl = value;
 }
 
 // Empty when the scene exists (or none was asked for), else the message to print.

@@ -21,7 +21,7 @@
 #include "drive/Finger.h"
 #include "drive/ScreenReader.h"
 #include "framework/generic/Random.h"
-#include "game/blocks/board/BoardRules.h"
+#include "game/blocks/rules/BoardRules.h"
 #include "game/bricks/rules/BricksSimulation.h"
 #include "platform/App.h"
 #include "platform/Math.h"

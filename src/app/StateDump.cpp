@@ -7,6 +7,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "framework/core/QuillonEngine.h"
+#include "framework/locale/LocaleText.h"
+#include "framework/locale/LocalizationManager.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/bricks/BricksFallGameController.h"
@@ -97,6 +100,29 @@ Json TrayJson(const SceneView& v) {
     if (model.IsBombMode())
         if (const Blocks::BlocksSelectItem* bomb = v.tray->GetBomb()) tray.push_back(PieceJson(v, *bomb, true));
     return tray;
+}
+
+// Drawn at all: the text's alpha times every alpha group above it.
+bool Visible(const Quillon::Locale::LocaleText& label) {
+    const Platform::UiText* text = label.m_text;
+    if (!text || !text->Object()->ActiveInHierarchy() || text->color.a <= 0.0f) return false;
+    for (const SceneObject* o = text->Object(); o; o = o->Parent())
+        if (const auto* g = o->GetComponent<Platform::UiAlphaGroup>(); g && g->alpha <= 0.0f) return false;
+    return true;
+}
+
+// Every localised label on screen: its id and its text as drawn (after shaping).
+Json TextsJson(const World& world) {
+    Json texts = Json::array();
+    for (const auto& root : world.Roots())
+        for (const Quillon::Locale::LocaleText* label : root->GetComponentsInChildren<Quillon::Locale::LocaleText>(false)) {
+            if (!Visible(*label)) continue;
+            Json t = Json::object();
+            t["id"] = label->LocId();
+            t["text"] = label->m_text->text;
+            texts.push_back(std::move(t));
+        }
+    return texts;
 }
 
 // The well's cells: the covering brick's index (null when empty) and the centre.
@@ -212,6 +238,14 @@ std::string DumpJson(World& world) {
         buttons.push_back(std::move(e));
     }
     j["buttons"] = std::move(buttons);
+    auto* engine = Quillon::Core::QuillonEngine::Instance();
+    auto* locale = engine ? engine->GetSystem<Quillon::Locale::LocalizationManager>() : nullptr;
+    if (locale) {
+        j["lang"] = locale->Lang();
+    } else {
+        j["lang"] = nullptr;
+    }
+    j["texts"] = TextsJson(world);
     return j.dump();
 }
 

@@ -1,6 +1,10 @@
 // --dump-state: what the player sees (drive/ScreenReader.h), as one JSON object
 // after the last frame. Positions are window pixels, origin top-left; "buttons"
-// lists every button the reader finds, in tree order.
+// lists every button the reader finds, in tree order. In BricksFall, "well" has
+// "rows", "cols" and "cells" (each "r", "c", "brick" index or null, centre "x", "y"),
+// "bricks" every brick in the well ("index", "form", "startX", "startY", "candidate",
+// "cells": each "r", "c", "x", "y"), and "warning" and "inputBlocked" say whether the
+// danger glow shows and whether the well takes touches (null, [], false elsewhere).
 #pragma once
 #include <string>
 

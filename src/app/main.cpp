@@ -2,6 +2,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -37,6 +38,7 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
     c.simulatedClock = o.seed.has_value();
     c.sound = !o.headless;
     c.platform = o.platform;
+    c.language = o.lang;
     c.pointerDevices = o.replay.empty() && !o.autoplay;
     // The first scene's background, shown while that scene is built.
     c.firstPicture = "sprites/lobby_background.png";
@@ -49,7 +51,7 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
 template <class App>
 int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clock::time_point started) {
     Platform::World& world = app.GetWorld();
-    RegisterScenes(world);
+    RegisterScenes(world, {o.promoUrl});
 #ifdef __EMSCRIPTEN__
     PageState::Expose(world);
 #endif
@@ -109,6 +111,9 @@ int Main(int argc, char** argv) {
         return parsed.exitCode;
     }
     AppOptions options = parsed.options;
+    std::string warning;
+    ApplyPromoUrlVariable(options, std::getenv(AppCli::kPromoUrlVariable), warning);
+    if (!warning.empty()) Platform::Log::Warning(warning);
     AppRecording::Script replay;
     std::string message;
     if (const int code = PrepareSession(options, replay, message); code >= 0) {

@@ -36,7 +36,7 @@ public:
     CrossPromoBanner(const CrossPromoBanner& o)
         : Component(o), ICrossPromoView(o), m_position(o.m_position), m_icons(o.m_icons), m_scaleSize(o.m_scaleSize),
           m_offset(o.m_offset) {}
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_icons); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_icons, "m_icons"); }
 
     bool IsVisible() const override;
     void InitView(CrossPromoPersister& persister) override;

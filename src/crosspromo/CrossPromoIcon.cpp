@@ -47,9 +47,9 @@ void CrossPromoIcon::OnPress() {
     if (m_controller) m_controller->OnIconPress();
 }
 
-void CrossPromoIcon::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_image);
-    map.Remap(m_placeHolder);
+void CrossPromoIcon::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_image, "m_image");
+    v.Ref(m_placeHolder, "m_placeHolder");
 }
 
 void BannerIcon::InitCrossPromoIcon(ICrossPromoView* controller, float scaleSize) {

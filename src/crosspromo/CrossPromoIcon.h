@@ -41,7 +41,7 @@ public:
     void OnPress();
 
     const std::string& Url() const { return m_url; }
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
 protected:
     ICrossPromoView* m_controller = nullptr;

@@ -43,9 +43,9 @@ CrossPromoManager::CrossPromoManager(const CrossPromoManager& o)
       m_indexSceneBanner(o.m_indexSceneBanner),
       m_indexScenePopup(o.m_indexScenePopup) {}
 
-void CrossPromoManager::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_banner);
-    map.Remap(m_popup);
+void CrossPromoManager::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_banner, "m_banner");
+    v.Ref(m_popup, "m_popup");
 }
 
 void CrossPromoManager::InitSystem() {

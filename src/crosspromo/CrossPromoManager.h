@@ -59,7 +59,7 @@ public:
     void UpdateSystem(float dt) override;
     void OnChangeScene(int index) override;
     void OnApplicationPause(bool) override {}
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     void DownloadJson();
     void ShowBanner(int delay);

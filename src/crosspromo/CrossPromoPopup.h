@@ -30,9 +30,9 @@ public:
     CrossPromoPopup() = default;
     CrossPromoPopup(const CrossPromoPopup& o)
         : Component(o), ICrossPromoView(o), m_icon(o.m_icon), m_closeButton(o.m_closeButton), m_scaleSize(o.m_scaleSize) {}
-    void RemapRefs(const Platform::CloneMap& map) override {
-        map.Remap(m_icon);
-        map.Remap(m_closeButton);
+    void VisitRefs(Platform::RefVisitor& v) override {
+        v.Ref(m_icon, "m_icon");
+        v.Ref(m_closeButton, "m_closeButton");
     }
 
     bool IsVisible() const override;

@@ -249,7 +249,7 @@ TTF_Font* AssetStore::Font(int pixelSize, bool bold) {
     return font;
 }
 
-TTF_Font* AssetStore::FallbackFont(int pixelSize, bool bold) {
+TTF_Font* AssetStore::FallbackFont(int pixelSize, bool /*bold*/) {
     if (!m_ttf || m_fallbackMissing) return nullptr;
     if (m_fallbackPath.empty()) {
         for (const char* candidate : kFallbackFonts)
@@ -263,7 +263,7 @@ TTF_Font* AssetStore::FallbackFont(int pixelSize, bool bold) {
             return nullptr;
         }
     }
-    TTF_Font* font = OpenSized(m_fallbackPath, 0, pixelSize, bold, true);
+    TTF_Font* font = OpenSized(m_fallbackPath, 0, pixelSize, false, true);
     if (!font) {
         m_fallbackMissing = true;
         Log::Error("cannot open font " + m_fallbackPath);
@@ -282,8 +282,6 @@ TTF_Font* AssetStore::OpenSized(const std::string& path, long faceIndex, int pix
     TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, faceIndex);
     if (!font) return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    // The fallback has no bold face of its own: it is emboldened.
-    if (fallback && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (m_fonts.size() >= kMaxOpenFonts) {
         TTF_CloseFont(m_fonts.back().font);
         m_fonts.pop_back();

@@ -99,7 +99,8 @@ public:
     // The pointer is valid until a later call opens another size (few stay open).
     void SetFontFolder(std::string folder);
     TTF_Font* Font(int pixelSize, bool bold);
-    // The CJK fallback at a pixel size (bold is emboldened); null when none is installed.
+    // The CJK fallback at a pixel size; null when none is installed. It has one weight:
+    // synthetic bold clogs dense glyphs under an outline, so bold asks for the same face.
     TTF_Font* FallbackFont(int pixelSize, bool bold);
     // Another fallback font file; empty: the first of kFallbackFonts found.
     void SetFallbackFont(std::string path);

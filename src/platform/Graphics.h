@@ -56,6 +56,8 @@ public:
     // Right-to-left text (already in visual order): the alignment mirrors and
     // wrapped lines are taken from the right end.
     bool rightToLeft = false;
+    // A single line wider than the rect is drawn smaller so it fits (translations).
+    bool shrinkToFit = false;
     Color outlineColor = Color::Clear();  // alpha 0: no outline
     float outlineWidth = 2.0f;            // canvas units
     Color shadowColor = Color::Clear();   // alpha 0: no shadow

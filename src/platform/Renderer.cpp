@@ -230,23 +230,22 @@ struct Renderer::Impl {
         ++stats.textRasters;
         TTF_Font* font = assets ? assets->Font(e.key.pixelSize, e.key.bold) : nullptr;
         if (!font || e.text.empty()) return;
-        TTF_SetFontOutline(font, e.key.outline);
-        TTF_SetFontWrappedAlign(font, e.key.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                      : e.key.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                         : TTF_WRAPPED_ALIGN_RIGHT);
-        const SDL_Color white{255, 255, 255, 255};
-        const bool multiline = e.key.wrap > 0 || e.text.find('\n') != std::string::npos;
         SDL_Surface* s = nullptr;
         if (TextLayout::Needed(font, e.text, e.key.wrap, e.key.rightToLeft)) {
-            TTF_SetFontOutline(font, 0);
+            // Its own layout sets the outline of both fonts it uses.
             TTF_Font* fallback = assets->FallbackFont(e.key.pixelSize, e.key.bold);
-            s = TextLayout::Render(font, fallback, e.text,
-                                   {e.key.wrap, e.key.align, e.key.outline, e.key.rightToLeft});
+            s = TextLayout::Render(font, fallback, e.text, {e.key.wrap, e.key.align, e.key.outline, e.key.rightToLeft});
         } else {
+            TTF_SetFontOutline(font, e.key.outline);
+            TTF_SetFontWrappedAlign(font, e.key.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                          : e.key.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                             : TTF_WRAPPED_ALIGN_RIGHT);
+            const SDL_Color white{255, 255, 255, 255};
+            const bool multiline = e.key.wrap > 0 || e.text.find('\n') != std::string::npos;
             s = multiline ? TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), white, static_cast<Uint32>(e.key.wrap))
                           : TTF_RenderUTF8_Blended(font, e.text.c_str(), white);
+            TTF_SetFontOutline(font, 0);
         }
-        TTF_SetFontOutline(font, 0);
         if (!s) return;  // e.g. only spaces
         e.texture = SDL_CreateTextureFromSurface(sdl, s);
         e.width = s->w;
@@ -445,7 +444,15 @@ struct Renderer::Impl {
         key.rightToLeft = text.rightToLeft;
         key.wrap = text.wrap ? std::max(1, static_cast<int>(r.width / unitsPerPixel)) : 0;
         if (key.wrap == 0 && !key.rightToLeft && DrawNumber(text, m, key, unitsPerPixel, color, outline, shadow)) return;
-        const TextEntry& main = Text(text.text, key);
+        const TextEntry* fitted = &Text(text.text, key);
+        if (text.shrinkToFit && !text.wrap && fitted->texture && fitted->width * unitsPerPixel > r.width &&
+            r.width > 0.0f) {
+            // Rasterised smaller rather than squeezed: it stays crisp.
+            const float scale = r.width / (fitted->width * unitsPerPixel);
+            key.pixelSize = std::max(1, static_cast<int>(std::floor(float(key.pixelSize) * scale)));
+            fitted = &Text(text.text, key);
+        }
+        const TextEntry& main = *fitted;
         if (!main.texture) return;
 
         // The text box in local units, placed by the alignment.

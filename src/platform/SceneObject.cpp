@@ -26,6 +26,60 @@ void CloneMap::Remap(UiRect*& ref) const {
     if (SceneObject* to = Find(ref->Owner())) ref = &to->Rect();
 }
 
+namespace {
+
+// Rewrites every reference into the copied subtree to its copy.
+class RemapVisitor final : public RefVisitor {
+public:
+    explicit RemapVisitor(const CloneMap& map) : m_map(map) {}
+    void Object(SceneObject*& ref, const char*, bool) override { m_map.Remap(ref); }
+    void Rect(UiRect*& ref, const char*, bool) override { m_map.Remap(ref); }
+    void Component(SceneComponent*& ref, const char*, bool) override {
+        if (SceneComponent* to = m_map.Find(ref)) ref = to;
+    }
+
+private:
+    const CloneMap& m_map;
+};
+
+// Counts and logs required references that are null.
+class SetupCheck final : public RefVisitor {
+public:
+    explicit SetupCheck(const SceneObject& obj) : m_obj(obj) {}
+    void Object(SceneObject*& ref, const char* name, bool required) override { Check(ref, name, required); }
+    void Rect(UiRect*& ref, const char* name, bool required) override { Check(ref, name, required); }
+    void Component(SceneComponent*& ref, const char* name, bool required) override { Check(ref, name, required); }
+    int missing = 0;
+
+private:
+    void Check(const void* ref, const char* name, bool required) {
+        if (ref || !required) return;
+        ++missing;
+        Log::Error(m_obj.Name() + ": " + name + " is not set");
+    }
+    const SceneObject& m_obj;
+};
+
+int CheckIn(const SceneObject& obj) {
+    int missing = 0;
+    for (const auto& c : obj.Components()) {
+        SetupCheck check(obj);
+        c->VisitRefs(check);
+        missing += check.missing;
+    }
+    for (const auto& child : obj.Children()) missing += CheckIn(*child);
+    return missing;
+}
+
+}  // namespace
+
+int CheckSetup(const SceneObject& root) { return CheckIn(root); }
+
+void SceneComponent::RemapRefs(const CloneMap& map) {
+    RemapVisitor visitor(map);
+    VisitRefs(visitor);
+}
+
 World& SceneComponent::GetWorld() const { return m_object->GetWorld(); }
 UiRect& SceneComponent::Rect() const { return m_object->Rect(); }
 

@@ -2,7 +2,8 @@
 //
 //  - SceneObject owns its children and its components; the World owns the top level.
 //  - Components are copied by Instantiate; a component that holds references to
-//    objects or components lists them in RemapRefs so copies point into the copy.
+//    objects, rects or components lists them once, in VisitRefs. Remapping a copy
+//    into the copy, the clone check and the missing set-up check all walk that list.
 //  - Hooks (OnCreate, OnStart, OnFrame, OnPause, OnGui, OnDestroy) are called by the World.
 #pragma once
 #include <memory>
@@ -54,6 +55,27 @@ private:
     std::unordered_map<const SceneComponent*, SceneComponent*> m_components;
 };
 
+// Walks a component's references: each one, by name, optional or required.
+class RefVisitor {
+public:
+    virtual ~RefVisitor() = default;
+    virtual void Object(SceneObject*& ref, const char* name, bool required) = 0;
+    virtual void Rect(UiRect*& ref, const char* name, bool required) = 0;
+    virtual void Component(SceneComponent*& ref, const char* name, bool required) = 0;
+
+    // A reference of any kind: an object, a rect, or a component (by any of its bases).
+    template <class T>
+    void Ref(T*& ref, const char* name, bool required = false);
+    template <class T>
+    void Ref(std::vector<T*>& refs, const char* name) {
+        for (T*& r : refs) Ref(r, name, false);
+    }
+};
+
+// Logs every required reference left unset under root ("<object>: <field> is not
+// set"), walking VisitRefs; returns how many. A loaded scene is checked.
+int CheckSetup(const SceneObject& root);
+
 class SceneComponent {
 public:
     SceneComponent() = default;
@@ -73,8 +95,11 @@ public:
     virtual void OnDestroy() {}
 
     virtual std::unique_ptr<SceneComponent> Clone() const = 0;
-    // Points references into the copied subtree at their copies.
-    virtual void RemapRefs(const CloneMap& /*map*/) {}
+    // Lists every reference the set-up gives the component (see RefVisitor).
+    virtual void VisitRefs(RefVisitor& /*visitor*/) {}
+    // Points references into the copied subtree at their copies: by default every
+    // reference VisitRefs lists.
+    virtual void RemapRefs(const CloneMap& map);
 
     SceneObject* Object() const { return m_object; }
     World& GetWorld() const;
@@ -205,6 +230,23 @@ private:
 template <class T>
 T* SceneComponent::GetComponent() const {
     return m_object ? m_object->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+void RefVisitor::Ref(T*& ref, const char* name, bool required) {
+    if constexpr (std::is_base_of_v<SceneObject, T>) {
+        SceneObject* o = ref;
+        Object(o, name, required);
+        ref = static_cast<T*>(o);
+    } else if constexpr (std::is_same_v<UiRect, T>) {
+        Rect(ref, name, required);
+    } else {
+        static_assert(std::is_polymorphic_v<T>, "only objects, rects and components are references");
+        SceneComponent* c = ref ? dynamic_cast<SceneComponent*>(ref) : nullptr;
+        SceneComponent* const before = c;
+        Component(c, name, required);
+        if (c != before) ref = c ? dynamic_cast<T*>(c) : nullptr;
+    }
 }
 
 }  // namespace Platform

@@ -16,6 +16,7 @@ struct Glyph {
     size_t begin = 0;  // bytes in the text
     size_t end = 0;
     int font = 0;      // 0 main, 1 fallback
+    int advance = 0;   // pixels, without kerning: enough to choose line breaks
 };
 
 std::vector<Glyph> Decode(std::string_view s) {
@@ -32,6 +33,10 @@ std::vector<Glyph> Decode(std::string_view s) {
     return out;
 }
 
+void SetOutline(TTF_Font* font, int outline) {
+    if (TTF_GetFontOutline(font) != outline) TTF_SetFontOutline(font, outline);
+}
+
 bool Provided(TTF_Font* font, char32_t c) { return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)) != 0; }
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
@@ -46,7 +51,14 @@ struct Fonts {
     TTF_Font* f[2] = {nullptr, nullptr};
     std::string scratch;
 
-    // Advance width of glyphs [from, to), run by run of one font.
+    // Sum of the glyphs' own advances: cheap, for trying line breaks.
+    static int Sum(const std::vector<Glyph>& g, size_t from, size_t to) {
+        int total = 0;
+        for (size_t i = from; i < to; ++i) total += g[i].advance;
+        return total;
+    }
+
+    // Advance width of glyphs [from, to) as drawn, run by run of one font.
     int Width(std::string_view text, const std::vector<Glyph>& g, size_t from, size_t to) {
         int total = 0;
         for (size_t i = from; i < to;) {
@@ -84,8 +96,7 @@ void TrimSpaces(const std::vector<Glyph>& g, Line& l) {
 }
 
 // Greedy wrapping; right to left fills each line from the end of the visual text.
-void Wrap(std::string_view text, const std::vector<Glyph>& g, size_t from, size_t to, const Options& o, Fonts& fonts,
-          std::vector<Line>& out) {
+void Wrap(const std::vector<Glyph>& g, size_t from, size_t to, const Options& o, std::vector<Line>& out) {
     if (o.wrap <= 0 || from == to) {
         out.push_back({from, to});
         return;
@@ -99,7 +110,7 @@ void Wrap(std::string_view text, const std::vector<Glyph>& g, size_t from, size_
             while (v < starts.size()) {
                 Line l{starts[u], v + 1 < starts.size() ? starts[v + 1] : to};
                 TrimSpaces(g, l);
-                if (fonts.Width(text, g, l.from, l.to) > o.wrap) break;
+                if (Fonts::Sum(g, l.from, l.to) > o.wrap) break;
                 ++v;
             }
             Line l{starts[u], v < starts.size() ? starts[v] : to};
@@ -114,7 +125,7 @@ void Wrap(std::string_view text, const std::vector<Glyph>& g, size_t from, size_
             while (u > 0) {
                 Line l{starts[u - 1], v < starts.size() ? starts[v] : to};
                 TrimSpaces(g, l);
-                if (fonts.Width(text, g, l.from, l.to) > o.wrap) break;
+                if (Fonts::Sum(g, l.from, l.to) > o.wrap) break;
                 --u;
             }
             Line l{starts[u], v < starts.size() ? starts[v] : to};
@@ -151,16 +162,25 @@ void Lay(TTF_Font* main, TTF_Font* fallback, std::string_view text, const Option
     out.fonts.f[0] = main;
     out.fonts.f[1] = fallback ? fallback : main;
     out.glyphs = Decode(text);
-    for (Glyph& g : out.glyphs)
+    for (Glyph& g : out.glyphs) {
         if (g.code >= 0x80 && !Provided(main, g.code) && Provided(fallback, g.code)) g.font = 1;
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (TTF_GlyphMetrics32(out.fonts.f[g.font], static_cast<Uint32>(g.code), &minx, &maxx, &miny, &maxy, &advance) != 0)
+            advance = 0;
+        g.advance = advance;
+    }
     size_t start = 0;
     for (size_t i = 0; i <= out.glyphs.size(); ++i) {
         if (i < out.glyphs.size() && out.glyphs[i].code != '\n') continue;
-        Wrap(text, out.glyphs, start, i, o, out.fonts, out.lines);
+        Wrap(out.glyphs, start, i, o, out.lines);
         start = i + 1;
     }
 }
 
+}  // namespace
+
+namespace {
+SDL_Surface* RenderLaid(TTF_Font* main, TTF_Font* fallback, std::string_view text, const Options& o);
 }  // namespace
 
 std::vector<std::string> Lines(TTF_Font* main, TTF_Font* fallback, std::string_view text, const Options& o) {
@@ -176,7 +196,12 @@ std::vector<std::string> Lines(TTF_Font* main, TTF_Font* fallback, std::string_v
 }
 
 SDL_Surface* Render(TTF_Font* main, TTF_Font* fallback, std::string_view text, const Options& o) {
-    if (!main || text.empty()) return nullptr;
+    return RenderLaid(main, fallback, text, o);
+}
+
+namespace {
+
+SDL_Surface* RenderLaid(TTF_Font* main, TTF_Font* fallback, std::string_view text, const Options& o) {
     Laid laid;
     Lay(main, fallback, text, o, laid);
     Fonts& fonts = laid.fonts;
@@ -209,8 +234,9 @@ SDL_Surface* Render(TTF_Font* main, TTF_Font* fallback, std::string_view text, c
             advances[li].push_back(fonts.Width(text, glyphs, i, j));
             i = j;
         }
-    TTF_SetFontOutline(fonts.f[0], o.outline);
-    if (fonts.f[1] != fonts.f[0]) TTF_SetFontOutline(fonts.f[1], o.outline);
+    // Setting the outline empties a font's glyph cache: only when it changes.
+    SetOutline(fonts.f[0], o.outline);
+    SetOutline(fonts.f[1], o.outline);
     const SDL_Color white{255, 255, 255, 255};
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
@@ -232,9 +258,11 @@ SDL_Surface* Render(TTF_Font* main, TTF_Font* fallback, std::string_view text, c
             i = j;
         }
     }
-    TTF_SetFontOutline(fonts.f[0], 0);
-    TTF_SetFontOutline(fonts.f[1], 0);
+    SetOutline(fonts.f[0], 0);
+    SetOutline(fonts.f[1], 0);
     return out;
 }
+
+}  // namespace
 
 }  // namespace Platform::TextLayout

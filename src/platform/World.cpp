@@ -243,7 +243,10 @@ void World::DoLoad(int index) {
     for (PointerState& p : m_pointers) p = PointerState{p.id};
     m_activeScene = index;
     m_scenes[static_cast<size_t>(index)].builder(*this);
-    for (size_t i = 0; i < m_roots.size(); ++i) CreatePass(m_roots[i].get());
+    for (size_t i = 0; i < m_roots.size(); ++i) {
+        CheckSetup(*m_roots[i]);
+        CreatePass(m_roots[i].get());
+    }
     Layout();
     const auto listeners = m_loadedListeners;
     for (const auto& [id, fn] : listeners) fn(index);

@@ -16,11 +16,11 @@ namespace RateGameSystem {
 
 using Platform::Log;
 
-void RateGameManager::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_viewObj);
-    map.Remap(m_buttonClose);
-    map.Remap(m_buttonYes);
-    map.Remap(m_buttonNo);
+void RateGameManager::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_viewObj, "m_viewObj");
+    v.Ref(m_buttonClose, "m_buttonClose");
+    v.Ref(m_buttonYes, "m_buttonYes");
+    v.Ref(m_buttonNo, "m_buttonNo");
 }
 
 void RateGameManager::StartSystem(Quillon::Core::QuillonEngine& engine) {

@@ -47,7 +47,7 @@ public:
         : Component(o), ISystem(o), m_viewObj(o.m_viewObj), m_buttonClose(o.m_buttonClose), m_buttonYes(o.m_buttonYes),
           m_buttonNo(o.m_buttonNo), m_showCounter(o.m_showCounter), m_rateGameUrlIOS(o.m_rateGameUrlIOS),
           m_rateGameUrlAndroid(o.m_rateGameUrlAndroid) {}
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     void Show(bool checkCounter);
     void Hide();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/core/SceneStarter.h"
+#include "framework/locale/LocaleSceneManager.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksGameSfxController.h"
 #include "game/blocks/Constants.h"
@@ -23,6 +24,7 @@
 #include "game/blocks/tray/BlocksSelectRotator.h"
 #include "game/blocks/tutorial/BlocksTutorialController.h"
 #include "scenes/GameHud.h"
+#include "scenes/PromptSetup.h"
 #include "scenes/SceneKit.h"
 
 namespace Fernwick::Blocks::Scenes {
@@ -44,6 +46,7 @@ constexpr float kStackAbove = 270;
 constexpr float kStackBelow = 475;       // to the tray's foot
 constexpr float kStackBelowGauge = 540;  // to the gauge's foot
 constexpr float kStackBottomMargin = 12;
+constexpr float kStackMaxGap = 110;
 constexpr int kRows = 8;
 constexpr int kSquareCols = 8;
 constexpr int kHexCols = 15;
@@ -63,15 +66,18 @@ constexpr Vector2 kSlotSize{150, 150};
 constexpr float kRestingScaleSquare = 0.62f;
 constexpr float kRestingScaleHex = 0.74f;  // triangle pieces are smaller for their box
 constexpr float kPieceBoxCells = 3;
-constexpr Vector2 kRotateDecoPos{52, 52};
-constexpr Vector2 kRotateDecoSize{44, 44};
+// Out at the slot's corner, clear of the top-right cell of a three-wide piece.
+constexpr Vector2 kRotateDecoPos{70, 70};
+constexpr Vector2 kRotateDecoSize{34, 34};
 constexpr Vector2 kBombDecoSize{130, 130};
-constexpr Vector2 kGaugePos{200, -122};  // from the tray's centre
-constexpr Vector2 kGaugeSize{112, 112};
-constexpr Vector2 kGaugeReadySize{132, 132};
+constexpr Vector2 kGaugePos{206, -138};  // from the tray's centre: just clear of its foot, inside the design
+constexpr Vector2 kGaugeSize{104, 104};
+constexpr Vector2 kGaugeReadySize{122, 122};
 
 // Tutorial hand: its pivot is the fingertip.
 constexpr Vector2 kHandSize{120, 130};
+constexpr Vector2 kHintPos{0, kBoardArea.y * 0.5f + 22};  // over the board, under the top bar
+constexpr Vector2 kHintSize{500, 40};
 constexpr Vector2 kHandPivot{30.0f / 120.0f, 1.0f - 18.0f / 130.0f};
 
 const std::array<const char*, kGridColorCount> kColourNames = {"red",  "green",    "blue",  "yellow", "pink",
@@ -131,8 +137,7 @@ private:
 void Builder::Build() {
     World& world = kit.World();
     m_canvas = kit.Canvas("GameCanvas");
-    UiImage* background = kit.Image(m_canvas, "background", Art("background"), {}, kReference);
-    background->Object()->AddComponent<CoverFit>();
+    kit.Backdrop(m_canvas, Art("background"));
 
     m_controllerObj = world.CreateObject("GameController");
     m_game = m_controllerObj->AddComponent<BlocksGameController>();
@@ -140,6 +145,7 @@ void Builder::Build() {
     auto* sfx = m_controllerObj->AddComponent<BlocksGameSfxController>();
     m_fit = m_controllerObj->AddComponent<BlocksGameScreenController>();
     m_tutorial = m_controllerObj->AddComponent<BlocksTutorialController>();
+    m_controllerObj->AddComponent<RateCountOnGameEnd>()->m_game = m_game;
 
     // The play column: at most the design's width, centred; narrower windows scale
     // the board and the tray down to it.
@@ -150,13 +156,15 @@ void Builder::Build() {
     Hand(column);
     m_hud = std::make_unique<HudBuilder>(kit, look, m_ui, m_fit);
     m_topBar = m_hud->TopBar(column);
-    // The board and the tray below it stay centred under the bar on tall screens.
+    // The board and the tray below it stay under the bar on tall screens.
     auto* centre = m_boardRoot->Owner()->AddComponent<CentreUnder>();
     centre->m_bar = m_topBar;
     centre->m_above = kStackAbove;
     centre->m_below = look.Rotation() ? kStackBelowGauge : kStackBelow;
     centre->m_minGap = kReference.y * 0.5f - kTopBarHeight - kStackAbove - kBoardCentre.y;
     centre->m_bottomMargin = kStackBottomMargin;
+    // A very tall window keeps the board near the bar; the spare room goes below.
+    centre->m_maxGap = kStackMaxGap;
     SceneObject* drag = kit.Stretched(column, "DragArea");
     m_tray->m_dragArea = drag;
     m_hud->ContinueScreen(m_canvas);
@@ -186,8 +194,11 @@ void Builder::Build() {
     auto* screens = screensObj->AddComponent<Quillon::UI::CScreenManager>();
     screens->m_viewComponents = m_hud->Screens();
 
+    auto* locale = world.CreateObject("Locale")->AddComponent<Quillon::Locale::LocaleSceneManager>();
+    locale->m_root = m_canvas;
+
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
-        m_controllerObj, screensObj};
+        m_controllerObj, screensObj, locale->Object()};
 }
 
 UiImage* Builder::CellPicture(SceneObject* tpl, const char* name, const std::string& sprite, bool shown) {
@@ -364,6 +375,12 @@ void Builder::Hand(SceneObject* column) {
     hand->Rect().pivot = kHandPivot;
     hand->Object()->SetActive(false);
     m_tutorial->m_tutorialHand = &hand->Rect();
+    // What to do, over the board, while the hand shows it.
+    UiText* hint = kit.LocText(space, "TutorialHint", "tutorial_drag", kHintPos, kHintSize, 24, TextStyle::Number);
+    hint->Object()->SetActive(false);
+    auto* show = space->AddComponent<ShowWhileActive>();
+    show->m_target = hand->Object();
+    show->m_shown = hint->Object();
     m_fit->m_objectToScale.push_back(&space->Rect());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/core/SceneStarter.h"
+#include "framework/locale/LocaleSceneManager.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksGameSfxController.h"
 #include "game/blocks/effects/BlocksParticleController.h"
@@ -36,6 +37,7 @@ constexpr Vector2 kWellArt{504, 744};
 constexpr float kWellAbove = 372;  // from the centre to the frame's top
 constexpr float kWellBelow = 372;
 constexpr float kBottomMargin = 14;
+constexpr float kWellMaxGap = 110;
 // Column lights take the top bar's orange (the game sets their alpha).
 constexpr Color kColumnTint = Color::Rgb(0xFF7A1A);
 // The warning glow covers rows 0 to 2.
@@ -44,6 +46,8 @@ constexpr Vector2 kWarningSize{480, 180};
 constexpr Vector2 kHandOrigin{8, 138};
 constexpr Vector2 kHandSize{120, 130};
 constexpr Vector2 kHandPivot{30.0f / 120.0f, 1.0f - 18.0f / 130.0f};
+constexpr Vector2 kHintPos{0, kWellAbove + 30};  // over the frame, under the top bar
+constexpr Vector2 kHintSize{500, 36};
 
 // Colour names of the brick pictures, in the game's colour order.
 constexpr std::array<const char*, 6> kColours = {"red", "green", "blue", "yellow", "pink", "purple"};
@@ -83,8 +87,7 @@ private:
 void Builder::Build() {
     World& world = kit.World();
     m_canvas = kit.Canvas("GameCanvas");
-    UiImage* background = kit.Image(m_canvas, "background", Art("background"), {}, kReference);
-    background->Object()->AddComponent<CoverFit>();
+    kit.Backdrop(m_canvas, Art("background"));
 
     m_controllerObj = world.CreateObject("GameController");
     m_game = m_controllerObj->AddComponent<BricksFallGameController>();
@@ -100,13 +103,14 @@ void Builder::Build() {
     Well(column);
     m_hud = std::make_unique<HudBuilder>(kit, look, m_ui, m_fit);
     UiRect* bar = m_hud->TopBar(column);
-    // The well stays centred under the bar on tall screens.
+    // The well stays under the bar on tall screens, the spare room below it.
     auto* centre = m_wellRoot->AddComponent<CentreUnder>();
     centre->m_bar = bar;
     centre->m_above = kWellAbove;
     centre->m_below = kWellBelow;
     centre->m_minGap = kReference.y * 0.5f - kTopBarHeight - kWellAbove - kWellCentre.y;
     centre->m_bottomMargin = kBottomMargin;
+    centre->m_maxGap = kWellMaxGap;
     m_hud->ContinueScreen(m_canvas);
     m_hud->EndScreen(m_canvas);
 
@@ -129,8 +133,10 @@ void Builder::Build() {
     SceneObject* screensObj = world.CreateObject("ScreenManager");
     auto* screens = screensObj->AddComponent<Quillon::UI::CScreenManager>();
     screens->m_viewComponents = m_hud->Screens();
+    auto* locale = world.CreateObject("Locale")->AddComponent<Quillon::Locale::LocaleSceneManager>();
+    locale->m_root = m_canvas;
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
-        m_controllerObj, screensObj};
+        m_controllerObj, screensObj, locale->Object()};
 }
 
 void Builder::Pictures() {
@@ -247,6 +253,12 @@ void Builder::Hand(SceneObject* root) {
     hand->Rect().pivot = kHandPivot;
     hand->Object()->SetActive(false);
     m_tutorial->m_tutorialHand = &hand->Rect();
+    // What to do, over the well, while the hand shows it.
+    UiText* hint = kit.LocText(root, "TutorialHint", "tutorial_slide", kHintPos, kHintSize, 24, TextStyle::Number);
+    hint->Object()->SetActive(false);
+    auto* show = space->AddComponent<ShowWhileActive>();
+    show->m_target = hand->Object();
+    show->m_shown = hint->Object();
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #include "scenes/EngineSetup.h"
 
+#include "framework/analytic/AnalyticSystem.h"
+#include "framework/analytic/FBAnalytic.h"
+#include "framework/analytic/LocalAnalyticsSdk.h"
 #include "crosspromo/CrossPromoPersister.h"
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/BgmManager.h"
 #include "framework/audio/CSound.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
+#include "framework/locale/LocalePersister.h"
+#include "framework/locale/LocalizationManager.h"
 #include "framework/serialization/GamePersisters.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/shell/BlocksSystem.h"
@@ -30,6 +35,28 @@ SceneObject* PersistenceTemplate(World& world, SceneObject* holder) {
     world.CreateObject("BlocksPersister", tpl)->AddComponent<BlocksPersister>();
     world.CreateObject("CrossPromoPersister", tpl)->AddComponent<CrossPromo::CrossPromoPersister>();
     world.CreateObject("RatePersister", tpl)->AddComponent<RateGameSystem::RatePersister>();
+    world.CreateObject("LocalePersister", tpl)->AddComponent<Quillon::Locale::LocalePersister>();
+    return tpl;
+}
+
+// Activations go to the local SDK's file in the data folder; nothing leaves the machine.
+SceneObject* AnalyticsTemplate(World& world, SceneObject* holder) {
+    using namespace Quillon::Analytic;
+    SceneObject* tpl = world.CreateObject("AnalyticSystem", holder);
+    tpl->SetActive(false);
+    tpl->AddComponent<AnalyticSystem>();
+    SceneObject* adapter = world.CreateObject("FBAnalytic", tpl);
+    auto* sdk = adapter->AddComponent<LocalAnalyticsSdk>();
+    adapter->AddComponent<FBAnalytic>()->m_sdk = sdk;
+    return tpl;
+}
+
+// Every language the game has a table for.
+SceneObject* LocaleTemplate(World& world, SceneObject* holder) {
+    SceneObject* tpl = world.CreateObject("LocalizationManager", holder);
+    tpl->SetActive(false);
+    auto* manager = tpl->AddComponent<Quillon::Locale::LocalizationManager>();
+    for (Quillon::Locale::LocaleCode code : Quillon::Locale::kAllLocaleCodes) manager->m_languages.push_back({code});
     return tpl;
 }
 
@@ -124,6 +151,8 @@ SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
     SceneObject* persistence = PersistenceTemplate(world, holder);
     SceneObject* audio = AudioTemplate(world, holder, settings);
     SceneObject* ads = AdTemplate(world, holder, settings);
+    SceneObject* analytics = AnalyticsTemplate(world, holder);
+    SceneObject* locale = LocaleTemplate(world, holder);
     SceneObject* promo = CrossPromoTemplate(world, holder, settings.promo);
     SceneObject* rate =
         RatePromptTemplate(world, holder, {settings.rateShowCounter, settings.links.rateGameAndroid, settings.links.rateGameIOS});
@@ -132,7 +161,7 @@ SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
 
     SceneObject* engineObj = world.CreateObject("QuillonEngine");
     auto* engine = engineObj->AddComponent<Quillon::Core::QuillonEngine>();
-    engine->m_systemTemplates = {persistence, audio, ads, promo, rate, transitions, system};
+    engine->m_systemTemplates = {persistence, audio, ads, analytics, locale, promo, rate, transitions, system};
     return engineObj;
 }
 

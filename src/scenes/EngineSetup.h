@@ -1,11 +1,14 @@
 // The top-level engine object of the first scene and its system templates:
-// persistence (the game save file, the cross-promo catalogue, the rate state), audio
-// (effects by name, music by scene), ads (the pretend video network), cross
-// promotion, the rate prompt, scene transitions and the game's own system.
+// persistence (the game save file, the language choice, the cross-promo catalogue,
+// the rate state), audio (effects by name, music by scene), ads (the pretend video
+// network), analytics (activations in a local file), localisation (a table per
+// language), cross promotion, the rate prompt, scene transitions and the game's
+// own system.
 //
 // Entering the first scene again builds a second engine, which destroys itself; the
 // templates built beside it are dropped with the scene.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,11 @@ struct GameLinks {
     std::string rateGameAndroid = "https://play.google.com/store/apps/details?id=games.fernwick.tessalune";
     std::string rateGameIOS = "https://apps.apple.com/app/tessalune/id0";
     std::string emailTo = "support@fernwick.example";
+};
+
+// What a user may change from outside (the command line, the environment).
+struct SetupOptions {
+    std::optional<std::string> promoUrl;  // the catalogue address on every platform
 };
 
 struct EngineSettings {

@@ -51,11 +51,17 @@ Platform::UiRect* HudBuilder::TopBar(SceneObject* column) {
     black->Rect().SetAnchors({0, 1}, {1, 1});
     black->Rect().pivot = {0.5f, 1};
     black->SetActive(false);
+    // The bar's picture and the strip above it reach across the whole window, also
+    // where it is wider than the play column.
+    Platform::UiRect* canvasRect = column->Parent() ? &column->Parent()->Rect() : nullptr;
+    black->AddComponent<SpanWidthOf>()->m_of = canvasRect;
 
     SceneObject* bar = kit.Node(column, "TopBar", {}, {0, kTopBarHeight});
     bar->Rect().SetAnchors({0, 1}, {1, 1});
     bar->Rect().pivot = {0.5f, 1};
-    kit.Image(bar, "bar", Art("topbar"), {}, {})->Rect().Stretch();
+    UiImage* barArt = kit.Image(bar, "bar", Art("topbar"), {}, {});
+    barArt->Rect().Stretch();
+    barArt->Object()->AddComponent<SpanWidthOf>()->m_of = canvasRect;
 
     SceneObject* home = ActionButton(bar, kHomeButton, "btn_home", kHomePos, kHomeSize, HudAction::Home);
     home->Rect().anchorMin = home->Rect().anchorMax = {0, 0.5f};
@@ -112,8 +118,8 @@ void HudBuilder::ContinueScreen(SceneObject* canvas) {
     UiImage* panel = kit.Image(content, "panel", "panel_continue", {0, kContinuePanelY}, kContinuePanel);
     SceneObject* p = panel->Object();
     kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
-    kit.Text(p, "title", "Continue?", {0, kContinueRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
-    kit.Text(p, "score_label", "SCORE", kContinueScorePos + Vector2{0, 42}, {200, 30}, 22, TextStyle::InkBold);
+    kit.LocText(p, "title", "continue_title", {0, kContinueRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
+    kit.LocText(p, "score_label", "score_label", kContinueScorePos + Vector2{0, 42}, {200, 30}, 22, TextStyle::InkBold);
     UiText* score = kit.Text(p, "score", "0", kContinueScorePos, {300, 60}, 52, TextStyle::Panel);
     score->color = look.accent;
 
@@ -127,7 +133,7 @@ void HudBuilder::ContinueScreen(SceneObject* canvas) {
 
     SceneObject* cont = ActionButton(p, kContinueButton, "btn_continue", kContinueButtonPos, kWideButton,
                                      HudAction::ContinuePlaying);
-    kit.Text(cont, "label", "Continue", {34, 6}, {220, 60}, 36, TextStyle::Light);
+    kit.LocText(cont, "label", "continue_button", {34, 6}, {220, 60}, 36, TextStyle::Light);
     kit.Scale(cont, "onshowscreen",
               {ScaleTo({1.06f, 1.06f}, 0.5f, Easing::InOutQuad, 0.3f), ScaleTo({1, 1}, 0.5f, Easing::InOutQuad)});
 
@@ -138,7 +144,7 @@ void HudBuilder::ContinueScreen(SceneObject* canvas) {
     kit.Fade(noThanks, "tw_show", {FadeTo(0, 0, Easing::Linear), FadeTo(1, 0.5f, Easing::OutQuad, 1.0f)});
     SceneObject* decline = ActionButton(noThanks, kNoThanksButton, "", {}, kNoThanksArea, HudAction::Decline);
     decline->GetComponent<UiImage>()->color = Color::Clear();
-    UiText* declineLabel = kit.Text(decline, "label", "No thanks", {}, kNoThanksArea, 26, TextStyle::InkBold);
+    UiText* declineLabel = kit.LocText(decline, "label", "no_thanks", {}, kNoThanksArea, 26, TextStyle::InkBold);
     declineLabel->color = kInk.WithAlpha(0.7f);
 
     m_ui->m_txtContinueScore = score;
@@ -158,10 +164,10 @@ void HudBuilder::EndScreen(SceneObject* canvas) {
     UiImage* panel = kit.Image(content, "panel", "panel_end", {0, kEndPanelY}, kEndPanel);
     SceneObject* p = panel->Object();
     kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
-    kit.Text(p, "title", "Game Over", {0, kEndRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
+    kit.LocText(p, "title", "gameover_title", {0, kEndRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
 
     UiImage* cup = kit.Image(p, "trophy", "trophy", kTrophyPos, kTrophySize);
-    kit.Text(p, "score_label", "SCORE", kEndScorePos + Vector2{0, 54}, {200, 30}, 22, TextStyle::InkBold);
+    kit.LocText(p, "score_label", "score_label", kEndScorePos + Vector2{0, 54}, {200, 30}, 22, TextStyle::InkBold);
     UiText* score = kit.Text(p, "score", "0", kEndScorePos, {360, 84}, 76, TextStyle::Panel);
     score->color = look.accent;
     UiText* bestText = kit.IconNumber(p, "best", "crown", {42, 36}, kEndBestPos, 32, TextStyle::InkBold);
@@ -182,7 +188,7 @@ void HudBuilder::EndScreen(SceneObject* canvas) {
     kit.Scale(bigCup->Object(), "tw_highscore_done", {ScaleTo({1, 1}, 0.35f, Easing::InOutQuad)});
     UiImage* badge = kit.Image(celebration, "badge", "badge_new_best", kBadgePos, kBadgeSize);
     badge->Rect().localScale = {0, 0};
-    kit.Text(badge->Object(), "label", "NEW BEST", {0, -38}, {170, 40}, 26, TextStyle::Title);
+    kit.LocText(badge->Object(), "label", "new_best", {0, -38}, {170, 40}, 26, TextStyle::Title);
     kit.Scale(badge->Object(), "tw_highscore",
               {ScaleTo({0, 0}, 0, Easing::Linear), ScaleTo({1.15f, 1.15f}, 0.45f, Easing::OutBack, 0.35f)});
     kit.Scale(badge->Object(), "tw_highscore_done", {ScaleTo({1, 1}, 0.3f, Easing::InOutQuad)});

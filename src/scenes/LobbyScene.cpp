@@ -6,10 +6,12 @@
 
 #include "framework/core/QuillonEngine.h"
 #include "framework/core/SceneStarter.h"
+#include "framework/locale/LocaleSceneManager.h"
 #include "framework/serialization/GamePersisters.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/Constants.h"
+#include "game/blocks/PlayerTexts.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/blocks/hud/BlocksUIController.h"
 #include "game/shell/BlocksIntro.h"
@@ -42,7 +44,7 @@ public:
             best = persister->Data().high[static_cast<size_t>(m_gameIndex)];
         m_text->text = std::to_string(best);
     }
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_text); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_text, "m_text"); }
 };
 
 // Layout of the lobby (units of the 540 x 960 design, y up from the centre).
@@ -63,6 +65,10 @@ constexpr float kFivePitch = 212;
 constexpr Vector2 kPreviewPos{0, 31};                // the card's window
 constexpr Vector2 kPreviewSize{176, 176};
 constexpr float kFootY = -98;                        // the card's coloured foot
+constexpr Vector2 kNameBandPos{0, -40};              // over the window's lower edge
+constexpr Vector2 kNameBandSize{176, 36};
+constexpr Color kNameBand = Color::Rgb(0x1C1433, 0.55f);
+constexpr float kNameFont = 24;
 constexpr float kCardShowStart = kIntroSeconds - 0.35f;
 constexpr float kCardShowStagger = 0.08f;
 constexpr Vector2 kCornerButton{76, 76};
@@ -72,8 +78,14 @@ constexpr Vector2 kPanelSize{440, 520};
 constexpr float kRibbonY = 209;
 constexpr Vector2 kSwitchSize{104, 104};
 constexpr float kSwitchColumn = 96;
-constexpr float kSwitchRows[2] = {74, -136};
-constexpr float kSwitchLabelDy = -72;
+constexpr float kSwitchRows[2] = {118, -22};
+constexpr float kSwitchLabelDy = -70;
+// Two rows under the switches: a name, then a pill (the language; analytics on or off).
+constexpr float kRowYs[2] = {-146, -210};
+constexpr float kRowLabelX = -100;
+constexpr Vector2 kRowLabelSize{170, 40};
+constexpr float kPillX = 92;
+constexpr Vector2 kPillSize{196, 60};
 
 // The lobby's operation behind each mode's card, by game index.
 constexpr std::array<void (BlocksLobby::*)(), kModeCount> kModeButtons = {
@@ -85,6 +97,10 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
     SceneObject* card = kit.Button(parent, look.Scene(), std::string("lobby_card_") + look.art, pos, kCardSize);
     card->Rect().localScale = {0, 0};  // popped in by the entrance animation
     kit.Image(card, "preview", std::string(look.art) + "_preview", kPreviewPos, kPreviewSize);
+    // The mode's name on a band across the foot of the window: looks alike (Hexa and
+    // FlowerHexa) differ by more than their art.
+    UiImage* band = kit.Quad(card, "name_band", kNameBand, kNameBandPos, kNameBandSize);
+    kit.Text(band->Object(), "name", Texts::ModeTitle(look.gameIndex), {0, 1}, kNameBandSize, kNameFont, TextStyle::Number);
     UiText* best = kit.IconNumber(card, "best", "icon_crown", {40, 40}, {0, kFootY}, 28, TextStyle::Number);
     auto* label = card->AddComponent<ModeBestLabel>();
     label->m_gameIndex = look.gameIndex;
@@ -144,19 +160,36 @@ SettingsParts SettingsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSett
     kit.Scale(p, "onshowscreen",
               {ScaleTo({0.7f, 0.7f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.28f, Easing::OutBack)});
     kit.Scale(p, "onhidescreen", {ScaleTo({0.8f, 0.8f}, 0.15f, Easing::InQuad)});
-    kit.Text(p, "title", "Settings", {0, kRibbonY + 2}, {340, 60}, 38, TextStyle::Title);
+    kit.LocText(p, "title", "settings_title", {0, kRibbonY + 2}, {340, 60}, 38, TextStyle::Title);
 
-    auto button = [&](const char* name, const char* sprite, const char* label, Vector2 at) {
+    auto button = [&](const char* name, const char* sprite, const char* labelId, Vector2 at) {
         SceneObject* b = kit.Button(p, name, sprite, at, kSwitchSize);
         lobby->m_buttons.push_back(b->AddComponent<BlocksButton>());
-        kit.Text(p, std::string(name) + "_label", label, at + Vector2{0, kSwitchLabelDy}, {180, 32}, 22,
-                 TextStyle::InkBold);
+        kit.LocText(p, std::string(name) + "_label", labelId, at + Vector2{0, kSwitchLabelDy}, {184, 32}, 22,
+                    TextStyle::InkBold);
         return b;
     };
-    SceneObject* sfx = button(kSfxButton, "btn_sound_on", "Sound", {-kSwitchColumn, kSwitchRows[0]});
-    SceneObject* bgm = button(kBgmButton, "btn_music_on", "Music", {kSwitchColumn, kSwitchRows[0]});
-    SceneObject* more = button(kMoreGamesButton, "btn_more_games", "More games", {-kSwitchColumn, kSwitchRows[1]});
-    SceneObject* mail = button(kMailButton, "btn_mail", "Support", {kSwitchColumn, kSwitchRows[1]});
+    SceneObject* sfx = button(kSfxButton, "btn_sound_on", "settings_sound", {-kSwitchColumn, kSwitchRows[0]});
+    SceneObject* bgm = button(kBgmButton, "btn_music_on", "settings_music", {kSwitchColumn, kSwitchRows[0]});
+    SceneObject* more =
+        button(kMoreGamesButton, "btn_more_games", "settings_more_games", {-kSwitchColumn, kSwitchRows[1]});
+    SceneObject* mail = button(kMailButton, "btn_mail", "settings_support", {kSwitchColumn, kSwitchRows[1]});
+
+    auto row = [&](int index, const char* labelId, const char* name, const char* sprite, const char* pillId) {
+        const float y = kRowYs[index];
+        kit.LocText(p, std::string(name) + "_label", labelId, {kRowLabelX, y}, kRowLabelSize, 22, TextStyle::InkBold);
+        SceneObject* pill = kit.Button(p, name, sprite, {kPillX, y}, kPillSize);
+        lobby->m_buttons.push_back(pill->AddComponent<BlocksButton>());
+        UiText* text = kit.LocText(pill, "label", pillId, {0, 3}, {kPillSize.x - 28, 36}, 24, TextStyle::Light);
+        return std::pair{pill, text};
+    };
+    // A tap on the language pill moves to the next language; the other switches analytics.
+    SceneObject* language = row(0, "settings_language", kLanguageButton, "btn_wide_blue", "language_name").first;
+    SceneKit::OnClick(language, [settings] { settings->NextLanguage(); });
+    auto [analytics, analyticsText] = row(1, "settings_analytics", kAnalyticsButton, "btn_wide_green", "switch_on");
+    settings->m_imgAnalytics = analytics->GetComponent<UiImage>();
+    settings->m_txtAnalytics = analyticsText->Object()->GetComponent<Quillon::Locale::LocaleText>();
+    SceneKit::OnClick(analytics, [settings] { settings->ToggleAnalytics(); });
     // The "off" look lies over the switch and lets the press through to it.
     UiImage* sfxOff = kit.Image(sfx, "off", "btn_sound_off", {}, kSwitchSize);
     sfxOff->Rect().Stretch();
@@ -220,19 +253,22 @@ BlocksIntro* Intro(const SceneKit& kit, SceneObject* canvas, SceneObject* contro
 
 }  // namespace
 
-void BuildLobby(World& world) {
+void BuildLobby(World& world, const SetupOptions& options) {
     SceneKit kit(world);
 
+    // A live engine means the lobby is entered again, after a game.
+    const bool afterGame = Quillon::Core::QuillonEngine::Instance() != nullptr;
     EngineSettings engine;
     for (int i = 0; i < world.SceneCount(); ++i) engine.scenes.push_back(world.SceneName(i));
+    if (options.promoUrl) engine.promo.urlAndroid = engine.promo.urlIOS = *options.promoUrl;
     BuildEngine(world, engine);
 
     SceneObject* canvas = kit.Canvas("LobbyCanvas");
-    UiImage* background = kit.Image(canvas, "background", "lobby_background", {}, kReference);
-    background->Object()->AddComponent<CoverFit>();
+    kit.Backdrop(canvas, "lobby_background");
 
     SceneObject* controllers = world.CreateObject("LobbyControllers");
     auto* lobby = controllers->AddComponent<BlocksLobby>();
+    if (afterGame) controllers->AddComponent<RatePromptOnReturn>();
     auto* settings = world.CreateObject("Settings", controllers)->AddComponent<BlocksSettings>();
     auto* screens = world.CreateObject("Screens", controllers)->AddComponent<Quillon::UI::CScreenManager>();
 
@@ -243,6 +279,7 @@ void BuildLobby(World& world) {
 
     SceneObject* content = kit.Node(canvas, "content", {}, kReference);
     content->AddComponent<FitScale>();
+    content->AddComponent<BannerRoom>()->m_room = kBannerBand;
     SceneObject* logo = Logo(kit, content, "logo");
     kit.Move(logo->FindChild("emblem"), "tw_show", {MoveTo(kEmblemPos + Vector2{0, 8}, 1.6f, Easing::InOutQuad)},
              LoopData(-1, Loop::Yoyo));
@@ -278,8 +315,11 @@ void BuildLobby(World& world) {
     lobby->m_particle = sky;
     lobby->m_mainUiScaler = canvas->GetComponent<Platform::UiScaler>();
 
+    auto* locale = world.CreateObject("Locale", controllers)->AddComponent<Quillon::Locale::LocaleSceneManager>();
+    locale->m_root = canvas;
+
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
-        controllers, settings->Object(), screens->Object(), intro->Object()};
+        controllers, settings->Object(), screens->Object(), intro->Object(), locale->Object()};
 }
 
 }  // namespace Fernwick::Blocks::Scenes

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/World.h"
+#include "scenes/EngineSetup.h"
 
 namespace Fernwick::Blocks::Scenes {
 
@@ -16,11 +17,14 @@ inline constexpr const char* kBgmButton = "bgm";
 inline constexpr const char* kMailButton = "mail";
 inline constexpr const char* kMoreGamesButton = "more_games";
 inline constexpr const char* kCloseSettingsButton = "close_settings";
+inline constexpr const char* kLanguageButton = "language";
+inline constexpr const char* kAnalyticsButton = "analytics";
 inline constexpr const char* kSettingsScreen = "settings";        // the screen's id
 inline constexpr const char* kSettingsPanel = "SettingsScreen";  // its object
 // How long the intro covers the lobby.
 inline constexpr float kIntroSeconds = 1.6f;
 
-void BuildLobby(Platform::World& world);
+// The options apply when the lobby builds the engine (its first entry).
+void BuildLobby(Platform::World& world, const SetupOptions& options = {});
 
 }  // namespace Fernwick::Blocks::Scenes

@@ -1,9 +1,13 @@
 #include "scenes/PromptSetup.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "crosspromo/CrossPromoBanner.h"
 #include "crosspromo/CrossPromoManager.h"
 #include "crosspromo/CrossPromoPopup.h"
 #include "framework/core/QuillonEngine.h"
+#include "framework/locale/LocaleRefresher.h"
 #include "game/blocks/flow/GameController.h"
 #include "game/shell/ShellSetup.h"
 #include "platform/EventTrigger.h"
@@ -22,7 +26,6 @@ constexpr int kBannerSlots = 4;
 constexpr Vector2 kSlotSize{100, 100};
 constexpr float kSlotScale = 0.72f;     // icons 72 units: clear of the lobby's cards
 constexpr float kSlotOffset = 8.0f;
-constexpr float kBannerBackdrop = 84.0f;
 constexpr Vector2 kPopupPicture{360, 480};
 constexpr Vector2 kClose{64, 64};
 constexpr Vector2 kRatePanel{420, 300};
@@ -67,7 +70,7 @@ SceneObject* CrossPromoTemplate(World& world, SceneObject* holder, const PromoSe
 
     // The strip: a soft dark band along the bottom edge; the slots ride on it.
     SceneObject* strip = kit.Node(canvas, "CrossPromoBanner", {}, {0, 100});
-    UiImage* band = kit.Quad(strip, "band", Color::Rgb(0x2A1F45, 0.5f), {}, {0, kBannerBackdrop});
+    UiImage* band = kit.Quad(strip, "band", Color::Rgb(0x2A1F45, 0.5f), {}, {0, kBannerBand});
     band->Rect().SetAnchors({0, 0}, {1, 0});
     band->Rect().pivot = {0.5f, 0};
     auto* banner = strip->AddComponent<CrossPromo::CrossPromoBanner>();
@@ -131,21 +134,22 @@ SceneObject* RatePromptTemplate(World& world, SceneObject* holder, const RatePro
     panel->catchesPointer = true;
     SceneObject* p = panel->Object();
     kit.Scale(p, "tw_show", {ScaleTo({0.7f, 0.7f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
-    kit.Text(p, "title", kRateTitle.text, {0, 104}, {360, 48}, 32, TextStyle::Title);
+    SceneKit::Localize(kit.Text(p, "title", kRateTitle.text, {0, 100}, {340, 44}, 29, TextStyle::Title), kRateTitle.id);
     for (int i = 0; i < 5; ++i) {
         UiImage* star = kit.Image(p, "star" + std::to_string(i), "star_big", {-100.0f + 50.0f * static_cast<float>(i), 44},
                                   {46, 46});
         star->Object()->Rect().localScale = {0, 0};
         kit.Scale(star->Object(), "tw_show", {ScaleTo({1, 1}, 0.25f, Easing::OutBack, 0.15f + 0.06f * static_cast<float>(i))});
     }
-    UiText* body = kit.Text(p, "body", kRateBody.text, {0, -14}, {360, 60}, 22, TextStyle::Ink);
+    UiText* body = kit.Text(p, "body", kRateBody.text, {0, -14}, {380, 60}, 21, TextStyle::Ink);
     body->wrap = true;
+    SceneKit::Localize(body, kRateBody.id);
 
     SceneObject* yes = kit.Button(p, "yes", "btn_wide_green", {92, -92}, kWideButton);
-    kit.Text(yes, "label", kRateYes.text, {0, 3}, kWideButton, 26, TextStyle::Title);
+    SceneKit::Localize(kit.Text(yes, "label", kRateYes.text, {0, 3}, kWideButton, 26, TextStyle::Title), kRateYes.id);
     SceneObject* no = kit.Button(p, "no", "btn_wide_pink", {-92, -92}, kWideButton);
-    kit.Text(no, "label", kRateNo.text, {0, 3}, kWideButton, 22, TextStyle::Title);
-    SceneObject* close = kit.Button(p, "close", "btn_close", {kRatePanel.x / 2 - 24, kRatePanel.y / 2 - 24}, kClose);
+    SceneKit::Localize(kit.Text(no, "label", kRateNo.text, {0, 3}, kWideButton, 22, TextStyle::Title), kRateNo.id);
+    SceneObject* close = kit.Button(p, "close", "btn_close", {kRatePanel.x / 2 - 14, kRatePanel.y / 2 - 14}, kClose);
     PressTween(kit, yes, RateGameSystem::RateGameManager::kYes);
     PressTween(kit, no, RateGameSystem::RateGameManager::kNo);
     PressTween(kit, close, RateGameSystem::RateGameManager::kClose);
@@ -154,11 +158,29 @@ SceneObject* RatePromptTemplate(World& world, SceneObject* holder, const RatePro
     manager->m_buttonYes = yes;
     manager->m_buttonNo = no;
     manager->m_buttonClose = close;
+    view->AddComponent<Quillon::Locale::LocaleRefresher>();  // a system's panel: no scene fills it
     view->SetActive(false);
     return tpl;
 }
 
-void RateCountOnGameEnd::RemapRefs(const Platform::CloneMap& map) { map.Remap(m_game); }
+void BannerRoom::OnFrame(float dt) {
+    auto* engine = Quillon::Core::QuillonEngine::Instance();
+    auto* promo = engine ? engine->GetSystem<CrossPromo::CrossPromoManager>() : nullptr;
+    const float target = promo && promo->m_banner && promo->m_banner->IsVisible() ? m_room : 0.0f;
+    if (target == 0.0f && m_current == 0.0f) return;  // no banner: the layout is the scene's own
+    m_current += (target - m_current) * std::min(1.0f, dt * 12.0f);
+    if (std::fabs(target - m_current) < 0.5f) m_current = target;
+    const SceneObject* parent = Object()->Parent();
+    auto* fit = GetComponent<FitScale>();
+    if (!parent || !fit) return;
+    const Vector2 area = parent->Rect().Size();
+    const float free = std::max(1.0f, area.y - m_current);
+    fit->m_size = {m_size.x, m_size.y * area.y / free};
+    const float s = std::min({1.0f, area.x / m_size.x, free / m_size.y});
+    Rect().anchoredPosition.y = std::max(0.0f, m_current - area.y / 2 + m_size.y / 2 * s);
+}
+
+void RateCountOnGameEnd::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_game, "m_game"); }
 
 void RateCountOnGameEnd::OnFrame(float) {
     if (m_counted || !m_game || !m_game->IsEnded()) return;

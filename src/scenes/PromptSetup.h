@@ -18,6 +18,8 @@ namespace Fernwick::Blocks::Scenes {
 // Draw order: above the scenes and below the transition cover (900).
 inline constexpr int kCrossPromoSortOrder = 800;
 inline constexpr int kRatePromptSortOrder = 850;
+// The banner's band along the bottom edge.
+inline constexpr float kBannerBand = 84.0f;
 
 struct PromoSettings {
     // No catalogue server exists yet: empty addresses (logged, nothing is fetched).
@@ -34,7 +36,8 @@ struct RatePromptSettings {
     std::string storeIOS;
 };
 
-// The visible texts of both, in one place (locale ids once the labels use them).
+// The visible texts of the rate prompt: locale ids, and the English text the
+// labels hold until the localisation system fills them.
 struct PromptText {
     const char* id;
     const char* text;
@@ -52,12 +55,25 @@ Platform::SceneObject* CrossPromoTemplate(Platform::World& world, Platform::Scen
 Platform::SceneObject* RatePromptTemplate(Platform::World& world, Platform::SceneObject* holder,
                                           const RatePromptSettings& settings);
 
+// Keeps a scene's content (scaled by its FitScale) clear of the cross-promo banner
+// along the bottom edge: while the banner shows, the content shrinks and moves up to
+// leave the bottom m_room units free, easing in and out. No banner: no change.
+class BannerRoom : public Platform::Component<BannerRoom> {
+public:
+    float m_room = 0.0f;                      // canvas units
+    Platform::Vector2 m_size{540.0f, 960.0f}; // the content's design size
+    void OnFrame(float dt) override;
+
+private:
+    float m_current = 0.0f;
+};
+
 // On a game scene: one AddCount() when the game has ended.
 class RateCountOnGameEnd : public Platform::Component<RateCountOnGameEnd> {
 public:
     GameController* m_game = nullptr;
     void OnFrame(float) override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
 private:
     bool m_counted = false;

@@ -46,11 +46,43 @@ UiImage* SceneKit::Image(SceneObject* parent, const std::string& name, const std
     return img;
 }
 
+SceneObject* SceneKit::Backdrop(SceneObject* canvas, const std::string& sprite) const {
+    SceneObject* root = Stretched(canvas, "background");
+    // Seven tiles reach across a window up to four times as wide as it is tall.
+    constexpr int kTiles = 7;
+    std::vector<UiImage*> tiles;
+    for (int i = 0; i < kTiles; ++i) tiles.push_back(Image(root, i == 0 ? "middle" : "side", sprite, {}, kReference));
+    auto* fit = root->AddComponent<TiledCover>();
+    fit->m_aspectSize = kReference;
+    fit->m_tiles = tiles;
+    fit->Apply();
+    return root;
+}
+
 UiImage* SceneKit::Quad(SceneObject* parent, const std::string& name, Color color, Vector2 pos, Vector2 size) const {
     UiImage* img = Node(parent, name, pos, size)->AddComponent<UiImage>();
     img->color = color;
     img->catchesPointer = false;
     return img;
+}
+
+void ShowWhileActive::Apply() {
+    if (m_target && m_shown && m_shown->ActiveSelf() != m_target->ActiveSelf()) m_shown->SetActive(m_target->ActiveSelf());
+}
+
+UiText* SceneKit::LocText(SceneObject* parent, const std::string& name, const std::string& textId, Vector2 pos,
+                          Vector2 size, float fontSize, TextStyle style) const {
+    UiText* t = Text(parent, name, "", pos, size, fontSize, style);
+    Localize(t, textId);
+    return t;
+}
+
+Quillon::Locale::LocaleText* SceneKit::Localize(UiText* text, const std::string& textId) {
+    auto* loc = text->Object()->AddComponent<Quillon::Locale::LocaleText>();
+    loc->m_text = text;
+    loc->m_textId = textId;
+    text->shrinkToFit = !text->wrap;
+    return loc;
 }
 
 UiText* SceneKit::Text(SceneObject* parent, const std::string& name, const std::string& text, Vector2 pos,

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/locale/LocaleText.h"
 #include "framework/tween/TweenComponents.h"
 #include "framework/ui/Layout.h"
 #include "game/blocks/effects/BlocksParticleController.h"
@@ -53,6 +54,22 @@ using Quillon::UI::FitScale;
 using Quillon::UI::IconLabelRow;
 using Quillon::UI::KeepInside;
 using Quillon::UI::ScaledOffset;
+using Quillon::UI::SpanWidthOf;
+using Quillon::UI::TiledCover;
+
+// Shows m_shown exactly while m_target is active (a hint beside the tutorial hand).
+class ShowWhileActive : public Platform::Component<ShowWhileActive> {
+public:
+    SceneObject* m_target = nullptr;
+    SceneObject* m_shown = nullptr;
+    void OnStart() override { Apply(); }
+    void OnFrame(float) override { Apply(); }
+    void VisitRefs(Platform::RefVisitor& v) override {
+        v.Ref(m_target, "m_target");
+        v.Ref(m_shown, "m_shown");
+    }
+    void Apply();
+};
 
 class SceneKit {
 public:
@@ -70,10 +87,19 @@ public:
     // A picture that lets the pointer through.
     UiImage* Image(SceneObject* parent, const std::string& name, const std::string& sprite, Vector2 pos,
                    Vector2 size, Color tint = Color::White()) const;
+    // A full-window background of a 540 x 960 picture (TiledCover): height fit,
+    // mirrored copies to the sides of a wide window.
+    SceneObject* Backdrop(SceneObject* canvas, const std::string& sprite) const;
     // A plain quad.
     UiImage* Quad(SceneObject* parent, const std::string& name, Color color, Vector2 pos, Vector2 size) const;
     UiText* Text(SceneObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,
                  float fontSize, TextStyle style = TextStyle::Number) const;
+    // A label whose text is the locale tables' text of textId, filled when the scene
+    // starts and on every language change; drawn smaller when a translation is too wide.
+    UiText* LocText(SceneObject* parent, const std::string& name, const std::string& textId, Vector2 pos,
+                    Vector2 size, float fontSize, TextStyle style = TextStyle::Number) const;
+    // Makes an existing label localised.
+    static Quillon::Locale::LocaleText* Localize(UiText* text, const std::string& textId);
     // A picture that catches the pointer and has an event trigger.
     SceneObject* Button(SceneObject* parent, const std::string& name, const std::string& sprite, Vector2 pos,
                         Vector2 size) const;

@@ -13,8 +13,8 @@
 
 using namespace Fernwick::Blocks;
 
-void RegisterScenes(Platform::World& world) {
-    world.RegisterScene(Constants::SceneLobby, Scenes::BuildLobby);
+void RegisterScenes(Platform::World& world, const Scenes::SetupOptions& options) {
+    world.RegisterScene(Constants::SceneLobby, [options](Platform::World& w) { Scenes::BuildLobby(w, options); });
     for (const ModeInfo& mode : kModes) {
         const Scenes::LookInfo& look = Scenes::kLooks[static_cast<size_t>(mode.gameIndex)];
         if (mode.IsBlockMode()) {

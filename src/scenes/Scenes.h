@@ -4,11 +4,9 @@
 #pragma once
 #include <string>
 
-namespace Platform {
-class World;
-}
+#include "scenes/EngineSetup.h"
 
-void RegisterScenes(Platform::World& world);
+void RegisterScenes(Platform::World& world, const Fernwick::Blocks::Scenes::SetupOptions& options = {});
 
 // Enters a scene the way the game reaches it: the lobby is built first (it holds
 // the engine); a mode's scene is then loaded at once with its game index set, as

@@ -43,7 +43,7 @@ public:
     void Stop();
     void UpdateSceneTransitionView(float dt);
 
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_mainView); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_mainView, "m_mainView"); }
 
 private:
     std::unique_ptr<Quillon::Tween::CTweenChainer> m_tweensShow;
@@ -73,7 +73,7 @@ public:
     void OnChangeScene(int) override {}
     void OnApplicationPause(bool) override {}
 
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_view); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_view, "m_view"); }
 
     Phase GetPhase() const { return m_phase; }
     const std::string& NextScene() const { return m_nextScene; }

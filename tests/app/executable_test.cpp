@@ -73,7 +73,10 @@ TEST(Executable, AStartRemovesTheTemporaryFilesOfCutWrites) {
     TestSupport::WriteText(tmp / "data/notes.txt", "not ours");
     const Result r = RunGame("--headless --frames 1 --data-dir '" + tmp.Path() + "/data'");
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_EQ(TestSupport::ListFolder(tmp / "data"), "blocksdata.txt crosspromo crosspromo.txt notes.txt ratedata.txt");
+    // Only the temporary goes; what the game writes next to it may grow with new records.
+    EXPECT_FALSE(std::filesystem::exists(tmp / "data/blocksdata.txt.tmp.k1LLed"));
+    EXPECT_EQ(TestSupport::ReadText(tmp / "data/notes.txt"), "not ours");
+    EXPECT_TRUE(std::filesystem::exists(tmp / "data/blocksdata.txt"));
 }
 
 TEST(Executable, AScreenshotThatCannotBeWrittenFails) {

@@ -160,3 +160,32 @@ TEST(AppOptions, AnUnknownSceneNamesTheScenesThatExist) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AppOptions, PromoUrlFromTheCommandLineOrTheEnvironment) {
+    EXPECT_FALSE(Parse({}).options.promoUrl);
+    EXPECT_EQ(Parse({"--promo-url", "http://127.0.0.1:8080/promo.json"}).options.promoUrl,
+              "http://127.0.0.1:8080/promo.json");
+    EXPECT_EQ(Parse({"--promo-url", ""}).options.promoUrl, "");  // no catalogue at all
+    for (const char* bad : {"file:///etc/passwd", "ftp://h/x", "127.0.0.1/promo.json", "http://", "http:///x", "http://a b"}) {
+        const ParsedOptions p = Parse({"--promo-url", bad});
+        EXPECT_EQ(p.exitCode, 2) << bad;
+        EXPECT_NE(p.message.find("--promo-url"), std::string::npos) << p.message;
+    }
+
+    std::string warning;
+    AppOptions fromEnv;
+    ApplyPromoUrlVariable(fromEnv, "https://promo.example/c.json", warning);
+    EXPECT_EQ(fromEnv.promoUrl, "https://promo.example/c.json");
+    AppOptions given = Parse({"--promo-url", "http://a/1.json"}).options;
+    ApplyPromoUrlVariable(given, "http://b/2.json", warning);
+    EXPECT_EQ(given.promoUrl, "http://a/1.json");  // the command line wins
+    EXPECT_TRUE(warning.empty());
+    AppOptions bad;
+    ApplyPromoUrlVariable(bad, "javascript:alert(1)", warning);
+    EXPECT_FALSE(bad.promoUrl);
+    EXPECT_NE(warning.find("TESSALUNE_PROMO_URL ignored"), std::string::npos);
+}
+
+}  // namespace

@@ -28,7 +28,8 @@ inline constexpr const char* kTutorialsDone =
 inline constexpr Drive::DragPath kHeldDrag{{0.0f, 150.0f}, 3, 4, false};
 
 struct SceneRig {
-    explicit SceneRig(Vector2 screen = {540, 960}, const char* save = nullptr) {
+    explicit SceneRig(Vector2 screen = {540, 960}, const char* save = nullptr,
+                      const Fernwick::Blocks::Scenes::SetupOptions& options = {}) {
         Quillon::MathExtensions::SetSeedSource(20261222);
         if (save) std::ofstream(data / "blocksdata.txt") << save;
         Platform::AppConfig config;
@@ -36,7 +37,7 @@ struct SceneRig {
         config.dataFolder = data.Path();
         config.simulatedClock = true;
         app = std::make_unique<Platform::HeadlessApp>(config);
-        RegisterScenes(World());
+        RegisterScenes(World(), options);
     }
     ~SceneRig() {
         app.reset();

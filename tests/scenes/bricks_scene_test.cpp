@@ -170,3 +170,18 @@ TEST(BricksScene, AGameOverGreysTheBricksAndTheContinueBreaksRowsFiveToEight) {
         }
     EXPECT_EQ(log.Errors(), 0);
 }
+
+TEST(BricksScene, AGameOverWithNothingToGreyReportsDoneAtOnce) {
+    BricksRig rig(SceneTest::kTutorialsDone);
+    Platform::SceneObject* offer = rig.World().Find("ContinueScreen");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(offer->ActiveSelf());
+    // The list a continue leaves behind is empty: the HUD's game over starts at once
+    // (0.1 s, then the offer) instead of waiting for a grey-out that never ends.
+    rig.Grid().m_gameoverAnimator->InitTween({});
+    EXPECT_TRUE(rig.Grid().m_gameoverAnimator->IsGreying());
+    rig.app->Step();
+    EXPECT_FALSE(rig.Grid().m_gameoverAnimator->IsGreying());
+    rig.Seconds(0.5f);
+    EXPECT_TRUE(offer->ActiveSelf());
+}

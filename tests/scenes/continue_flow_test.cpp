@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "game/blocks/PlayerTexts.h"
@@ -109,24 +108,4 @@ TEST(ContinueFlow, AnAdClosedEarlySaysWhyAndTheOfferStaysOpen) {
     rig.Seconds(6.0f);
     EXPECT_FALSE(game->IsGameOver());
     EXPECT_FALSE(rig.World().Find("ContinueScreen")->ActiveSelf());
-}
-
-TEST(ContinueFlow, ShotsForTheEye) {
-    const char* dir = std::getenv("TL_SHOTS");
-    if (!dir) GTEST_SKIP();
-    for (const Vector2 size : {Vector2{540, 960}, Vector2{300, 420}, Vector2{1200, 600}, Vector2{240, 1000}}) {
-        SceneRig rig(size, SceneTest::kTutorialsDone);
-        ASSERT_TRUE(EnterScene(rig.World(), "FlowerBlocks"));
-        rig.Seconds(1.5f);
-        rig.World().Find("GameController")->GetComponent<BlocksGameController>()->SetGameover();
-        rig.Seconds(4.0f);
-        const std::string tag = std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
-        rig.app->Screenshot(std::string(dir) + "/continue_" + tag + ".png");
-        rig.TapObject(Scenes::kContinueButton);
-        rig.Seconds(0.5f);
-        rig.app->Screenshot(std::string(dir) + "/ad_" + tag + ".png");
-        rig.TapObject("Close");
-        rig.Seconds(0.5f);
-        rig.app->Screenshot(std::string(dir) + "/closed_" + tag + ".png");
-    }
 }

@@ -14,6 +14,7 @@
 #include "game/blocks/rules/Modes.h"
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
+#include "game/bricks/BricksFallGrid.h"
 #include "scenes/BlockScene.h"
 #include "scenes/SceneRig.h"
 #include "scenes/Scenes.h"
@@ -137,6 +138,38 @@ TEST_P(ResizeMode, ResizedMidDragAndMidDealEverythingStaysInsideAndTheDropLands)
     ASSERT_NE(piece, nullptr);
     ASSERT_TRUE(Drive::DragFirstCellTo(rig.finger, *piece, v.CellCentre(0), SceneTest::kHeldDrag));
     ExpectDropLands(rig, *piece, "the drag after");
+}
+
+// The falling bricks: the well's cells and its bricks follow the window too.
+TEST(Resize, TheBricksWellReFitsAsTheSceneStartWould) {
+    auto wellCells = [](Platform::World& world) {
+        std::vector<Vector2> points;
+        for (const auto& root : world.Roots())
+            for (const BricksFallGridItem* c : root->GetComponentsInChildren<BricksFallGridItem>())
+                points.push_back(Drive::ScreenCentre(*c->ItemRect()));
+        return points;
+    };
+    const Vector2 to{360, 960};
+    std::vector<Vector2> fresh;
+    {
+        SceneRig rig(to, SceneTest::kTutorialsDone);
+        ASSERT_TRUE(EnterScene(rig.World(), "BricksFall"));
+        rig.Seconds(2);
+        fresh = wellCells(rig.World());
+    }
+    ASSERT_FALSE(fresh.empty());
+    SceneRig rig({540, 960}, SceneTest::kTutorialsDone);
+    ASSERT_TRUE(EnterScene(rig.World(), "BricksFall"));
+    rig.Seconds(1);
+    rig.app->SetScreenSize(to);
+    rig.Seconds(1);
+    const std::vector<Vector2> resized = wellCells(rig.World());
+    ASSERT_EQ(resized.size(), fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_NEAR(resized[i].x, fresh[i].x, 0.05f) << "cell " << i;
+        EXPECT_NEAR(resized[i].y, fresh[i].y, 0.05f) << "cell " << i;
+        EXPECT_TRUE(resized[i].x > 0 && resized[i].x < to.x) << "cell " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockModes, ResizeMode, testing::ValuesIn(kBlockModes),

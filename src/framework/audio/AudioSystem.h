@@ -26,7 +26,7 @@ public:
         return nullptr;
     }
 
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_audioManagers); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_audioManagers, "m_audioManagers"); }
 
 private:
     std::vector<IAudioManager*> m_audioManagers;

@@ -37,7 +37,7 @@ public:
     void OnChangeScene(int level) override;
     void UpdateAudio(float dt) override;
 
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_sourceSound); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_sourceSound, "m_sourceSound"); }
 
 private:
     void StartTrack(const Platform::SoundClip* clip, const BgmLevelData& bgmData);

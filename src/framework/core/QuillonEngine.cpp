@@ -33,6 +33,9 @@ void QuillonEngine::OnCreate() {
     }
     // Only now may systems look each other up.
     for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->StartSystem(*this);
+    // The templates belong to the scene that built the engine and go with it; the
+    // engine outlives that scene, so it keeps no reference to them.
+    m_systemTemplates.clear();
 
     m_sceneListener = world.AddSceneLoadedListener([this](int index) { OnSceneLoaded(index); });
     world.DontDestroyOnLoad(Object());

@@ -42,7 +42,7 @@ public:
     void OnFrame(float dt) override;
     void OnPause(bool paused) override;
     void OnDestroy() override;
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_systemTemplates); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_systemTemplates, "m_systemTemplates"); }
 
 private:
     void OnSceneLoaded(int buildIndex);

@@ -23,7 +23,7 @@ public:
 
     void OnStart() override;
     void OnFrame(float dt) override;
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_sceneControllerObjs); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_sceneControllerObjs, "m_sceneControllerObjs"); }
 
 private:
     std::vector<ISceneController*> m_controllers;  // no duplicates, first-insertion order

@@ -10,7 +10,10 @@ std::string LocalePersister::GetPath() const {
     return files ? files->PathOf(kFileName) : std::string();
 }
 
-bool LocalePersister::Save(IDataSerializer& serializer) { return serializer.Save(m_data, GetPath()); }
+// Without a choice there is nothing to keep: the start language follows the system.
+bool LocalePersister::Save(IDataSerializer& serializer) {
+    return m_data.lang.empty() || serializer.Save(m_data, GetPath());
+}
 
 // No choice made: nothing is written until the player picks a language.
 void LocalePersister::Reset(IDataSerializer&) { m_data = LocaleRecord{}; }

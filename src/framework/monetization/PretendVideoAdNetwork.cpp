@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/locale/LocaleText.h"
 #include "platform/Log.h"
 
 namespace Quillon::Pretend {
@@ -28,13 +29,19 @@ SceneObject* AddPanelChild(SceneObject& parent, const char* name, Vector2 anchor
     return o;
 }
 
-UiText* AddLabel(SceneObject& obj, const char* text, float fontSize, bool bold) {
+// The English text stays when there is no localisation system (a bare test world).
+UiText* AddLabel(SceneObject& obj, const char* text, float fontSize, bool bold, const char* textId = nullptr) {
     UiText* t = obj.AddComponent<UiText>();
     t->text = text;
     t->fontSize = fontSize;
     t->bold = bold;
     t->color = Color::White();
     t->wrap = true;
+    if (textId) {
+        auto* loc = obj.AddComponent<Locale::LocaleText>();
+        loc->m_text = t;
+        loc->m_textId = textId;
+    }
     return t;
 }
 
@@ -47,14 +54,14 @@ void PretendVideoAdNetwork::BuildPanel(SceneObject& canvas) {
     backdrop->color = Color::Rgb(0x101820, 0.94f);  // catches every press under it
 
     SceneObject* title = AddPanelChild(*panel, "Title", {0, 0.5f}, {1, 0.5f}, {-60, 80}, {0, 160});
-    AddLabel(*title, "Pretend rewarded video", 40, true);
+    AddLabel(*title, "Pretend rewarded video", 40, true, "ad_title");
 
     SceneObject* note = AddPanelChild(*panel, "Note", {0, 0.5f}, {1, 0.5f}, {-80, 90}, {0, 70});
-    AddLabel(*note, "No real ad is shown. Watch to the end to earn the reward.", 24, false)->color =
+    AddLabel(*note, "No real ad is shown. Watch to the end to earn the reward.", 24, false, "ad_note")->color =
         Color::Rgb(0xB8C4D0);
 
     SceneObject* countdown = AddPanelChild(*panel, "Countdown", {0, 0.5f}, {1, 0.5f}, {-60, 70}, {0, -40});
-    m_countdownLabel = AddLabel(*countdown, "", 34, true);
+    m_countdownLabel = AddLabel(*countdown, "", 34, true, "ad_countdown");
 
     SceneObject* close = AddPanelChild(*panel, "Close", {1, 1}, {1, 1}, {84, 84}, {-60, -60});
     close->AddComponent<UiImage>()->color = Color::Rgb(0x3A4654);
@@ -72,10 +79,10 @@ void PretendVideoAdNetwork::OnCreate() {
         m_closeButton->On(Platform::PointerEventType::Click, kCloseKey, [this](const Platform::PointerEvent&) { Close(); });
 }
 
-void PretendVideoAdNetwork::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_panel);
-    map.Remap(m_countdownLabel);
-    map.Remap(m_closeButton);
+void PretendVideoAdNetwork::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_panel, "m_panel");
+    v.Ref(m_countdownLabel, "m_countdownLabel");
+    v.Ref(m_closeButton, "m_closeButton");
 }
 
 void PretendVideoAdNetwork::Initialize(const std::string& gameId) {
@@ -105,6 +112,8 @@ void PretendVideoAdNetwork::Show(const std::string& placementId) {
     m_shownSeconds = -1;
     m_panel->SetActive(true);
     m_panel->SetAsLastSibling();
+    // The panel outlives scenes: it takes the language in force when it is shown.
+    for (Locale::LocaleText* label : m_panel->GetComponentsInChildren<Locale::LocaleText>()) label->Refresh();
     RenderCountdown();
     Platform::Log::Info("pretend ad network : showing " + placementId);
     const auto listeners = m_listeners;
@@ -137,6 +146,7 @@ void PretendVideoAdNetwork::RenderCountdown() {
     if (seconds == m_shownSeconds) return;
     m_shownSeconds = seconds;
     m_countdownLabel->text = "Reward in " + std::to_string(seconds) + " s";
+    if (auto* loc = m_countdownLabel->Object()->GetComponent<Locale::LocaleText>()) loc->SetArg(std::to_string(seconds));
 }
 
 void PretendVideoAdNetwork::End(ShowResult result) {

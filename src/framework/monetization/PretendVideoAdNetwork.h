@@ -56,7 +56,7 @@ public:
 
     void OnCreate() override;
     void OnFrame(float dt) override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
 private:
     void End(Monetization::ShowResult result);

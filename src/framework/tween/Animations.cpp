@@ -85,7 +85,7 @@ void CTypeWriter::Clear() {
 CAnimations::CAnimations(const std::vector<AnimData>& anims, Platform::UiImage* image, float duration)
     : m_image(image) {
     for (const AnimData& a : anims)
-        if (!m_anims.emplace(a.Id, a).second) Platform::Log::Warning("animations: duplicate id '" + a.Id + "' ignored");
+        if (!m_anims.emplace(a.Id, a).second) Platform::Log::Warning("animations : duplicate id '" + a.Id + "' ignored");
     SetDuration(duration);
 }
 

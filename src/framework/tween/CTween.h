@@ -89,7 +89,7 @@ public:
     void Play(std::vector<TweenLerpData> segments, const LoopData& loop) {
         Stop();
         if (segments.empty()) {
-            Platform::Log::Error("tween: '" + Id + "' has no segment to play");
+            Platform::Log::Error("tween : '" + Id + "' has no segment to play");
             m_spare = std::move(segments);
             return;
         }
@@ -204,6 +204,19 @@ public:
         std::vector<TweenLerpData> buffer = std::move(m_spare);
         buffer.clear();
         return buffer;
+    }
+
+    // Aims a tween that built its own adapter at another element (a pooled tween taken
+    // for a new target); stops it first. Builds nothing on the heap.
+    void Retarget(TargetType type, Platform::SceneObject* obj) {
+        Stop();
+        if (!m_targetInPlace) {
+            Platform::Log::Error("tween: '" + Id + "' has an adapter of its own and cannot be re-aimed");
+            return;
+        }
+        if (m_target) m_target->~ITweenTarget<T>();
+        m_target = TweenTargetFactory<T>().CreateAt(type, obj, m_targetStorage);
+        FindDirect();
     }
 
     // Room for n segments in the array the next Play reuses.

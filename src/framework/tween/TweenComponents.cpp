@@ -45,9 +45,9 @@ void TweenSpriteAnim::SetTargetData(const TweenAnimData& data) {
     if (idx < m_clipPositions.size()) m_image->Rect().anchoredPosition = m_clipPositions[idx];
 }
 
-void TweenSpriteAnim::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_tweenData.m_otherTarget);
-    map.Remap(m_image);
+void TweenSpriteAnim::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_tweenData.m_otherTarget, "m_tweenData.m_otherTarget");
+    v.Ref(m_image, "m_image");
 }
 
 }  // namespace Quillon::Tween

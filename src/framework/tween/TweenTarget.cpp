@@ -23,12 +23,12 @@ const char* TargetName(TargetType type) {
 std::string ObjectName(const Platform::SceneObject* obj) { return obj ? "'" + obj->Name() + "'" : "(none)"; }
 
 void ReportMissing(const char* component, const Platform::SceneObject* obj) {
-    Platform::Log::Error(std::string("tween: object ") + ObjectName(obj) + " has no " + component);
+    Platform::Log::Error(std::string("tween : object ") + ObjectName(obj) + " has no " + component);
 }
 }  // namespace
 
 void ReportUnsupportedTarget(TargetType type, const char* kind, const Platform::SceneObject* obj) {
-    Platform::Log::Error(std::string("tween: target type ") + TargetName(type) + " (" +
+    Platform::Log::Error(std::string("tween : target type ") + TargetName(type) + " (" +
                          std::to_string(static_cast<int>(type)) + ") cannot animate " + kind + " on object " +
                          ObjectName(obj));
 }

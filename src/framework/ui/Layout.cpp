@@ -1,6 +1,7 @@
 #include "framework/ui/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/AssetStore.h"
 #include "platform/World.h"
@@ -24,6 +25,42 @@ void CoverFit::Apply() {
     r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
     r.anchoredPosition = {};
     r.sizeDelta = m_aspectSize * s;
+}
+
+void TiledCover::Apply() {
+    const Vector2 parent = ParentSizeOf(Object());
+    if (parent.x <= 0 || parent.y <= 0 || m_aspectSize.x <= 0 || m_aspectSize.y <= 0 || m_tiles.empty()) return;
+    // Height fit, unless even every tile side by side would not reach across.
+    const float across = static_cast<float>(m_tiles.size()) * m_aspectSize.x;
+    const float s = std::max({parent.y / m_aspectSize.y, parent.x / across});
+    const Vector2 size = m_aspectSize * s;
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        Platform::UiImage* tile = m_tiles[i];
+        if (!tile) continue;
+        // 0, +1, -1, +2, -2, ...: odd steps from the middle are mirrored.
+        const int step = static_cast<int>((i + 1) / 2) * (i % 2 == 1 ? 1 : -1);
+        const float x = static_cast<float>(step) * size.x;
+        Platform::UiRect& r = tile->Rect();
+        r.anchorMin = r.anchorMax = r.pivot = {0.5f, 0.5f};
+        r.anchoredPosition = {x, 0.0f};
+        // A unit wider than the step, so no hairline of the clear colour shows at a seam.
+        r.sizeDelta = {size.x + (step != 0 ? 1.0f : 0.0f), size.y};
+        r.localScale = {step % 2 != 0 ? -1.0f : 1.0f, 1.0f};
+        const bool seen = std::fabs(x) - size.x * 0.5f < parent.x * 0.5f;
+        if (tile->Object()->ActiveSelf() != seen) tile->Object()->SetActive(seen);
+    }
+}
+
+void SpanWidthOf::Apply() {
+    if (!m_of) return;
+    // Anchored to the parent's middle, so the rect is centred on it whatever its width.
+    Platform::UiRect& r = Rect();
+    r.anchorMin.x = r.anchorMax.x = r.pivot.x = 0.5f;
+    r.anchoredPosition.x = 0.0f;
+    const Platform::SceneObject* parent = Object()->Parent();
+    const float own = parent ? parent->Rect().LossyScale().x : 1.0f;
+    const float ratio = own > 0.0f ? m_of->LossyScale().x / own : 1.0f;
+    r.sizeDelta.x = (m_of->Size().x + 2.0f * m_margin) * ratio;
 }
 
 void ColumnFit::Apply() {
@@ -54,32 +91,26 @@ void KeepInside::Apply() {
 void CentreUnder::Apply() {
     if (!m_bar) return;
     const float half = ParentSizeOf(Object()).y * 0.5f;
-    const float barBottom = half + m_bar->anchoredPosition.y - m_bar->Size().y;
+    const float barBottom = half + m_bar->anchoredPosition.y - m_bar->Size().y * m_bar->localScale.y;
     const float scale = Rect().localScale.y;
     const float room = barBottom - (-half + m_bottomMargin) - (m_above + m_below) * scale;
-    const float gap = std::max(m_minGap, room * 0.5f);
+    float gap = std::max(m_minGap, room * 0.5f);
+    if (m_maxGap > 0.0f) gap = std::min(gap, std::max(m_minGap, m_maxGap * scale));
     Rect().anchoredPosition.y = barBottom - gap - m_above * scale;
 }
 
-void CentreUnder::RemapRefs(const Platform::CloneMap& map) {
-    if (m_bar)
-        if (Platform::SceneObject* to = map.Find(m_bar->Owner())) m_bar = &to->Rect();
-}
+void CentreUnder::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_bar, "m_bar"); }
 
 void ScaledOffset::Apply() {
     if (!m_from) return;
     Rect().anchoredPosition = m_from->anchoredPosition + m_offset * Rect().localScale.y;
 }
 
-void ScaledOffset::RemapRefs(const Platform::CloneMap& map) {
-    if (m_from)
-        if (Platform::SceneObject* to = map.Find(m_from->Owner())) m_from = &to->Rect();
-}
+void ScaledOffset::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_from, "m_from"); }
 
-void IconLabelRow::RemapRefs(const Platform::CloneMap& map) {
-    if (m_icon)
-        if (Platform::SceneObject* to = map.Find(m_icon->Owner())) m_icon = &to->Rect();
-    map.Remap(m_text);
+void IconLabelRow::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_icon, "m_icon");
+    v.Ref(m_text, "m_text");
 }
 
 void IconLabelRow::Apply() {

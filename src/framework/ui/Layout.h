@@ -7,6 +7,7 @@
 //   panel->AddComponent<Quillon::UI::FitScale>();        // a 540 x 960 layout scaled to fit
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/Graphics.h"
 #include "platform/SceneObject.h"
@@ -37,6 +38,31 @@ public:
     void Apply() override;
 };
 
+// A background for windows of any shape: its tiles (the same picture) fit the
+// parent's height; the middle one is centred and the others, mirrored by turns so
+// their edges meet, line up to each side as far as a wide window needs. In a narrow
+// window the middle one covers it alone, cut at the sides. The picture keeps the
+// size it has beside the play column, so its motifs never dwarf the game.
+class TiledCover : public Platform::Component<TiledCover, LayoutFit> {
+public:
+    Vector2 m_aspectSize = kDesignSize;     // the picture's shape in units
+    std::vector<Platform::UiImage*> m_tiles;  // middle first, then outwards right, left, right, ...
+    void OnCreate() override { Apply(); }
+    void Apply() override;
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_tiles, "m_tiles"); }
+};
+
+// A rect as wide on screen as another plus a margin, centred on its parent, its
+// height kept: a bar that reaches past both edges of the window from inside the
+// play column, whatever the scale between them.
+class SpanWidthOf : public Platform::Component<SpanWidthOf, LayoutFit> {
+public:
+    Platform::UiRect* m_of = nullptr;  // the rect whose width to take (the canvas)
+    float m_margin = 0.0f;             // added on each side
+    void Apply() override;
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_of, "m_of", true); }
+};
+
 // A centred column as tall as its parent and at most m_maxWidth wide: the play
 // area of a portrait game, whatever the window.
 class ColumnFit : public Platform::Component<ColumnFit, LayoutFit> {
@@ -63,7 +89,7 @@ public:
     float m_gap = 8.0f;
 
     void OnStart() override { Apply(); }
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
     void Apply() override;
 
 private:
@@ -86,7 +112,7 @@ public:
     Platform::UiRect* m_from = nullptr;
     Vector2 m_offset{};
     void Apply() override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 };
 
 // Places its rect (the top of a stack of parts) under a top bar: the stack, of
@@ -99,9 +125,10 @@ public:
     float m_above = 0.0f;
     float m_below = 0.0f;
     float m_minGap = 0.0f;
+    float m_maxGap = 0.0f;  // > 0: the gap grows no further (units at the stack's scale); the rest stays below
     float m_bottomMargin = 0.0f;
     void Apply() override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 };
 
 }  // namespace Quillon::UI

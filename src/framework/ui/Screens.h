@@ -149,7 +149,7 @@ public:
     void OnTap(Vector2 pos);
     // Listeners follow the screen as soon as it starts to appear or to disappear.
     void OnChangeVisibility(const std::string& viewId, ViewState state) override;
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_listeners); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_listeners, "m_listeners"); }
 
 private:
     IViewManager* m_viewManager = nullptr;
@@ -179,7 +179,7 @@ public:
     void AddScreenListener(IViewListener& listener);
 
     CViewManager* ViewManager() const { return m_viewManager.get(); }
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_viewComponents); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_viewComponents, "m_viewComponents"); }
 
 private:
     std::unique_ptr<CViewManager> m_viewManager;

@@ -133,13 +133,7 @@ void UIScrollable::OnStart() {
     UpdateLimits();
 }
 
-void UIScrollable::RemapRefs(const Platform::CloneMap& map) {
-    // A rect lives with its object: remap the object, take its rect.
-    if (!m_reference) return;
-    Platform::SceneObject* owner = m_reference->Owner();
-    map.Remap(owner);
-    m_reference = &owner->Rect();
-}
+void UIScrollable::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_reference, "m_reference"); }
 
 void UIScrollable::UpdateLimits() {
     if (!m_rootTransform || !m_reference) return;

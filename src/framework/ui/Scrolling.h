@@ -97,7 +97,7 @@ public:
 
     void OnStart() override;
     void OnFrame(float dt) override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     float Left() const { return m_left; }
     float Right() const { return m_right; }

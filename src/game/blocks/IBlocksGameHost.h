@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "game/blocks/rules/BlocksGame.h"
 #include "game/blocks/rules/Pieces.h"
 #include "platform/Graphics.h"
 #include "platform/Math.h"
@@ -33,6 +34,10 @@ public:
     virtual void OnScored(int score, Platform::Vector2 pos, bool playSfx) = 0;
     // Feeds the rotation gauge (only in modes that have it).
     virtual void OnAddRotate(float inc) = 0;
+    // A turn fed the gauge by `inc` (the game model already added it): the gauge shows it.
+    virtual void ShowGaugeStep(float inc) = 0;
+    // The game model: board, tray, dealer and gauge the components work on, and the turn.
+    virtual BlocksGame& Game() = 0;
     // At least one rotation is held.
     virtual bool CanRotate() const = 0;
 

@@ -40,10 +40,10 @@ BricksFallGridAnimator::BricksFallGridAnimator(const BricksFallGridAnimator& oth
 
 BricksFallGridAnimator::~BricksFallGridAnimator() = default;
 
-void BricksFallGridAnimator::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_particleLayer);
-    map.Remap(m_particleControllerTemplate);
-    map.Remap(m_gridAnimationLayer);
+void BricksFallGridAnimator::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_particleLayer, "m_particleLayer");
+    v.Ref(m_particleControllerTemplate, "m_particleControllerTemplate");
+    v.Ref(m_gridAnimationLayer, "m_gridAnimationLayer");
 }
 
 void BricksFallGridAnimator::InitBrickFallsGridAnimator(BricksFallGrid* controller) {
@@ -65,6 +65,7 @@ void BricksFallGridAnimator::InitBrickFallsGridAnimator(BricksFallGrid* controll
         obj->SetActive(false);
         m_copies[i].image = img;
         m_copies[i].scale = std::make_unique<Tw::CTween<Tw::TweenScaleData>>(Tw::TargetType::Rect, obj, std::string());
+        m_copies[i].scale->ReserveSegments(2);
     }
     // One set of emitters per well cell, one emitter per template.
     std::vector<BlocksParticleController*> templates;
@@ -181,7 +182,7 @@ BricksFallGameoverAnimator::BricksFallGameoverAnimator(const BricksFallGameoverA
 
 BricksFallGameoverAnimator::~BricksFallGameoverAnimator() = default;
 
-void BricksFallGameoverAnimator::RemapRefs(const Platform::CloneMap& map) { map.Remap(m_breakIndicator); }
+void BricksFallGameoverAnimator::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_breakIndicator, "m_breakIndicator"); }
 
 void BricksFallGameoverAnimator::InitGameoverAnimator(BricksFallGrid* controller) {
     m_controller = controller;
@@ -191,6 +192,7 @@ void BricksFallGameoverAnimator::InitGameoverAnimator(BricksFallGrid* controller
         m_breakIndicator->color.a = 0.0f;
         m_flash = std::make_unique<Tw::CTween<Tw::TweenFadeData>>(Tw::TargetType::Image, m_breakIndicator->Object(),
                                                                  std::string());
+        m_flash->ReserveSegments(8);
     }
 }
 
@@ -204,6 +206,7 @@ void BricksFallGameoverAnimator::InitTween(std::span<const int8_t> bricks) {
             Platform::UiImage* picture = pool.Bricks()[i]->Picture();
             m_tweens[i] = std::make_unique<Tw::CTween<Tw::TweenColorData>>(
                 Tw::TargetType::Image, picture ? picture->Object() : nullptr, std::string());
+            m_tweens[i]->ReserveSegments(1);
         }
     }
     float delay = 0.0f;

@@ -36,7 +36,7 @@ public:
     BricksFallGridAnimator() = default;
     BricksFallGridAnimator(const BricksFallGridAnimator& other);
     ~BricksFallGridAnimator() override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     virtual void InitBrickFallsGridAnimator(BricksFallGrid* controller);
     // Each broken row of the pass: its covered cells' copies, then StartAnim.
@@ -77,7 +77,7 @@ public:
     BricksFallGameoverAnimator() = default;
     BricksFallGameoverAnimator(const BricksFallGameoverAnimator& other);
     ~BricksFallGameoverAnimator() override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     void InitGameoverAnimator(BricksFallGrid* controller);
     // Greys the listed bricks 0.02 s apart; reports the game-over animation done when

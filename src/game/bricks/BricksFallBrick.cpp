@@ -19,9 +19,9 @@ namespace {
 constexpr float kCandidateAlpha = 0.5f;
 }
 
-void BricksFallBrick::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_image);
-    map.Remap(m_tapAreaTemplate);
+void BricksFallBrick::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_image, "m_image");
+    v.Ref(m_tapAreaTemplate, "m_tapAreaTemplate");
 }
 
 void BricksFallBrick::InitBrick(BricksFallBrickPool* pool, const std::vector<BrickSpritesData>* spriteData, int index,
@@ -33,8 +33,18 @@ void BricksFallBrick::InitBrick(BricksFallBrickPool* pool, const std::vector<Bri
     m_gridPlace = gridPlace;
     Object()->SetName("Brick" + std::to_string(index));
     m_itemRect = &Rect();
+    // Every brick gets its four tap areas now: a change of form makes none.
     m_tapArea.clear();
     m_tapArea.reserve(kBrickMaxCells);
+    for (int i = 0; m_tapAreaTemplate && i < kBrickMaxCells; ++i) {
+        Platform::SceneObject* copy = GetWorld().Instantiate(*m_tapAreaTemplate->Owner(), Object());
+        copy->SetName("Tap" + std::to_string(i));
+        copy->Rect().localScale = {1, 1};
+        copy->SetActive(false);
+        if (auto* img = copy->GetComponent<Platform::UiImage>()) img->catchesPointer = true;
+        m_tapArea.push_back(&copy->Rect());
+    }
+    if (m_tapAreaTemplate) m_tapAreaTemplate->Owner()->SetActive(false);
     Reset();
     auto* trigger = Object()->GetComponent<Platform::UiEventTrigger>();
     if (!trigger) trigger = Object()->AddComponent<Platform::UiEventTrigger>();
@@ -53,22 +63,14 @@ void BricksFallBrick::Reset() {
 
 void BricksFallBrick::SetForm(int form) {
     m_form = form;
-    // Tap areas are made once (four at most) and shown as the form needs.
+    // One tap area per form cell, the others hidden.
     const BrickForm& f = kBrickForms[size_t(form)];
-    while (int(m_tapArea.size()) < f.count && m_tapAreaTemplate) {
-        Platform::SceneObject* copy = GetWorld().Instantiate(*m_tapAreaTemplate->Owner(), Object());
-        copy->SetName("Tap" + std::to_string(m_tapArea.size()));
-        copy->Rect().localScale = {1, 1};
-        if (auto* img = copy->GetComponent<Platform::UiImage>()) img->catchesPointer = true;
-        m_tapArea.push_back(&copy->Rect());
-    }
     const float w = m_tapAreaTemplate ? m_tapAreaTemplate->sizeDelta.x : 0.0f;
     for (size_t i = 0; i < m_tapArea.size(); ++i) {
         const bool used = int(i) < f.count;
         m_tapArea[i]->Owner()->SetActive(used);
         if (used) m_tapArea[i]->anchoredPosition = {float(f.cells[i].C) * w, -float(f.cells[i].R) * w};
     }
-    if (m_tapAreaTemplate) m_tapAreaTemplate->Owner()->SetActive(false);
     SetSprite();
 }
 
@@ -110,7 +112,7 @@ void BricksFallBrick::Show(const BrickRecord& record, Vector2 topLeft) {
 
 // ---- pool
 
-void BricksFallBrickPool::RemapRefs(const Platform::CloneMap& map) { map.Remap(m_template); }
+void BricksFallBrickPool::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_template, "m_template"); }
 
 void BricksFallBrickPool::InitBrickPool(BricksFallGameController* controller, UiRect* gridPlace) {
     m_controller = controller;

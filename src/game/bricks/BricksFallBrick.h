@@ -39,7 +39,7 @@ public:
     Platform::UiImage* m_image = nullptr;
     Platform::UiRect* m_tapAreaTemplate = nullptr;
 
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     void InitBrick(BricksFallBrickPool* pool, const std::vector<BrickSpritesData>* spriteData, int index,
                    Platform::UiRect* poolPlace, Platform::UiRect* gridPlace);
@@ -81,7 +81,7 @@ public:
     // Scene set-up.
     BricksFallBrick* m_template = nullptr;
 
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     void InitBrickPool(BricksFallGameController* controller, Platform::UiRect* gridPlace);
     // Every brick shows its record; those marked in keepPosition (moving or held)

@@ -3,7 +3,6 @@
 #include "framework/generic/MathExtensions.h"
 #include "game/blocks/BlocksGameSfxController.h"
 #include "game/blocks/BlocksPersister.h"
-#include "game/blocks/SceneRefs.h"
 #include "game/blocks/hud/BlocksUIController.h"
 #include "game/bricks/BricksFallAnimators.h"
 #include "game/bricks/BricksFallGrid.h"
@@ -25,18 +24,22 @@ BricksFallGameController::BricksFallGameController(const BricksFallGameControlle
       m_brickPool(other.m_brickPool),
       m_spriteData(other.m_spriteData) {}
 
-void BricksFallGameController::RemapRefs(const Platform::CloneMap& map) {
-    GameController::RemapRefs(map);
-    map.Remap(m_grid);
-    map.Remap(m_tutorialController);
-    map.Remap(m_brickMoverSwipe);
-    map.Remap(m_brickMoverDown);
-    map.Remap(m_screenController);
-    map.Remap(m_brickPool);
+void BricksFallGameController::VisitRefs(Platform::RefVisitor& v) {
+    GameController::VisitRefs(v);
+    v.Ref(m_grid, "m_grid");
+    v.Ref(m_tutorialController, "m_tutorialController");
+    v.Ref(m_brickMoverSwipe, "m_brickMoverSwipe");
+    v.Ref(m_brickMoverDown, "m_brickMoverDown");
+    v.Ref(m_screenController, "m_screenController");
+    v.Ref(m_brickPool, "m_brickPool");
 }
 
 void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
     if (m_screenController) m_screenController->InitSceneController();
+    if (m_resizeListener == 0)
+        m_resizeListener = GetWorld().AddResizeListener([this](Platform::Vector2) {
+            if (m_screenController) m_screenController->Refit();
+        });
     if (m_tutorialController) m_tutorialController->InitTutorialController(this, m_persister, m_grid);
     m_itemData.InitData();
     if (!m_grid || !m_brickPool || !m_brickMoverSwipe || !m_brickMoverDown) {
@@ -55,6 +58,12 @@ void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
     const bool tutorial = m_tutorialController && m_tutorialController->IsNeedTutorial();
     m_game.Start(seed, tutorial, colours);
     OnPhase();
+}
+
+void BricksFallGameController::OnDestroy() {
+    if (m_resizeListener != 0) GetWorld().RemoveResizeListener(m_resizeListener);
+    m_resizeListener = 0;
+    GameController::OnDestroy();
 }
 
 void BricksFallGameController::UpdateScene(float dt) {

@@ -48,7 +48,7 @@ public:
 
     BricksFallGameController() = default;
     BricksFallGameController(const BricksFallGameController& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     const BricksFallGame& Game() const { return m_game; }
     // The model, for the swipe mover's press and release only.
@@ -67,6 +67,7 @@ public:
     // The continue's flash is over: rows 5 to 8 break.
     void ContinueDone();
     void SetGameover();
+    void OnDestroy() override;
 
 protected:
     void InitScene(Quillon::Core::ISceneStarter& sceneStarter) override;
@@ -84,6 +85,7 @@ private:
     BricksFallGame m_game;
     float m_wait = -1.0f;   // seconds left of a break delay or the empty well's drop
     bool m_advanceNextFrame = false;
+    int m_resizeListener = 0;  // a resized window re-fits the screen as the start did
 };
 
 }  // namespace Fernwick::Blocks

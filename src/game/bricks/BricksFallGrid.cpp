@@ -34,15 +34,15 @@ void BricksFallGridItem::SetFilled(int indexBrick) {
     if (m_brickIndexText) m_brickIndexText->text = std::to_string(indexBrick);
 }
 
-void BricksFallGrid::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_breakAnimator);
-    map.Remap(m_gameoverAnimator);
-    map.Remap(m_cellTemplate);
-    map.Remap(m_brickPlace);
-    map.Remap(m_startPosIndicator);
-    map.Remap(m_inputBlocker);
-    map.Remap(m_colIndicatorTemplate);
-    map.Remap(m_warningRect);
+void BricksFallGrid::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_breakAnimator, "m_breakAnimator");
+    v.Ref(m_gameoverAnimator, "m_gameoverAnimator");
+    v.Ref(m_cellTemplate, "m_cellTemplate");
+    v.Ref(m_brickPlace, "m_brickPlace");
+    v.Ref(m_startPosIndicator, "m_startPosIndicator");
+    v.Ref(m_inputBlocker, "m_inputBlocker");
+    v.Ref(m_colIndicatorTemplate, "m_colIndicatorTemplate");
+    v.Ref(m_warningRect, "m_warningRect");
 }
 
 void BricksFallGrid::InitGrid(BricksFallGameController* controller, Vector2 gridPosOffset, Vector2 gridSpace) {

@@ -114,8 +114,10 @@ void BricksFallBrickMoverDown::InitBrickMoverDown(BricksFallGameController* cont
     m_bricks = bricks;
     m_tweens.clear();
     m_tweens.reserve(bricks.size());
-    for (BricksFallBrick* b : bricks)
+    for (BricksFallBrick* b : bricks) {
         m_tweens.push_back(std::make_unique<Tw::CTween<Tw::TweenMoveData>>(Tw::TargetType::Rect, b->Object(), std::string()));
+        m_tweens.back()->ReserveSegments(1);
+    }
     m_moving.fill(false);
 }
 

@@ -1,7 +1,6 @@
 #include "game/bricks/BricksFallTutorialController.h"
 
 #include "game/blocks/BlocksPersister.h"
-#include "game/blocks/SceneRefs.h"
 #include "game/bricks/BricksFallGameController.h"
 
 namespace Fernwick::Blocks {
@@ -13,7 +12,7 @@ BricksFallTutorialController::BricksFallTutorialController(const BricksFallTutor
 
 BricksFallTutorialController::~BricksFallTutorialController() = default;
 
-void BricksFallTutorialController::RemapRefs(const Platform::CloneMap& map) { RemapRect(map, m_tutorialHand); }
+void BricksFallTutorialController::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_tutorialHand, "m_tutorialHand"); }
 
 void BricksFallTutorialController::InitTutorialController(BricksFallGameController* controller,
                                                           BlocksPersister* persister, BricksFallGrid* grid) {
@@ -23,7 +22,10 @@ void BricksFallTutorialController::InitTutorialController(BricksFallGameControll
     m_timer = 0.0f;
     m_shownStep = -1;
     if (m_tutorialHand)
+    {
         m_hand = std::make_unique<Tw::CTween<Tw::TweenMoveData>>(Tw::TargetType::Rect, m_tutorialHand->Owner(), "hand");
+        m_hand->ReserveSegments(3);
+    }
     // A pending tutorial without steps is finished at once.
     if (m_persister && m_persister->NeedTutorial() &&
         BricksFallTutorialData::BricksTutorial(BricksFallGameController::kGameIndex - 4).empty())

@@ -28,7 +28,7 @@ public:
     BricksFallTutorialController() = default;
     BricksFallTutorialController(const BricksFallTutorialController& other);
     ~BricksFallTutorialController() override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     void InitTutorialController(BricksFallGameController* controller, BlocksPersister* persister, BricksFallGrid* grid);
     void UpdatTutorialController(float dt);

@@ -38,13 +38,13 @@ void BlocksIntro::Clean() {
     if (m_mainGroup) m_mainGroup->SetActive(false);
 }
 
-void BlocksIntro::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_mainGroup);
-    map.Remap(m_top);
-    map.Remap(m_logo);
-    map.Remap(m_lady);
-    map.Remap(m_ladyParticle);
-    map.Remap(m_dustOpeningParticle);
+void BlocksIntro::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_mainGroup, "m_mainGroup");
+    v.Ref(m_top, "m_top");
+    v.Ref(m_logo, "m_logo");
+    v.Ref(m_lady, "m_lady");
+    v.Ref(m_ladyParticle, "m_ladyParticle");
+    v.Ref(m_dustOpeningParticle, "m_dustOpeningParticle");
 }
 
 void BlocksLobbyAnimationController::InitLobbyAnimationController() {

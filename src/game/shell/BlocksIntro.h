@@ -40,7 +40,7 @@ public:
     bool IsDone() const { return m_done; }
     Quillon::Tween::CTweenChainer* Chainer() const { return m_chainer.get(); }
 
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
 private:
     void Clean();
@@ -63,7 +63,7 @@ public:
 
     Quillon::Tween::CTweenChainer* Tweener() const { return m_tweener.get(); }
 
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_objects); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_objects, "m_objects"); }
 
 private:
     std::unique_ptr<Quillon::Tween::CTweenChainer> m_tweener;

@@ -70,11 +70,11 @@ void BlocksLobby::ToGame(int gameIndex) {
     m_sceneManager->ToScene(Constants::GameName[static_cast<size_t>(m_persister->GameIndex())]);
 }
 
-void BlocksLobby::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_buttons);
-    map.Remap(m_particle);
-    map.Remap(m_animator);
-    map.Remap(m_mainUiScaler);
+void BlocksLobby::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_buttons, "m_buttons");
+    v.Ref(m_particle, "m_particle");
+    v.Ref(m_animator, "m_animator");
+    v.Ref(m_mainUiScaler, "m_mainUiScaler");
 }
 
 }  // namespace Fernwick::Blocks

@@ -58,7 +58,7 @@ public:
     void ToFlowersHexa() { ToGame(3); }
     void ToBricksFall() { ToGame(4); }
 
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
     void OnDestroy() override;
 
 private:

@@ -1,14 +1,19 @@
 #include "game/shell/BlocksSettings.h"
 
+#include "framework/analytic/AnalyticSystem.h"
+#include "framework/analytic/LocalAnalyticsSdk.h"
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/BgmManager.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
+#include "framework/locale/LocaleText.h"
+#include "framework/locale/LocalizationManager.h"
 #include "framework/serialization/GamePersisters.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/Constants.h"
 #include "game/shell/BlocksSystem.h"
 #include "game/shell/Links.h"
+#include "platform/Graphics.h"
 #include "platform/Log.h"
 
 namespace Fernwick::Blocks {
@@ -26,6 +31,16 @@ void BlocksSettings::StartSceneController(Quillon::Core::ISceneStarter& sceneSta
     if (m_persister && m_sfxManager) m_sfxManager->SetVolume(m_persister->SfxOn() ? 1.0f : 0.0f);
     if (m_persister && m_bgmManager) m_bgmManager->SetVolume(m_persister->BgmOn() ? 1.0f : 0.0f);
     RenderSoundButtons();
+    if (auto* analytics = engine->GetSystem<Quillon::Analytic::AnalyticSystem>())
+        m_analytics = analytics->Object()->GetComponentInChildren<Quillon::Analytic::LocalAnalyticsSdk>();
+    RenderAnalyticsSwitch();
+}
+
+void BlocksSettings::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_imgSfxOff, "m_imgSfxOff");
+    v.Ref(m_imgBgmOff, "m_imgBgmOff");
+    v.Ref(m_imgAnalytics, "m_imgAnalytics");
+    v.Ref(m_txtAnalytics, "m_txtAnalytics");
 }
 
 void BlocksSettings::ToggleSfx() {
@@ -54,6 +69,30 @@ void BlocksSettings::SaveSwitches() {
 void BlocksSettings::RenderSoundButtons() {
     if (m_imgBgmOff && m_bgmManager) m_imgBgmOff->SetActive(m_bgmManager->Volume() < 1.0f);
     if (m_imgSfxOff && m_sfxManager) m_imgSfxOff->SetActive(m_sfxManager->Volume() < 1.0f);
+}
+
+void BlocksSettings::NextLanguage() {
+    auto* engine = Quillon::Core::QuillonEngine::Instance();
+    auto* locale = engine ? engine->GetSystem<Quillon::Locale::LocalizationManager>() : nullptr;
+    if (!locale) return;
+    if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxButton, 1, 0.0f, false);
+    locale->ChooseLanguage(locale->NextLanguage());
+}
+
+void BlocksSettings::ToggleAnalytics() {
+    if (!m_analytics) return;
+    if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxButton, 1, 0.0f, false);
+    m_analytics->SetEnabled(!m_analytics->Enabled());
+    RenderAnalyticsSwitch();
+}
+
+void BlocksSettings::RenderAnalyticsSwitch() {
+    const bool on = !m_analytics || m_analytics->Enabled();
+    if (m_imgAnalytics) m_imgAnalytics->color = on ? Platform::Color::White() : Platform::Color::Rgb(0xA8A4B8);
+    if (m_txtAnalytics) {
+        m_txtAnalytics->m_textId = on ? "switch_on" : "switch_off";
+        m_txtAnalytics->Refresh();
+    }
 }
 
 void BlocksSettings::OnMoreGames() {

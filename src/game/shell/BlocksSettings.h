@@ -1,5 +1,6 @@
-// The settings panel's controller: the two sound switches, the more-games link and
-// the support mail. The switches change the volumes at once and are saved at once.
+// The settings panel's controller: the two sound switches, the more-games link,
+// the support mail, the language row and the analytics switch. The switches change the volumes at once
+// and are saved at once.
 #pragma once
 #include "framework/core/ISceneController.h"
 #include "platform/SceneObject.h"
@@ -12,6 +13,16 @@ namespace Quillon::Audio {
 class SfxManager;
 class BgmManager;
 }  // namespace Quillon::Audio
+
+namespace Quillon::Locale {
+class LocaleText;
+}
+namespace Quillon::Analytic {
+class LocalAnalyticsSdk;
+}
+namespace Platform {
+class UiImage;
+}
 
 namespace Fernwick::Blocks {
 
@@ -26,10 +37,14 @@ public:
     // Scene set-up: the "off" look of the two sound buttons.
     Platform::SceneObject* m_imgSfxOff = nullptr;
     Platform::SceneObject* m_imgBgmOff = nullptr;
+    // The analytics switch: its picture (greyed when off) and its "on" / "off" label.
+    Platform::UiImage* m_imgAnalytics = nullptr;
+    Quillon::Locale::LocaleText* m_txtAnalytics = nullptr;
 
     BlocksSettings() = default;
     BlocksSettings(const BlocksSettings& o)
-        : Component(o), ISceneController(o), m_imgSfxOff(o.m_imgSfxOff), m_imgBgmOff(o.m_imgBgmOff) {}
+        : Component(o), ISceneController(o), m_imgSfxOff(o.m_imgSfxOff), m_imgBgmOff(o.m_imgBgmOff),
+          m_imgAnalytics(o.m_imgAnalytics), m_txtAnalytics(o.m_txtAnalytics) {}
 
     void InitSceneController(Quillon::Core::ISceneStarter&) override {}
     void StartSceneController(Quillon::Core::ISceneStarter& sceneStarter) override;
@@ -40,13 +55,16 @@ public:
     void ToggleBgm();
     void OnMoreGames();
     void SendMail();
+    // The next language with a table, kept as the player's choice; every label of
+    // the scene changes at once.
+    void NextLanguage();
+    // Switches the local analytics record on or off (kept at once).
+    void ToggleAnalytics();
+    void RenderAnalyticsSwitch();
     // Each "off" image shows exactly when its manager's volume is below 1.
     void RenderSoundButtons();
 
-    void RemapRefs(const Platform::CloneMap& map) override {
-        map.Remap(m_imgSfxOff);
-        map.Remap(m_imgBgmOff);
-    }
+    void VisitRefs(Platform::RefVisitor& v) override;
 
 private:
     void SaveSwitches();
@@ -56,6 +74,7 @@ private:
     BlocksPersister* m_persister = nullptr;
     Quillon::Audio::BgmManager* m_bgmManager = nullptr;
     Quillon::Audio::SfxManager* m_sfxManager = nullptr;
+    Quillon::Analytic::LocalAnalyticsSdk* m_analytics = nullptr;
 };
 
 }  // namespace Fernwick::Blocks

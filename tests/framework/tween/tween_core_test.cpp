@@ -406,3 +406,25 @@ TEST_F(TweenCore, IdDefaultsToTheObjectName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenCore, ARetargetedTweenDrivesOnlyItsNewElement) {
+    SceneObject* other = world.CreateObject("other");
+    other->AddComponent<UiImage>();
+    CTween<TweenMoveData> tween(TargetType::Rect, box, "pooled");
+    tween.ReserveSegments(1);
+    tween.Play(TweenLerpData(Platform::Vector2{0, 0}, Platform::Vector2{100, 0}, 0.1f, 0.0f), LoopData());
+    tween.UpdateTween(0.05f);  // the delay step
+    tween.UpdateTween(0.05f);
+    const float boxX = X();
+    EXPECT_GT(boxX, 0.0f);
+    tween.Retarget(TargetType::Rect, other);  // stops the play on the box
+    EXPECT_FALSE(tween.IsPlaying());
+    tween.Play(TweenLerpData(Platform::Vector2{0, 0}, Platform::Vector2{0, 50}, 0.1f, 0.0f), LoopData());
+    for (int i = 0; i < 10 && tween.UpdateTween(0.05f); ++i) {}
+    EXPECT_EQ(X(), boxX);  // the box stays where the first play left it
+    EXPECT_EQ(other->Rect().anchoredPosition, (Platform::Vector2{0, 50}));
+}
+
+}  // namespace

@@ -83,6 +83,13 @@ struct FakeHost : IBlocksGameHost {
         gauge.push_back(inc);
         tray->OnAddRotate(inc);
     }
+    // A drop's gauge step (the game model fed the gauge).
+    void ShowGaugeStep(float inc) override {
+        gauge.push_back(inc);
+        tray->ShowGaugeStep();
+    }
+    BlocksGame& Game() override { return *game; }
+    std::unique_ptr<BlocksGame> game;
     bool CanRotate() const override { return tray->CanRotate(); }
     bool OnSelectItemDragged(BlocksSelectItem& item) override { return grid->ProcessDraggedItem(item); }
     void OnSelectItemDragging(BlocksSelectItem& item) override { grid->ProcessDraggingItem(item); }
@@ -140,13 +147,16 @@ struct BlocksScene {
         host.grid = grid;
         host.tray = tray;
         host.tutorial = &tutorial;
-        grid->InitGrid(host, gridPosOffset, gridSpace);
         if (hex) {
             catalogue = std::make_unique<BlocksHexaItemData>();
         } else {
             catalogue = std::make_unique<BlocksFlowersItemData>();
         }
         catalogue->InitData();
+        // The fake feeds the gauge in every shape, as a mode with the gauge does.
+        host.game = MakeBlocksGame(hex ? BoardKind::Hexagon : BoardKind::Square);
+        host.game->Prepare(*catalogue, true);
+        grid->InitGrid(host, gridPosOffset, gridSpace);
         tray->InitSelect(starter, host, *catalogue);
         driver->grid = grid;
         driver->tray = tray;

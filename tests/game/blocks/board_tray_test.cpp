@@ -2,7 +2,9 @@
 // the finger does to the model and what the model shows on the cells and pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "game/blocks/BlocksSceneFixture.h"
 
@@ -239,14 +241,14 @@ TEST(BlocksTray, RotationModeByTapRotatesOnShortSlidesAndEndsAtTheNextPlacement)
     EXPECT_TRUE(line->m_tweenRotate->Object()->ActiveSelf());
 
     // A slide of 40 units is still a tap: the piece turns and stays in its slot.
-    const Vector2 cell1Before = line->GetImages()[1]->Rect().anchoredPosition;
+    const Vector2 cell0Before = line->GetImages()[0]->Rect().anchoredPosition;
     s.Tap(line->Object(), {0, 40});
     EXPECT_EQ(line->RotationIndex(), 1);
     EXPECT_FALSE(line->IsDragging());
     EXPECT_EQ(line->Object()->Parent(), s.tray->m_parentActive->Owner());
     s.Step(2);  // the pictures jump on the next frame
     EXPECT_FALSE(line->IsRotating());
-    EXPECT_NE(line->GetImages()[1]->Rect().anchoredPosition, cell1Before);
+    EXPECT_NE(line->GetImages()[0]->Rect().anchoredPosition, cell0Before);
     const float rowY = line->GetImages()[0]->Rect().anchoredPosition.y;  // now a row
     EXPECT_FLOAT_EQ(line->GetImages()[1]->Rect().anchoredPosition.y, rowY);
     EXPECT_FLOAT_EQ(line->GetImages()[2]->Rect().anchoredPosition.y, rowY);
@@ -382,6 +384,25 @@ TEST(BlocksTray, AFadedPieceComesBackWhenALaterClearMakesRoom) {
         ASSERT_EQ(s.tray->GetActives().size(), 1u);
         EXPECT_EQ(square->CanPlaceOnGridFlag(), !c.holeInRow2);
         EXPECT_FLOAT_EQ(Alpha(square), c.squareAlphaAfter);
+    }
+}
+
+TEST(BlocksTray, PiecesOfOneTwoAndThreeRowsSitCentredInTheirSlots) {
+    BlocksScene s(Shape::Square, {{kSingle, 1, 6}, {kLine3, 2, kSquare3}});
+    for (int deal = 0; deal < 2; ++deal) {
+        for (BlocksSelectItem* piece : s.tray->GetActives()) {
+            SCOPED_TRACE("shape " + std::to_string(piece->IndexShape()));
+            float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+            for (const Platform::UiImage* img : piece->GetImages()) {
+                if (!img->Object()->ActiveSelf()) continue;
+                const Vector2 p = img->Rect().anchoredPosition;
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            }
+            EXPECT_NEAR(minX + maxX, 0.0f, 1e-3f);
+            EXPECT_NEAR(minY + maxY, 0.0f, 1e-3f);
+        }
+        for (int i = 0; i < 3; ++i) s.DragToCell(s.Dealt(0), 3 * (i % 2), 3 * i);
     }
 }
 

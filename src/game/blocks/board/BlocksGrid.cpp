@@ -4,6 +4,7 @@
 
 #include "game/blocks/IBlocksGameHost.h"
 #include "game/blocks/effects/BlocksGridAnimator.h"
+#include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -21,21 +22,21 @@ BlocksGrid::BlocksGrid(const BlocksGrid& other)
       m_totalCol(other.m_totalCol),
       m_totalRow(other.m_totalRow) {}
 
-void BlocksGrid::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_cellTemplate);
-    map.Remap(m_breakAnimator);
-    map.Remap(m_gameoverAnimator);
-    map.Remap(m_placeAnimator);
+void BlocksGrid::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_cellTemplate, "m_cellTemplate", true);
+    v.Ref(m_breakAnimator, "m_breakAnimator");
+    v.Ref(m_gameoverAnimator, "m_gameoverAnimator");
+    v.Ref(m_placeAnimator, "m_placeAnimator");
 }
 
 void BlocksGrid::InitGrid(IBlocksGameHost& controller, Vector2 gridPosOffset, Vector2 gridSpace) {
     m_controller = &controller;
     m_tutorialController = controller.GetTutorialController();
     m_rect = Object() ? &Object()->Rect() : nullptr;
-    m_rules = CreateRules();
+    m_rules = &controller.Game().Board();
     // The model's shape is fixed; a scene that asks for another size gets the model's.
     if (m_totalRow != m_rules->Rows() || m_totalCol != m_rules->Cols()) {
-        Platform::Log::Error("board: " + std::to_string(m_totalRow) + " x " + std::to_string(m_totalCol) +
+        Platform::Log::Error("board : " + std::to_string(m_totalRow) + " x " + std::to_string(m_totalCol) +
                              " is not this board's shape; using " + std::to_string(m_rules->Rows()) + " x " +
                              std::to_string(m_rules->Cols()));
         m_totalRow = m_rules->Rows();
@@ -48,7 +49,7 @@ void BlocksGrid::InitGrid(IBlocksGameHost& controller, Vector2 gridPosOffset, Ve
     m_itemScratch.reserve(static_cast<size_t>(m_rules->Cells()));
     m_gridSize = m_cellTemplate ? m_cellTemplate->Rect().Size().x : 0.0f;
     if (!m_cellTemplate || !m_cellTemplate->GetComponent<BlocksGridItem>()) {
-        Platform::Log::Error("board: the cell template has no BlocksGridItem; the board stays empty");
+        Platform::Log::Error("board : the cell template has no BlocksGridItem; the board stays empty");
         return;
     }
     CreateGrids(gridPosOffset, gridSpace);
@@ -135,17 +136,11 @@ void BlocksGrid::PieceCells(const GridSelectData& data, const BoardRules::Placem
 }
 
 bool BlocksGrid::GetCollidedItems(const GridSelectData& data, const Platform::UiRect& rect, bool shouldAvailable,
-                                  std::vector<BlocksGridItem*>& out) {
+                                  std::vector<BlocksGridItem*>& out, BoardRules::Placement* placement) {
     const BoardRules::Placement p = Collide(data, rect, shouldAvailable);
     PieceCells(data, p, out);
+    if (placement) *placement = p;
     return p.ok;
-}
-
-void BlocksGrid::SetFormed(const BlocksSelectItem* item, const BoardRules::Placement& p, const GridSelectData& data) {
-    m_hasFormed = p.ok;
-    m_formedPlacement = p;
-    m_formedItem = p.ok ? item : nullptr;
-    PieceCells(data, p, m_formed);
 }
 
 void BlocksGrid::DropFormed() {
@@ -162,13 +157,17 @@ void BlocksGrid::ProcessDraggingItem(BlocksSelectItem& item) {
         DropFormed();
         return;
     }
-    const GridSelectData& data = item.CurrentGridData();
-    SetFormed(&item, Collide(data, *first, !item.IsBombMode()), data);
+    m_hasFormed = GetCollidedItems(item.CurrentGridData(), *first, !item.IsBombMode(), m_formed, &m_formedPlacement);
+    m_formedItem = m_hasFormed ? &item : nullptr;
     if (!m_hasFormed) return;
     for (BlocksGridItem* cell : m_formed) cell->SetCanFill(true, item.Sprite());
     // The lines the drop would complete: filled cells and the previewed ones count.
-    m_rules->LineCellsInOrder(m_rules->Filled() | m_formedPlacement.cells, m_cellScratch);
-    for (int cell : m_cellScratch) m_grids[static_cast<size_t>(cell)]->SetLineHighlight(true);
+    if (!m_previewFilled)
+        m_previewFilled = [this](const BlocksGridItem& cell) {
+            return m_rules->IsFilled(cell.CellIndex()) || BoardRules::Has(m_formedPlacement.cells, cell.CellIndex());
+        };
+    GetPossibleLines(m_previewFilled, m_itemScratch);
+    for (BlocksGridItem* cell : m_itemScratch) cell->SetLineHighlight(true);
 }
 
 bool BlocksGrid::ProcessDraggedItem(BlocksSelectItem& item) {
@@ -183,7 +182,17 @@ bool BlocksGrid::ProcessDraggedItem(BlocksSelectItem& item) {
         return false;
     }
     const BoardRules::Mask wasFilled = m_rules->Filled();
-    const BoardRules::Drop d = m_rules->DropPiece(m_formedPlacement, item.GetColor());
+    BlocksSelect* tray = item.Select();
+    const BlocksTurn turn = m_controller->Game().PlayTurn(item.Id(), m_formedPlacement, item.GetColor(), [tray](int id) {
+        return tray && tray->FitTest(id);
+    });
+    ShowTurn(item, turn, wasFilled);
+    DropFormed();
+    return true;
+}
+
+void BlocksGrid::ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn, BoardRules::Mask wasFilled) {
+    const BoardRules::Drop& d = turn.drop;
     m_controller->OnScored(d.piecePoints, {0.0f, 0.0f}, false);
     for (BlocksGridItem* cell : m_formed) {
         if (!item.IsBombMode()) {
@@ -201,10 +210,8 @@ bool BlocksGrid::ProcessDraggedItem(BlocksSelectItem& item) {
         m_controller->OnScored(d.linePoints, pos, true);
         if (m_breakAnimator) m_breakAnimator->AddGrid(m_itemScratch);
     }
-    m_controller->OnAddRotate(d.gaugeIncrement);
+    m_controller->ShowGaugeStep(d.gaugeIncrement);
     if (m_placeAnimator) m_placeAnimator->AddGrid(m_formed);
-    DropFormed();
-    return true;
 }
 
 bool BlocksGrid::CanPlaceOnGrid(BlocksSelectItem& selectItem) {
@@ -232,15 +239,18 @@ void BlocksGrid::Reset() {
 
 std::vector<BlocksGridItem*> BlocksGrid::GetPossibleLines(const PredicateLine& predicate) const {
     std::vector<BlocksGridItem*> out;
-    if (!m_rules) return out;
+    GetPossibleLines(predicate, out);
+    return out;
+}
+
+void BlocksGrid::GetPossibleLines(const PredicateLine& predicate, std::vector<BlocksGridItem*>& out) const {
+    out.clear();
+    if (!m_rules) return;
     BoardRules::Mask counted = 0;
     for (BlocksGridItem* cell : m_grids)
         if (predicate(*cell)) counted |= Bits::One<BoardRules::Mask>(cell->CellIndex());
-    std::vector<int> cells;
-    m_rules->LineCellsInOrder(counted, cells);
-    out.reserve(cells.size());
-    for (int cell : cells) out.push_back(m_grids[static_cast<size_t>(cell)]);
-    return out;
+    m_rules->LineCellsInOrder(counted, m_cellScratch);
+    for (int cell : m_cellScratch) out.push_back(m_grids[static_cast<size_t>(cell)]);
 }
 
 void BlocksGrid::GameoverAnimationDone() {
@@ -249,9 +259,6 @@ void BlocksGrid::GameoverAnimationDone() {
 
 // ---- square board ----
 
-std::unique_ptr<BoardRules> BlocksRectGrid::CreateRules() const {
-    return std::make_unique<BoardRulesOf<SquareBoard>>();
-}
 
 void BlocksRectGrid::CreateGrids(Vector2 gridPosOffset, Vector2 gridSpace) {
     const Vector2 start = LayoutOrigin(gridPosOffset);
@@ -268,9 +275,6 @@ void BlocksRectGrid::CreateGrids(Vector2 gridPosOffset, Vector2 gridSpace) {
 
 // ---- hexagon board ----
 
-std::unique_ptr<BoardRules> BlocksHexaGrid::CreateRules() const {
-    return std::make_unique<BoardRulesOf<HexBoard>>();
-}
 
 void BlocksHexaGrid::CreateGrids(Vector2 gridPosOffset, Vector2 gridSpace) {
     const Vector2 origin = LayoutOrigin(gridPosOffset);

@@ -1,8 +1,9 @@
 // The block boards. BlocksGrid is the shared board: hit test under the finger,
-// drag preview with line highlights, drop, scoring, fit test with the rotation
-// hint, game-over collection and reset, all on the board's model (BoardRules).
+// drag preview with line highlights, the drop (the game model's turn, then its
+// result on the cells), fit test with the rotation hint, game-over collection and
+// reset, all on the game model's board (BoardRules, from the host's Game()).
 // BlocksRectGrid (8 x 8 squares) and BlocksHexaGrid (a hexagon of 96 triangles in
-// an 8 x 15 array) supply the model and the layout of the cells.
+// an 8 x 15 array) lay out the cells.
 //
 // Scene set-up: m_cellTemplate (a cell object with a BlocksGridItem whose pictures
 // are set and start hidden; it becomes cell (0, 0) and is copied under its parent
@@ -17,7 +18,8 @@
 #include <vector>
 
 #include "game/blocks/board/BlocksGridItem.h"
-#include "game/blocks/board/BoardRules.h"
+#include "game/blocks/rules/BlocksGame.h"
+#include "game/blocks/rules/BoardRules.h"
 #include "game/blocks/rules/BoardGeometry.h"
 #include "platform/SceneObject.h"
 
@@ -48,26 +50,28 @@ public:
     int32_t m_totalRow = 0;
 
     BlocksGrid() = default;
-    // A copy takes the set-up; it builds its own cells and model in InitGrid.
+    // A copy takes the set-up; it builds its own cells in InitGrid.
     BlocksGrid(const BlocksGrid& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
-    // Builds the model and the cells, then initialises the animators.
+    // Takes the game model's board, builds the cells, then initialises the animators.
     void InitGrid(IBlocksGameHost& controller, Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace);
     // Each frame: the break, game-over and place animators.
     void UpdateGrid(float dt);
 
     // One drag step: previews the piece where it hangs and marks the lines it would complete.
     void ProcessDraggingItem(BlocksSelectItem& item);
-    // The drop: true when the piece was placed (scored, lines cleared, gauge fed).
+    // The drop: the game model plays the turn and the board shows its result; true
+    // when the piece was placed (scored, lines cleared, gauge fed, tray dealt).
     bool ProcessDraggedItem(BlocksSelectItem& item);
     // Whether the tray piece can still be played; shows a rotation hint when only
     // another orientation fits and a rotation is held.
     bool CanPlaceOnGrid(BlocksSelectItem& selectItem);
-    // The cells under a piece whose first cell picture is `rect`; false (and `out`
-    // empty) when it does not fit there.
+    // The hit test: the cells under a piece whose first cell picture is `rect`, in
+    // piece order; false (and `out` empty) when it does not fit there. The model's
+    // placement goes to `placement` when given (the drag preview keeps it for the drop).
     bool GetCollidedItems(const GridSelectData& data, const Platform::UiRect& rect, bool shouldAvailable,
-                          std::vector<BlocksGridItem*>& out);
+                          std::vector<BlocksGridItem*>& out, BoardRules::Placement* placement = nullptr);
     // Hands the filled cells, row by row, to the game-over animator.
     void Gameover();
     // Empties the board (continue after game over).
@@ -76,9 +80,11 @@ public:
     void Clear();
     void ClearCandidate();
 
-    // Cells on complete lines when `predicate` tells the filled ones, each once, in
-    // the line search's order.
+    // The line search: cells on complete lines when `predicate` tells the filled ones,
+    // each once, in the line search's order.
     std::vector<BlocksGridItem*> GetPossibleLines(const PredicateLine& predicate) const;
+    // The same into `out` (kept by the caller: a drag allocates nothing).
+    void GetPossibleLines(const PredicateLine& predicate, std::vector<BlocksGridItem*>& out) const;
 
     float GetGridSize() const { return m_gridSize; }
     Platform::Vector2 GetBlockPieceSize() const { return m_blockPieceSize; }
@@ -102,7 +108,6 @@ public:
     bool IsInitialised() const { return m_rules != nullptr; }
 
 protected:
-    virtual std::unique_ptr<BoardRules> CreateRules() const = 0;
     // Creates and lays out every cell of the array (see MakeCell).
     virtual void CreateGrids(Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace) = 0;
 
@@ -125,10 +130,12 @@ private:
     BoardRules::Placement Collide(const GridSelectData& data, const Platform::UiRect& rect, bool shouldAvailable);
     void CellsOf(BoardRules::Mask cells, std::vector<BlocksGridItem*>& out) const;
     void PieceCells(const GridSelectData& data, const BoardRules::Placement& p, std::vector<BlocksGridItem*>& out) const;
-    void SetFormed(const BlocksSelectItem* item, const BoardRules::Placement& p, const GridSelectData& data);
     void DropFormed();
+    // The turn's result on the cells: the piece drawn (or the bomb's cells scored),
+    // points shown, complete lines scored and broken, the gauge step, the place animation.
+    void ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn, BoardRules::Mask wasFilled);
 
-    std::unique_ptr<BoardRules> m_rules;
+    BoardRules* m_rules = nullptr;  // the game model's board
     // The last drag step's answer: the placement for the model, its cells in piece
     // order for the tutorial and the animators, and whose piece it is.
     bool m_hasFormed = false;
@@ -136,14 +143,14 @@ private:
     std::vector<BlocksGridItem*> m_formed;
     const BlocksSelectItem* m_formedItem = nullptr;
     // Scratch lists, kept to avoid allocating during drags.
-    std::vector<int> m_cellScratch;
+    mutable std::vector<int> m_cellScratch;
     std::vector<BlocksGridItem*> m_itemScratch;
+    PredicateLine m_previewFilled;  // filled, or under the previewed piece
 };
 
 // The square board: rows and columns of equal cells.
 class BlocksRectGrid : public Platform::Component<BlocksRectGrid, BlocksGrid> {
 protected:
-    std::unique_ptr<BoardRules> CreateRules() const override;
     void CreateGrids(Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace) override;
 };
 
@@ -171,7 +178,6 @@ public:
     }
 
 protected:
-    std::unique_ptr<BoardRules> CreateRules() const override;
     void CreateGrids(Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace) override;
 };
 

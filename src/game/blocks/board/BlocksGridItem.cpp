@@ -27,13 +27,13 @@ BlocksGridItem::BlocksGridItem(const BlocksGridItem& other)
       m_isAvailable(other.IsAvailable()),
       m_isYScale(other.IsYScale()) {}
 
-void BlocksGridItem::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_imgFilled);
-    map.Remap(m_imgCanFill);
-    map.Remap(m_imgHelper);
-    map.Remap(m_imgHighlight);
-    map.Remap(m_imgLineHighlight);
-    map.Remap(m_text);
+void BlocksGridItem::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_imgFilled, "m_imgFilled");
+    v.Ref(m_imgCanFill, "m_imgCanFill");
+    v.Ref(m_imgHelper, "m_imgHelper");
+    v.Ref(m_imgHighlight, "m_imgHighlight");
+    v.Ref(m_imgLineHighlight, "m_imgLineHighlight");
+    v.Ref(m_text, "m_text");
 }
 
 void BlocksGridItem::BindToBoard(BlocksGrid* board, int cell) {

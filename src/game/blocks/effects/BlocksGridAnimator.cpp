@@ -102,17 +102,17 @@ BlocksGridAnimator::BlocksGridAnimator(const BlocksGridAnimator& other)
 
 BlocksGridAnimator::~BlocksGridAnimator() = default;
 
-void BlocksGridAnimator::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_particleLayer);
-    map.Remap(m_particleControllerTemplate);
-    map.Remap(m_gridAnimationLayer);
+void BlocksGridAnimator::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_particleLayer, "m_particleLayer");
+    v.Ref(m_particleControllerTemplate, "m_particleControllerTemplate");
+    v.Ref(m_gridAnimationLayer, "m_gridAnimationLayer");
 }
 
 void BlocksGridAnimator::InitBlocksGridAnimator(BlocksGrid& board) {
     Reset();
     if (m_controller) {
         // The pools were built for the first board; a second set-up only stops what runs.
-        if (m_controller != &board) Platform::Log::Error("board animator: set up again for another board; ignored");
+        if (m_controller != &board) Platform::Log::Error("board animator : set up again for another board; ignored");
         return;
     }
     m_controller = &board;
@@ -334,7 +334,7 @@ void BlocksGridAnimator::InitParticles() {
         if (t && t->Object()) {
             templates.push_back(t);
         } else {
-            Platform::Log::Error("board animator: an emitter template is missing; its particles are skipped");
+            Platform::Log::Error("board animator : an emitter template is missing; its particles are skipped");
         }
     }
     m_particleControllerTemplate.clear();

@@ -91,7 +91,7 @@ public:
     // A copy takes the set-up only; it builds its own pools when initialised.
     BlocksGridAnimator(const BlocksGridAnimator& other);
     ~BlocksGridAnimator() override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     // Board set-up: stores the board, brings the animation layer to the front, builds
     // the copy and particle pools.

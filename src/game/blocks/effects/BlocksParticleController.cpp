@@ -22,12 +22,6 @@ int RoundI(float v) { return static_cast<int>(std::lrint(v)); }
 // The integer part.
 int TruncI(float v) { return static_cast<int>(v); }
 
-void RemapRect(const Platform::CloneMap& map, UiRect*& rect) {
-    if (!rect) return;
-    SceneObject* owner = rect->Owner();
-    map.Remap(owner);
-    rect = &owner->Rect();
-}
 }  // namespace
 
 // ---- BlocksParticle ----
@@ -53,11 +47,11 @@ BlocksParticle::BlocksParticle(const BlocksParticle& other)
       m_speedXRange(other.m_speedXRange),
       m_speedYRange(other.m_speedYRange) {}
 
-void BlocksParticle::RemapRefs(const Platform::CloneMap& map) {
-    RemapRect(map, m_area);
-    RemapRect(map, m_rect);
-    map.Remap(m_image);
-    map.Remap(m_controller);
+void BlocksParticle::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_area, "m_area");
+    v.Ref(m_rect, "m_rect");
+    v.Ref(m_image, "m_image");
+    v.Ref(m_controller, "m_controller");
 }
 
 void BlocksParticle::InitParticle(BlocksParticleController* controller, UiRect* area) {
@@ -413,17 +407,19 @@ BlocksParticleController::BlocksParticleController(const BlocksParticleControlle
       m_isAnimated(other.m_isAnimated),
       m_isDone(other.m_isDone) {}
 
+void BlocksParticleController::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_template, "m_template");
+    v.Ref(m_area, "m_area");
+    v.Ref(m_rect, "m_rect");
+    v.Ref(m_particles, "m_particles");
+}
+
 void BlocksParticleController::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_template);
-    RemapRect(map, m_area);
-    RemapRect(map, m_rect);
-    for (BlocksParticle*& p : m_particles) {
-        BlocksParticle* copy = p;
-        map.Remap(copy);
-        if (copy == p) continue;
-        copy->Reseed();  // a copied live particle must not replay the original's draws
-        p = copy;
-    }
+    const std::vector<BlocksParticle*> before = m_particles;
+    SceneComponent::RemapRefs(map);
+    // A copied live particle must not replay the original's draws.
+    for (size_t i = 0; i < m_particles.size(); ++i)
+        if (m_particles[i] != before[i]) m_particles[i]->Reseed();
 }
 
 void BlocksParticleController::AddBehaviour(SceneObject& obj) const {

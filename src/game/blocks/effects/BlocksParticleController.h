@@ -70,7 +70,7 @@ public:
     virtual void OnDone();
     void ResetParticle() override {}
 
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     // Shifts the show-delay range in use (hundredths of a second) until the particle ends.
     void AddShowDelay(int32_t delay);
@@ -233,6 +233,8 @@ public:
     // with a generator of its own.
     BlocksParticleController(const BlocksParticleController& other);
 
+    void VisitRefs(Platform::RefVisitor& v) override;
+    // The visited references, and copied live particles reseeded.
     void RemapRefs(const Platform::CloneMap& map) override;
 
     // Once: the template becomes particle 0 and m_total - 1 copies are made.

@@ -1,5 +1,7 @@
 #include "game/blocks/effects/BlocksSelectAnimator.h"
 
+#include <string>
+
 #include "framework/generic/MathExtensions.h"
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
@@ -12,30 +14,67 @@ using Quillon::Tween::TargetType;
 void BlocksSelectAnimator::InitBlocksSelectAnimator(BlocksSelect& tray) {
     m_controller = &tray;
     Reset();
+    // Aimed at the animator's own object until a deal takes them.
+    while (m_scales.size() < kWarmTweens) NextScale(Object());
+    while (m_moves.size() < 3) NextMove(Object());
+    m_blocks.reserve(3);
+    Reset();
+    WarmUp();
 }
 
 void BlocksSelectAnimator::Reset() {
-    // The old chainer goes first, so no group is left pointing at the old tweens.
-    m_chainer = std::make_unique<Quillon::Tween::CTweenChainer>(Quillon::Tween::TweenerType::Simultaneous);
-    m_ownedTweens.clear();
+    for (size_t i = 0; i < m_scalesUsed; ++i) m_scales[i]->Stop();
+    for (size_t i = 0; i < m_movesUsed; ++i) m_moves[i]->Stop();
+    m_scalesUsed = m_movesUsed = 0;
+    m_waiting = false;
     m_blocks.clear();
 }
 
-void BlocksSelectAnimator::AddTween(std::unique_ptr<Quillon::Tween::ITween> tween) {
-    m_chainer->Add(tween.get());
-    m_ownedTweens.push_back(std::move(tween));
+template <class T>
+T& BlocksSelectAnimator::Next(std::vector<std::unique_ptr<T>>& pool, size_t& used, Platform::SceneObject* obj) {
+    if (used == pool.size()) {
+        pool.push_back(std::make_unique<T>(TargetType::Rect, obj, std::string()));
+        pool.back()->ReserveSegments(1);
+    } else {
+        pool[used]->Retarget(TargetType::Rect, obj);
+    }
+    return *pool[used++];
+}
+
+BlocksSelectAnimator::ScaleTween& BlocksSelectAnimator::NextScale(Platform::SceneObject* obj) {
+    return Next(m_scales, m_scalesUsed, obj);
+}
+
+BlocksSelectAnimator::MoveTween& BlocksSelectAnimator::NextMove(Platform::SceneObject* obj) {
+    return Next(m_moves, m_movesUsed, obj);
 }
 
 void BlocksSelectAnimator::StartAnim() {
-    if (!m_chainer) Reset();
     InitTween();
-    m_chainer->PlayExistingAll([this] {
-        if (m_controller) m_controller->OnActivateAnimationDone();
-    });
+    m_waiting = true;
 }
 
+void BlocksSelectAnimator::UpdateSelectAnimator(float dt) {
+    if (!m_waiting) return;
+    bool playing = false;
+    for (size_t i = 0; i < m_scalesUsed; ++i) playing |= m_scales[i]->UpdateTween(dt);
+    for (size_t i = 0; i < m_movesUsed; ++i) playing |= m_moves[i]->UpdateTween(dt);
+    if (playing) return;
+    m_waiting = false;
+    if (m_controller) m_controller->OnActivateAnimationDone();
+}
+
+int BlocksSelectAnimator::PlayingTweens() const {
+    int n = 0;
+    for (size_t i = 0; i < m_scalesUsed; ++i) n += m_scales[i]->IsPlaying() ? 1 : 0;
+    for (size_t i = 0; i < m_movesUsed; ++i) n += m_moves[i]->IsPlaying() ? 1 : 0;
+    return n;
+}
+
+void BlocksSelectAnimatorFade::WarmUp() { m_left.reserve(kMaxCells); }
+
 void BlocksSelectAnimatorFade::InitTween() {
-    std::vector<Platform::UiImage*> left;
+    std::vector<Platform::UiImage*>& left = m_left;
     for (BlocksSelectItem* piece : m_blocks) {
         // The search's budget is per piece: every piece of a deal pops all its cells.
         int examined = 0;
@@ -60,9 +99,10 @@ void BlocksSelectAnimatorFade::InitTween() {
             Platform::UiRect& rect = img->Rect();
             const float yScale = rect.localScale.y;
             rect.localScale = {0.0f, 0.0f};
-            AddTween(std::make_unique<Quillon::Tween::CTweenScale>(
-                TargetType::Rect, img->Object(),
-                Quillon::Tween::ScaleData({1.0f, yScale}, kCellDuration, Easing::Linear, delay)));
+            ScaleTween& tween = NextScale(img->Object());
+            tween.Play(Quillon::Tween::TweenLerpData(tween.GetValues(), Quillon::Tween::TweenValues(Platform::Vector2{1.0f, yScale}),
+                                                     Quillon::Tween::TweenData(Easing::Linear, Quillon::TimeData(kCellDuration, delay))),
+                       Quillon::Tween::LoopData());
             delay += kCellStagger;
         }
     }
@@ -76,10 +116,10 @@ void BlocksSelectAnimatorFromLeft::InitTween() {
         if (!area && rect.Owner()->Parent()) area = &rect.Owner()->Parent()->Rect();
         const float width = area ? area->Size().x : 0.0f;
         rect.anchoredPosition = {width * 0.5f + kStartBeyond, rect.anchoredPosition.y};
-        AddTween(std::make_unique<Quillon::Tween::CTweenMove>(
-            TargetType::Rect, piece->Object(),
-            Quillon::Tween::MoveData(piece->GetTargetPos(), kSlideDuration, Quillon::Tween::TweenType::To,
-                                     Easing::OutQuad, delay)));
+        MoveTween& tween = NextMove(piece->Object());
+        tween.Play(Quillon::Tween::TweenLerpData(tween.GetValues(), Quillon::Tween::TweenValues(piece->GetTargetPos()),
+                                                 Quillon::Tween::TweenData(Easing::OutQuad, Quillon::TimeData(kSlideDuration, delay))),
+                   Quillon::Tween::LoopData());
         delay += kSlideDuration;
     }
 }

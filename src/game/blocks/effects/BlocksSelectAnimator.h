@@ -1,16 +1,18 @@
 // Arrival of a new deal in the tray. The tray resets the animator, hands it the
-// dealt pieces once they sit in their slots, starts it, and advances its chainer
-// each frame; the end of the animation unblocks the tray. The plain animator has
-// no tweens: the tray is unblocked on the first update after the deal.
+// dealt pieces once they sit in their slots, starts it, and advances it each frame;
+// the end of the animation unblocks the tray. The plain animator has no tweens: the
+// tray is unblocked on the first update after the deal.
+//
+// The tweens are pooled and re-aimed at each deal's cells, so a deal builds nothing
+// once the pool has seen a deal of that many cells (the pool starts with room for
+// three 3 x 3 pieces).
 //
 // Scene set-up: m_selectArea (the tray area; the slide-in starts beyond its right edge).
 #pragma once
 #include <memory>
 #include <vector>
 
-#include "framework/tween/CTweens.h"
-#include "framework/tween/TweenChainer.h"
-#include "game/blocks/SceneRefs.h"
+#include "framework/tween/CTween.h"
 #include "platform/SceneObject.h"
 
 namespace Fernwick::Blocks {
@@ -25,34 +27,47 @@ public:
     BlocksSelectAnimator() = default;
     // A copy takes the set-up; it starts with no deal.
     BlocksSelectAnimator(const BlocksSelectAnimator& other) : Component(other), m_selectArea(other.m_selectArea) {}
-    void RemapRefs(const Platform::CloneMap& map) override { RemapRect(map, m_selectArea); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_selectArea, "m_selectArea"); }
+
+    static constexpr size_t kWarmTweens = 27;
 
     void InitBlocksSelectAnimator(BlocksSelect& tray);
-    // A new chainer and no pieces: tweens of an earlier deal are no longer advanced.
+    // No pieces and no tween running: tweens of an earlier deal are no longer advanced.
     void Reset();
     virtual void AddBlock(BlocksSelectItem& piece) { m_blocks.push_back(&piece); }
-    // Builds the deal's tweens (InitTween), then plays every registered one; their
-    // end calls the tray's OnActivateAnimationDone.
+    // Aims the deal's tweens (InitTween) and starts them; their end calls the tray's
+    // OnActivateAnimationDone.
     void StartAnim();
     // The tray's per-frame step.
-    void UpdateSelectAnimator(float dt) {
-        if (m_chainer) m_chainer->Update(dt);
-    }
+    void UpdateSelectAnimator(float dt);
 
-    Quillon::Tween::CTweenChainer* Chainer() const { return m_chainer.get(); }
     const std::vector<BlocksSelectItem*>& Blocks() const { return m_blocks; }
+    // Tweens of the current deal still running.
+    int PlayingTweens() const;
 
 protected:
-    virtual void InitTween() {}
-    // Registers a tween built for this deal; the animator keeps it alive until the next deal.
-    void AddTween(std::unique_ptr<Quillon::Tween::ITween> tween);
+    using ScaleTween = Quillon::Tween::CTween<Quillon::Tween::TweenScaleData>;
+    using MoveTween = Quillon::Tween::CTween<Quillon::Tween::TweenMoveData>;
 
-    std::unique_ptr<Quillon::Tween::CTweenChainer> m_chainer;
+    virtual void InitTween() {}
+    // Once, at set-up: room for what InitTween needs, so a deal allocates nothing.
+    virtual void WarmUp() {}
+    // The deal's next pooled tween, aimed at the object's rect; played by the caller.
+    ScaleTween& NextScale(Platform::SceneObject* obj);
+    MoveTween& NextMove(Platform::SceneObject* obj);
+
     std::vector<BlocksSelectItem*> m_blocks;
     BlocksSelect* m_controller = nullptr;
 
 private:
-    std::vector<std::unique_ptr<Quillon::Tween::ITween>> m_ownedTweens;
+    template <class T>
+    static T& Next(std::vector<std::unique_ptr<T>>& pool, size_t& used, Platform::SceneObject* obj);
+
+    std::vector<std::unique_ptr<ScaleTween>> m_scales;
+    std::vector<std::unique_ptr<MoveTween>> m_moves;
+    size_t m_scalesUsed = 0;  // the first ones of each pool belong to the current deal
+    size_t m_movesUsed = 0;
+    bool m_waiting = false;   // started, its end not reported yet
 };
 
 // The cells of each piece pop in one after another, bottom row first.
@@ -61,9 +76,14 @@ public:
     static constexpr float kCellDuration = 0.2f;
     static constexpr float kCellStagger = 0.05f;
     static constexpr int kMaxExamined = 100;
+    static constexpr size_t kMaxCells = 16;  // room kept for the largest piece's cells
 
 protected:
     void InitTween() override;
+    void WarmUp() override;
+
+private:
+    std::vector<Platform::UiImage*> m_left;  // cells of the piece not yet timed; kept for its storage
 };
 
 // The pieces slide in from beyond the tray's right edge, one after another.

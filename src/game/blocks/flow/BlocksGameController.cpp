@@ -15,11 +15,14 @@ namespace Fernwick::Blocks {
 
 namespace {
 
+BoardKind KindOf(const BlocksItemData* data) {
+    return dynamic_cast<const BlocksHexaItemData*>(data) ? BoardKind::Hexagon : BoardKind::Square;
+}
+
 // An empty catalogue of the same kind (the copy fills its own at scene start).
 std::unique_ptr<BlocksItemData> SameKind(const BlocksItemData* data) {
     if (!data) return nullptr;
-    const bool hex = dynamic_cast<const BlocksHexaItemData*>(data) != nullptr;
-    return MakeCatalogue(hex ? BoardKind::Hexagon : BoardKind::Square);
+    return MakeCatalogue(KindOf(data));
 }
 
 }  // namespace
@@ -37,12 +40,12 @@ BlocksGameController::BlocksGameController(const BlocksGameController& o)
       m_screenController(o.m_screenController),
       m_pieces(o.m_pieces) {}
 
-void BlocksGameController::RemapRefs(const Platform::CloneMap& map) {
-    GameController::RemapRefs(map);
-    map.Remap(m_grid);
-    map.Remap(m_selection);
-    map.Remap(m_tutorialController);
-    map.Remap(m_screenController);
+void BlocksGameController::VisitRefs(Platform::RefVisitor& v) {
+    GameController::VisitRefs(v);
+    v.Ref(m_grid, "m_grid", true);
+    v.Ref(m_selection, "m_selection", true);
+    v.Ref(m_tutorialController, "m_tutorialController");
+    v.Ref(m_screenController, "m_screenController");
 }
 
 void BlocksGameController::InitScene(Quillon::Core::ISceneStarter& sceneStarter) {
@@ -55,6 +58,7 @@ void BlocksGameController::InitScene(Quillon::Core::ISceneStarter& sceneStarter)
     if (m_pieces.empty()) Platform::Log::Error("block game : no piece palette; pieces have no picture");
     m_itemData->Rng = Quillon::MathExtensions::GetRandom();
     m_itemData->InitData();
+    Game().Prepare(*m_itemData, m_haveRotateFeature);
     m_grid->InitGrid(*this, m_gridPosOffset, m_gridSpace);
     if (m_tutorialController) m_tutorialController->InitTutorialController(*this, m_persister, *m_grid);
     m_selection->InitSelect(sceneStarter, *this, *m_itemData);
@@ -86,6 +90,15 @@ void BlocksGameController::ResetScene() {
 
 void BlocksGameController::OnAddRotate(float inc) {
     if (m_haveRotateFeature && m_selection) m_selection->OnAddRotate(inc);
+}
+
+void BlocksGameController::ShowGaugeStep(float /*inc*/) {
+    if (m_haveRotateFeature && m_selection) m_selection->ShowGaugeStep();
+}
+
+BlocksGame& BlocksGameController::Game() {
+    if (!m_model) m_model = MakeBlocksGame(KindOf(m_itemData.get()));
+    return *m_model;
 }
 
 bool BlocksGameController::CanRotate() const { return m_selection && m_selection->CanRotate(); }

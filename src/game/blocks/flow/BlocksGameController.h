@@ -1,5 +1,6 @@
 // The game controller of the block modes ("FlowerBlocks", "Glitter", "Hexa",
-// "FlowerHexa"): builds the board, the tutorial and the tray when the scene
+// "FlowerHexa"): owns the rules' game model (board, tray, dealer, gauge; the turn of
+// every drop), builds the board, the tutorial and the tray on it when the scene
 // starts, drives them every frame and answers their questions (IBlocksGameHost).
 //
 // Scene start: screen fitting, the catalogue, the board, the tutorial, the tray
@@ -50,11 +51,14 @@ public:
     BlocksGameController() = default;
     // A copy takes the set-up (a fresh catalogue of the same kind).
     BlocksGameController(const BlocksGameController& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     // IBlocksGameHost
     void OnScored(int score, Platform::Vector2 pos, bool playSfx) override { GameController::OnScored(score, pos, playSfx); }
     void OnAddRotate(float inc) override;
+    void ShowGaugeStep(float inc) override;
+    // The rules' game model of the mode's board (made on first use).
+    BlocksGame& Game() override;
     bool CanRotate() const override;
     bool OnSelectItemDragged(BlocksSelectItem& item) override;
     void OnSelectItemDragging(BlocksSelectItem& item) override;
@@ -84,6 +88,7 @@ protected:
     void ResetScene() override;
 
 private:
+    std::unique_ptr<BlocksGame> m_model;
     int m_resizeListener = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "game/blocks/flow/BlocksGameScreenController.h"
 
-#include "game/blocks/SceneRefs.h"
 #include "framework/ui/Layout.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
@@ -16,12 +15,12 @@ BlocksGameScreenController::BlocksGameScreenController(const BlocksGameScreenCon
       m_originalWidth(o.m_originalWidth),
       m_objectToScale(o.m_objectToScale) {}
 
-void BlocksGameScreenController::RemapRefs(const Platform::CloneMap& map) {
-    RemapRect(map, m_mainCanvas);
-    RemapRect(map, m_topBar);
-    map.Remap(m_topBlack);
-    RemapRect(map, m_mainScreen);
-    for (Platform::UiRect*& rect : m_objectToScale) RemapRect(map, rect);
+void BlocksGameScreenController::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_mainCanvas, "m_mainCanvas");
+    v.Ref(m_topBar, "m_topBar");
+    v.Ref(m_topBlack, "m_topBlack");
+    v.Ref(m_mainScreen, "m_mainScreen");
+    v.Ref(m_objectToScale, "m_objectToScale");
 }
 
 void BlocksGameScreenController::InitSceneController() { Fit(); }
@@ -54,6 +53,12 @@ void BlocksGameScreenController::Fit() {
     if (m_mainScreen && m_originalWidth > 0.0f) m_gridScale = m_mainScreen->Size().x / m_originalWidth;
     for (Platform::UiRect* rect : m_objectToScale)
         if (rect) rect->localScale = {m_gridScale, m_gridScale};
+    // The bar shrinks with the board on a narrow column and still spans it: its
+    // stretched width is given back in its own, scaled units.
+    if (m_topBar && m_mainScreen && m_gridScale > 0.0f) {
+        m_topBar->localScale = {m_gridScale, m_gridScale};
+        m_topBar->sizeDelta.x = m_mainScreen->Size().x * (1.0f / m_gridScale - 1.0f);
+    }
 }
 
 }  // namespace Fernwick::Blocks

@@ -33,7 +33,7 @@ public:
 
     BlocksGameScreenController() = default;
     BlocksGameScreenController(const BlocksGameScreenController& o);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     void InitSceneController();
     // The fit again for the window as it is now, both ways (wide to tall, narrow to

@@ -8,7 +8,6 @@
 #include "game/blocks/BlocksGameSfxController.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/Constants.h"
-#include "game/blocks/SceneRefs.h"
 #include "game/blocks/hud/BlocksUIController.h"
 #include "game/shell/BlocksSystem.h"
 #include "game/shell/Links.h"
@@ -27,10 +26,10 @@ GameController::GameController(const GameController& other)
       m_gameSfxController(other.m_gameSfxController),
       m_mainCanvas(other.m_mainCanvas) {}
 
-void GameController::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_UIController);
-    map.Remap(m_gameSfxController);
-    RemapRect(map, m_mainCanvas);
+void GameController::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_UIController, "m_UIController");
+    v.Ref(m_gameSfxController, "m_gameSfxController");
+    v.Ref(m_mainCanvas, "m_mainCanvas");
 }
 
 void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStarter) {

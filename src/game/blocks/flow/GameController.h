@@ -57,7 +57,7 @@ public:
     GameController() = default;
     // A copy takes the set-up; it fetches its systems when its scene starts.
     GameController(const GameController& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     // Fetches the systems and the screen manager, sets up the sounds and the
     // displays, then the mode's scene (InitScene).

@@ -67,25 +67,25 @@ BlocksUIController::BlocksUIController(const BlocksUIController& o)
 
 BlocksUIController::~BlocksUIController() = default;
 
-void BlocksUIController::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_buttons);
-    map.Remap(m_txtScore);
-    map.Remap(m_txtHighScore);
-    map.Remap(m_txtEndScore);
-    map.Remap(m_txtHighEndScore);
-    map.Remap(m_txtContinueScore);
-    map.Remap(m_txtContinueCountdown);
-    map.Remap(m_txtLineCompleteScore);
-    map.Remap(m_txtNoThanks);
-    map.Remap(m_txtAdNote);
-    map.Remap(m_imgEndNewBest);
-    map.Remap(m_tweenTxtLineComplete);
-    map.Remap(m_loadingGauge);
-    map.Remap(m_highScoreAnimation);
-    map.Remap(m_highScoreParticle);
-    map.Remap(m_highScoreCupParticle);
-    map.Remap(m_highscoreCup);
-    for (HudButtonAction& a : m_actionButtons) map.Remap(a.m_button);
+void BlocksUIController::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_buttons, "m_buttons");
+    v.Ref(m_txtScore, "m_txtScore");
+    v.Ref(m_txtHighScore, "m_txtHighScore");
+    v.Ref(m_txtEndScore, "m_txtEndScore");
+    v.Ref(m_txtHighEndScore, "m_txtHighEndScore");
+    v.Ref(m_txtContinueScore, "m_txtContinueScore");
+    v.Ref(m_txtContinueCountdown, "m_txtContinueCountdown");
+    v.Ref(m_txtLineCompleteScore, "m_txtLineCompleteScore");
+    v.Ref(m_txtNoThanks, "m_txtNoThanks");
+    v.Ref(m_txtAdNote, "m_txtAdNote");
+    v.Ref(m_imgEndNewBest, "m_imgEndNewBest");
+    v.Ref(m_tweenTxtLineComplete, "m_tweenTxtLineComplete");
+    v.Ref(m_loadingGauge, "m_loadingGauge");
+    v.Ref(m_highScoreAnimation, "m_highScoreAnimation");
+    v.Ref(m_highScoreParticle, "m_highScoreParticle");
+    v.Ref(m_highScoreCupParticle, "m_highScoreCupParticle");
+    v.Ref(m_highscoreCup, "m_highscoreCup");
+    for (HudButtonAction& a : m_actionButtons) v.Ref(a.m_button, "m_actionButtons");
 }
 
 void BlocksUIController::InitUIController(GameController& controller, BlocksGameSfxController* sfxController,

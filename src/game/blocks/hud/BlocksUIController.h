@@ -65,7 +65,7 @@ public:
 
     BlocksButton() = default;
     BlocksButton(const BlocksButton& other) : Component(other), m_image(other.m_image) {}
-    void RemapRefs(const Platform::CloneMap& map) override { map.Remap(m_image); }
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_image, "m_image"); }
 
     // Listens to the object's pointer down and up (adds a trigger when it has none).
     void InitButton();
@@ -118,7 +118,7 @@ public:
     // A copy takes the set-up; InitUIController makes its tweens and timers.
     BlocksUIController(const BlocksUIController& other);
     ~BlocksUIController() override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     void InitUIController(GameController& controller, BlocksGameSfxController* sfxController,
                           BlocksPersister* persister);

@@ -1,6 +1,6 @@
 // One block game on plain data: board, tray, dealer, rotation gauge and score,
-// wired in the order the scene runs them. The simulator plays on it; a scene
-// can take its parts or follow the same order.
+// and the turn (PlayTurn), the one piece of code both the simulator and the
+// scene's game controller (through BlocksGame) run for a drop.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -23,14 +23,27 @@ public:
 
     static constexpr float kFrameStep = 1.0f / 60.0f;
 
-    // A fresh game: empty board, first deal. Every generator is seeded from `seed`.
-    void Start(const BlocksItemData& items, bool haveRotateFeature, uint64_t seed) {
+    // What one drop did, for the board, the tray and the HUD to show.
+    struct Turn {
+        DropResult drop;      // points, complete lines and their cells, the gauge step
+        bool dealt = false;   // the tray was empty and dealt again
+        bool gameOver = false;  // no dealt piece fits any more
+    };
+
+    // A game on this catalogue with an empty board and score; the parts are not
+    // started (Start does that, or a scene's components do it their way).
+    void Prepare(const BlocksItemData& items, bool haveRotateFeature) {
         m_haveRotateFeature = haveRotateFeature;
         m_score = 0;
         m_isGameOver = false;
         board.Reset();
         if (m_shapes.source != &items) m_shapes.Build(items);
         m_cache.assign(items.GetItems().size() * TrayModel::m_maxClonedPerItem + 1, Cached{});
+    }
+
+    // A fresh game: empty board, first deal. Every generator is seeded from `seed`.
+    void Start(const BlocksItemData& items, bool haveRotateFeature, uint64_t seed) {
+        Prepare(items, haveRotateFeature);
         gauge.InitRotator();
         dealer.InitBlockSelectRandom(TrayModel::kPiecesPerDeal, Quillon::Random::Mix(seed, 1));
         tray.InitSelect(items, dealer, Quillon::Random::Mix(seed, 2));
@@ -66,15 +79,26 @@ public:
         return Placement{true, false, anchor, Board::CellsAt(shape, anchor), shape.count};
     }
 
-    // Drops a piece at a position from Collide. Scores, feeds the gauge, then the
-    // tray takes the piece back, deals when empty and tests every dealt piece.
+    // The turn: the board takes the piece at a position (from Collide, or the scene's
+    // preview) and clears lines; the score and the gauge follow; then the tray takes
+    // the piece back, deals when empty and tests every dealt piece with fits(id).
+    template <class Fits>
+    Turn PlayTurn(int piece, const Placement& p, GridColor color, Fits&& fits) {
+        Turn t;
+        t.drop = board.Drop(p, color);
+        if (!p.ok) return t;
+        m_score += t.drop.Points();
+        if (m_haveRotateFeature) gauge.AddGauge(t.drop.gaugeIncrement);
+        const int deals = tray.DealCount();
+        t.gameOver = tray.OnPlaced(piece, fits);
+        if (t.gameOver) m_isGameOver = true;
+        t.dealt = tray.DealCount() != deals;
+        return t;
+    }
+
+    // The simulator's turn: what fits is the model's own fast test.
     DropResult Drop(int piece, const Placement& p, GridColor color = GridColor::Blue) {
-        DropResult d = board.Drop(p, color);
-        if (!p.ok) return d;
-        m_score += d.Points();
-        if (m_haveRotateFeature) gauge.AddGauge(d.gaugeIncrement);
-        if (tray.OnPlaced(piece, [this](int id) { return FitsNow(id); })) m_isGameOver = true;
-        return d;
+        return PlayTurn(piece, p, color, [this](int id) { return FitsNow(id); }).drop;
     }
 
     // A tap on the gauge: spends a rotation to turn rotation mode on.
@@ -104,6 +128,7 @@ public:
         tray.Reset();
         m_isGameOver = false;
     }
+
 
     int Score() const { return m_score; }
     bool IsGameOver() const { return m_isGameOver; }

@@ -7,7 +7,6 @@
 #include "framework/generic/MathExtensions.h"
 #include "game/blocks/Constants.h"
 #include "game/blocks/IBlocksGameHost.h"
-#include "game/blocks/SceneRefs.h"
 #include "game/blocks/effects/BlocksSelectAnimator.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "game/blocks/tray/BlocksSelectRandom.h"
@@ -33,16 +32,16 @@ BlocksSelect::BlocksSelect(const BlocksSelect& other)
       m_dragArea(other.m_dragArea),
       m_randomer(other.m_randomer) {}
 
-void BlocksSelect::RemapRefs(const Platform::CloneMap& map) {
-    RemapRect(map, m_parentPool);
-    RemapRect(map, m_parentActive);
-    RemapRect(map, m_parentBomb);
-    map.Remap(m_rotator);
-    map.Remap(m_templateItem);
-    map.Remap(m_blocker);
-    map.Remap(m_animator);
-    map.Remap(m_dragArea);
-    map.Remap(m_randomer);
+void BlocksSelect::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_parentPool, "m_parentPool");
+    v.Ref(m_parentActive, "m_parentActive");
+    v.Ref(m_parentBomb, "m_parentBomb");
+    v.Ref(m_rotator, "m_rotator");
+    v.Ref(m_templateItem, "m_templateItem", true);
+    v.Ref(m_blocker, "m_blocker");
+    v.Ref(m_animator, "m_animator");
+    v.Ref(m_dragArea, "m_dragArea");
+    v.Ref(m_randomer, "m_randomer", true);
 }
 
 void BlocksSelect::InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlocksGameHost& controller,
@@ -51,30 +50,33 @@ void BlocksSelect::InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlock
         if (auto* audio = engine->GetSystem<Quillon::Audio::AudioSystem>())
             m_sfxManager = audio->GetManager<Quillon::Audio::SfxManager>();
     m_controller = &controller;
-    if (m_rotator) m_rotator->InitRotator(*this);
+    BlocksGame& game = controller.Game();
+    m_model = &game.Tray();
+    if (m_rotator) m_rotator->InitRotator(*this, game.Gauge());
     if (m_animator) m_animator->InitBlocksSelectAnimator(*this);
     if (!m_randomer) {
-        Platform::Log::Error("tray: no dealer set; using one of its own");
+        Platform::Log::Error("tray : no dealer set; using one of its own");
         m_randomer = Object()->AddComponent<BlocksSelectRandom>();
     }
-    m_randomer->InitBlockSelectRandom(*this, TrayModel::kPiecesPerDeal);
+    m_randomer->InitBlockSelectRandom(*this, game.DealerModel(), TrayModel::kPiecesPerDeal);
     m_tutorialController = controller.GetTutorialController();
 
     Quillon::Random seeds = Quillon::MathExtensions::GetRandom();
     const uint64_t seed = (uint64_t(seeds.NextU32()) << 32) | seeds.NextU32();
-    m_model.InitSelect(itemData, m_randomer->Model(), seed);
-    m_model.SetDealSource([this](std::vector<int>& deal) { return TutorialDeal(deal); });
+    m_model->InitSelect(itemData, m_randomer->Model(), seed);
+    m_model->SetDealSource([this](std::vector<int>& deal) { return TutorialDeal(deal); });
+    m_shownDeals = m_model->DealCount();
 
     m_items.clear();
     m_bomb = nullptr;
     if (!m_templateItem || !m_templateItem->GetComponent<BlocksSelectItem>()) {
-        Platform::Log::Error("tray: the piece template has no BlocksSelectItem; no pieces");
+        Platform::Log::Error("tray : the piece template has no BlocksSelectItem; no pieces");
         return;
     }
     const Vector2 boxSize = controller.GetBlockPieceSize() * m_maxColRowPerBlock;
-    m_items.reserve(static_cast<size_t>(m_model.PieceCount()));
-    for (int id = 0; id < m_model.PieceCount(); ++id) {
-        const bool bomb = m_model.IsBomb(id);
+    m_items.reserve(static_cast<size_t>(m_model->PieceCount()));
+    for (int id = 0; id < m_model->PieceCount(); ++id) {
+        const bool bomb = m_model->IsBomb(id);
         Platform::UiRect* parent = bomb ? m_parentBomb : m_parentPool;
         Platform::SceneObject* obj = GetWorld().Instantiate(*m_templateItem, parent ? parent->Owner() : nullptr);
         BlocksSelectItem* item = obj->GetComponent<BlocksSelectItem>();
@@ -92,27 +94,30 @@ void BlocksSelect::InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlock
 }
 
 void BlocksSelect::UpdateSelect(float dt) {
-    for (int id : m_model.Actives()) m_items[static_cast<size_t>(id)]->UpdateSelectItem(dt);
+    for (int id : m_model->Actives()) m_items[static_cast<size_t>(id)]->UpdateSelectItem(dt);
     if (m_rotator) m_rotator->UpdateRotator(dt);
     if (m_bomb) m_bomb->UpdateSelectItem(dt);
     if (m_animator) m_animator->UpdateSelectAnimator(dt);
 }
 
 bool BlocksSelect::IsDealt(int id) const {
-    for (int a : m_model.Actives())
+    for (int a : m_model->Actives())
         if (a == id) return true;
     return false;
 }
 
-void BlocksSelect::ShowModel(int dealsBefore) {
+void BlocksSelect::ShowModel() {
     for (BlocksSelectItem* item : m_items) {
         if (item == m_bomb || !item->Object()->ActiveSelf() || IsDealt(item->Id())) continue;
         item->Retire(m_parentPool);
     }
-    const bool bombMode = m_model.IsBombMode();
+    const bool bombMode = m_model->IsBombMode();
     if (m_parentBomb) m_parentBomb->Owner()->SetActive(bombMode);
     if (m_parentActive) m_parentActive->Owner()->SetActive(!bombMode);
-    if (m_model.DealCount() != dealsBefore) ShowDeal();
+    if (m_model->DealCount() != m_shownDeals) {
+        m_shownDeals = m_model->DealCount();
+        ShowDeal();
+    }
 }
 
 void BlocksSelect::ShowDeal() {
@@ -121,7 +126,7 @@ void BlocksSelect::ShowDeal() {
         m_blocker->blocksPointer = true;
         m_blocker->interactable = true;
     }
-    const std::vector<int>& actives = m_model.Actives();
+    const std::vector<int>& actives = m_model->Actives();
     const float n = static_cast<float>(actives.size());
     const float width = m_parentActive ? m_parentActive->Size().x : 0.0f;
     for (size_t i = 0; i < actives.size(); ++i) {
@@ -137,46 +142,44 @@ void BlocksSelect::ShowDeal() {
 }
 
 void BlocksSelect::ShowFits() {
-    for (int id : m_model.Actives()) {
+    for (int id : m_model->Actives()) {
         BlocksSelectItem* item = m_items[static_cast<size_t>(id)];
-        item->SetCanPlaceOnGrid(m_model.PieceAt(id).canPlace);
+        item->SetCanPlaceOnGrid(m_model->PieceAt(id).canPlace);
     }
 }
 
 bool BlocksSelect::TutorialDeal(std::vector<int>& deal) {
     if (!m_tutorialController || !m_tutorialController->IsNeedTutorial()) return false;
     std::vector<BlocksSelectItem*> pool;
-    for (int id : m_model.Pool()) pool.push_back(m_items[static_cast<size_t>(id)]);
+    for (int id : m_model->Pool()) pool.push_back(m_items[static_cast<size_t>(id)]);
     for (BlocksSelectItem* item : m_tutorialController->GetTutorialSelectItems(pool))
         if (item) deal.push_back(item->Id());
     return true;
 }
 
+bool BlocksSelect::FitTest(int id) { return m_controller->CanPlaceOnGrid(*m_items[static_cast<size_t>(id)]); }
+
 void BlocksSelect::OnPlaced(BlocksSelectItem& item) {
-    const int dealsBefore = m_model.DealCount();
-    const bool over =
-        m_model.OnPlaced(item.Id(), [this](int id) { return m_controller->CanPlaceOnGrid(*m_items[static_cast<size_t>(id)]); });
+    const bool over = m_controller->Game().LastTurn().gameOver;
     if (&item == m_bomb) item.SetParent(m_parentBomb ? m_parentBomb->Owner() : nullptr);
-    ShowModel(dealsBefore);
+    ShowModel();
     ShowFits();
     if (over) m_controller->SetGameover();
 }
 
 void BlocksSelect::Reset() {
-    const int dealsBefore = m_model.DealCount();
-    m_model.Reset();
-    ShowModel(dealsBefore);
+    m_model->Reset();
+    ShowModel();
 }
 
 void BlocksSelect::SetBombMode(bool flag) {
-    const int dealsBefore = m_model.DealCount();
-    m_model.SetBombMode(flag);
+    m_model->SetBombMode(flag);
     if (flag && m_bomb) m_bomb->Activate(m_parentBomb, {0.0f, 0.0f});
-    ShowModel(dealsBefore);
+    ShowModel();
 }
 
 bool BlocksSelect::OnRotate() {
-    if (!m_model.OnRotate()) return false;
+    if (!m_model->OnRotate()) return false;
     PlaySfx(Constants::SfxButtonRotate);
     return true;
 }
@@ -190,6 +193,10 @@ void BlocksSelect::OnGridRatioChanged(float ratio) {
 
 void BlocksSelect::OnAddRotate(float inc) {
     if (m_rotator) m_rotator->AddGauge(inc);
+}
+
+void BlocksSelect::ShowGaugeStep() {
+    if (m_rotator) m_rotator->ShowGaugeStep();
 }
 
 void BlocksSelect::OnGaugeFull() { PlaySfx(Constants::SfxGaugeRotateFull); }
@@ -216,13 +223,13 @@ void BlocksSelect::PlaySfx(const char* name) const {
 
 std::vector<BlocksSelectItem*> BlocksSelect::GetActives() const {
     std::vector<BlocksSelectItem*> out;
-    for (int id : m_model.Actives()) out.push_back(m_items[static_cast<size_t>(id)]);
+    for (int id : m_model->Actives()) out.push_back(m_items[static_cast<size_t>(id)]);
     return out;
 }
 
 std::vector<BlocksSelectItem*> BlocksSelect::GetPool() {
     std::vector<BlocksSelectItem*> out;
-    for (int id : m_model.Pool()) out.push_back(m_items[static_cast<size_t>(id)]);
+    for (int id : m_model->Pool()) out.push_back(m_items[static_cast<size_t>(id)]);
     return out;
 }
 

@@ -1,8 +1,8 @@
-// The piece tray. Owns the tray model (pool of three copies per shape plus the
-// bomb, the dealt pieces in tray order, rotation and bomb modes) and one piece
-// object per model piece; deals into the tray strip, takes pieces back after a
-// placement, fades the pieces that fit nowhere and declares game over when no
-// dealt piece fits. One piece is dragged at a time.
+// The piece tray. Works on the game model's tray (pool of three copies per shape
+// plus the bomb, the dealt pieces in tray order, rotation and bomb modes) and keeps
+// one piece object per model piece; deals into the tray strip, shows a turn's
+// result (pieces taken back, a new deal, the pieces that fit nowhere faded, game
+// over when no dealt piece fits). One piece is dragged at a time.
 //
 // Scene set-up: m_initialItemScale, m_maxColRowPerBlock, m_parentPool (hidden),
 // m_parentActive (the strip), m_parentBomb, m_templateItem (a piece object with a
@@ -53,14 +53,17 @@ public:
     BlocksSelect() = default;
     // A copy takes the set-up; InitSelect builds its own pieces.
     BlocksSelect(const BlocksSelect& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     // Builds the pool after the board exists, then deals the first pieces.
     void InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlocksGameHost& controller, BlocksItemData& itemData);
     // Dealt pieces in tray order, the rotator, the bomb, the deal animation.
     void UpdateSelect(float dt);
-    // After a successful drop.
+    // After a successful drop: shows the board's last turn (the model's tray already
+    // took the piece back and dealt).
     void OnPlaced(BlocksSelectItem& item);
+    // The board's fit test of dealt piece `id` (the turn asks it of every dealt piece).
+    bool FitTest(int id);
     // Continue after game over: rotation marks off, every dealt piece back, a new deal.
     void Reset();
     void SetBombMode(bool flag);
@@ -68,6 +71,8 @@ public:
     bool OnRotate();
     bool CanRotate() const;
     void OnAddRotate(float inc);
+    // A turn fed the gauge: it pulses.
+    void ShowGaugeStep();
     // The board's scale changed (a resized window).
     void OnGridRatioChanged(float ratio);
     void OnGaugeFull();
@@ -89,16 +94,16 @@ public:
     BlocksSelectItem* GetBomb() const { return m_bomb; }
     BlocksSelectItem* Item(int id) const;
     const std::vector<BlocksSelectItem*>& Items() const { return m_items; }
-    bool IsBombMode() const { return m_model.IsBombMode(); }
-    bool IsRotateMode() const { return m_model.IsRotateMode(); }
+    bool IsBombMode() const { return m_model->IsBombMode(); }
+    bool IsRotateMode() const { return m_model->IsRotateMode(); }
     IBlocksGameHost* Controller() const { return m_controller; }
-    TrayModel& Model() { return m_model; }
-    const TrayModel& Model() const { return m_model; }
+    TrayModel& Model() { return *m_model; }
+    const TrayModel& Model() const { return *m_model; }
 
 private:
-    // Shows what the model did: pieces it took back go to the pool, a fresh deal is
-    // placed in its slots and animated, the bomb and strip parents follow the mode.
-    void ShowModel(int dealsBefore);
+    // Shows what the model did: pieces it took back go to the pool, a deal not shown
+    // yet is placed in its slots and animated, the bomb and strip parents follow the mode.
+    void ShowModel();
     void ShowDeal();
     void ShowFits();
     bool TutorialDeal(std::vector<int>& deal);
@@ -107,7 +112,10 @@ private:
     Quillon::Audio::SfxManager* m_sfxManager = nullptr;
     IBlocksGameHost* m_controller = nullptr;
     IBlocksTutorialHost* m_tutorialController = nullptr;
-    TrayModel m_model;
+    // The game model's tray from InitSelect on; an idle one of its own before.
+    TrayModel m_idleModel;
+    TrayModel* m_model = &m_idleModel;
+    int m_shownDeals = 0;  // the model's deal count when the tray last showed a deal
     std::vector<BlocksSelectItem*> m_items;  // by model piece id
     BlocksSelectItem* m_bomb = nullptr;
     BlocksSelectItem* m_dragged = nullptr;

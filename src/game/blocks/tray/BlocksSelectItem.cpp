@@ -6,7 +6,6 @@
 
 #include "game/blocks/Constants.h"
 #include "game/blocks/IBlocksGameHost.h"
-#include "game/blocks/SceneRefs.h"
 #include "game/blocks/tray/BlocksSelect.h"
 #include "platform/World.h"
 
@@ -26,10 +25,10 @@ BlocksSelectItem::BlocksSelectItem(const BlocksSelectItem& other)
       m_tweenBomb(other.m_tweenBomb),
       m_tweenRotate(other.m_tweenRotate) {}
 
-void BlocksSelectItem::RemapRefs(const Platform::CloneMap& map) {
-    RemapRect(map, m_parentImages);
-    map.Remap(m_tweenBomb);
-    map.Remap(m_tweenRotate);
+void BlocksSelectItem::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_parentImages, "m_parentImages");
+    v.Ref(m_tweenBomb, "m_tweenBomb");
+    v.Ref(m_tweenRotate, "m_tweenRotate");
 }
 
 void BlocksSelectItem::InitSelectItem(Quillon::Core::ISceneStarter& /*sceneStarter*/, IBlocksGameHost& controller,
@@ -246,17 +245,25 @@ void BlocksSelectItem::OnEndSwipe(const PointerEvent& ev) {
 
 // ---- layouts ----
 
+// The cells centred on the slot by their bounding box, so a piece of one or two rows
+// sits as centred as one of three.
 void BlocksSelectRectItem::LayoutCells(bool animate) {
-    const Vector2 box = Object()->Rect().Size();
     const Vector2 cell = m_controller->GetBlockPieceSize();
-    const Vector2 origin{-box.x * 0.5f + cell.x * 0.5f, box.y * 0.5f - cell.y * 0.5f};
     const GridSelectData& o = CurrentGridData();
     const size_t n = std::min(o.Cells.size(), GetImages().size());
+    if (n == 0) return;
+    int minR = o.Cells[0].R, maxR = minR, minC = o.Cells[0].C, maxC = minC;
+    for (size_t i = 1; i < n; ++i) {
+        minR = std::min(minR, o.Cells[i].R);
+        maxR = std::max(maxR, o.Cells[i].R);
+        minC = std::min(minC, o.Cells[i].C);
+        maxC = std::max(maxC, o.Cells[i].C);
+    }
+    const float midR = 0.5f * static_cast<float>(minR + maxR);
+    const float midC = 0.5f * static_cast<float>(minC + maxC);
     for (size_t i = 0; i < n; ++i) {
         const GridItemData& c = o.Cells[i];
-        PlaceImage(i, {origin.x + cell.x * (static_cast<float>(c.C) + o.Offset.x),
-                       origin.y - cell.y * (static_cast<float>(c.R) + o.Offset.y)},
-                   animate);
+        PlaceImage(i, {cell.x * (static_cast<float>(c.C) - midC), -cell.y * (static_cast<float>(c.R) - midR)}, animate);
     }
 }
 

@@ -50,7 +50,7 @@ public:
     BlocksSelectItem() = default;
     // A copy takes the set-up only; InitSelectItem builds its pictures.
     BlocksSelectItem(const BlocksSelectItem& other);
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     // Once per piece: colour, cell pictures, decorations, pointer listeners. `id` is
     // the piece in the tray's model.
@@ -87,6 +87,8 @@ public:
     bool CanPlaceOnGridFlag() const;
     bool IsRotating() const { return !m_lerperImages.empty(); }
     bool IsDragging() const { return m_isDragging; }
+    // The tray the piece belongs to (set by InitSelectItem).
+    BlocksSelect* Select() const { return m_select; }
     // The board's scale changed (a resized window): a dragged piece takes it at once.
     void OnGridRatioChanged(float ratio);
     bool IsSnappingBack() const { return m_lerper.has_value(); }

@@ -1,5 +1,6 @@
-// The dealer component: owns the dealer model (level window widening every eleven
-// placements, draws by level from the tray's pool). The tray model deals through it.
+// The dealer component: works on the game model's dealer (level window widening
+// every eleven placements, draws by level from the tray's pool). The tray model
+// deals through it.
 #pragma once
 #include "game/blocks/rules/Dealer.h"
 #include "platform/SceneObject.h"
@@ -10,27 +11,32 @@ class BlocksSelect;
 
 class BlocksSelectRandom : public Platform::Component<BlocksSelectRandom> {
 public:
-    // Levels, window and count back to 0; a fresh generator.
-    void InitBlockSelectRandom(BlocksSelect& controller, int maxActive);
+    BlocksSelectRandom() = default;
+    // A copy takes no dealer: InitBlockSelectRandom hands it the game's.
+    BlocksSelectRandom(const BlocksSelectRandom& other) : Component(other) {}
 
-    void SetHardestLevel(int level) { m_dealer.SetHardestLevel(level); }
-    void AddCurrentMax(int additional) { m_dealer.AddCurrentMax(additional); }
-    void AddPlacedCount() { m_dealer.AddPlacedCount(); }
+    // The game's dealer: levels, window and count back to 0; a fresh generator.
+    void InitBlockSelectRandom(BlocksSelect& controller, Dealer& dealer, int maxActive);
 
-    int MinHardest() const { return m_dealer.MinHardest(); }
-    int MaxHardest() const { return m_dealer.MaxHardest(); }
-    int CurrentMin() const { return m_dealer.CurrentMin(); }
-    int CurrentMax() const { return m_dealer.CurrentMax(); }
-    int PlacedCount() const { return m_dealer.PlacedCount(); }
-    int MaxActiveItem() const { return m_dealer.MaxActiveItem(); }
+    void SetHardestLevel(int level) { m_dealer->SetHardestLevel(level); }
+    void AddCurrentMax(int additional) { m_dealer->AddCurrentMax(additional); }
+    void AddPlacedCount() { m_dealer->AddPlacedCount(); }
 
-    Dealer& Model() { return m_dealer; }
-    const Dealer& Model() const { return m_dealer; }
+    int MinHardest() const { return m_dealer->MinHardest(); }
+    int MaxHardest() const { return m_dealer->MaxHardest(); }
+    int CurrentMin() const { return m_dealer->CurrentMin(); }
+    int CurrentMax() const { return m_dealer->CurrentMax(); }
+    int PlacedCount() const { return m_dealer->PlacedCount(); }
+    int MaxActiveItem() const { return m_dealer->MaxActiveItem(); }
+
+    Dealer& Model() { return *m_dealer; }
+    const Dealer& Model() const { return *m_dealer; }
     BlocksSelect* Controller() const { return m_controller; }
 
 private:
     BlocksSelect* m_controller = nullptr;
-    Dealer m_dealer;
+    Dealer m_idleDealer;  // until InitBlockSelectRandom
+    Dealer* m_dealer = &m_idleDealer;
 };
 
 }  // namespace Fernwick::Blocks

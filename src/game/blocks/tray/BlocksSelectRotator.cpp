@@ -15,20 +15,21 @@ BlocksSelectRotator::BlocksSelectRotator(const BlocksSelectRotator& other)
       m_totalIndicator(other.m_totalIndicator),
       m_particles(other.m_particles) {}
 
-void BlocksSelectRotator::RemapRefs(const Platform::CloneMap& map) {
-    map.Remap(m_imgGauge);
-    map.Remap(m_txtCount);
-    map.Remap(m_tweenScale);
-    map.Remap(m_totalIndicator);
-    map.Remap(m_particles);
+void BlocksSelectRotator::VisitRefs(Platform::RefVisitor& v) {
+    v.Ref(m_imgGauge, "m_imgGauge");
+    v.Ref(m_txtCount, "m_txtCount");
+    v.Ref(m_tweenScale, "m_tweenScale");
+    v.Ref(m_totalIndicator, "m_totalIndicator");
+    v.Ref(m_particles, "m_particles");
 }
 
-void BlocksSelectRotator::InitRotator(BlocksSelect& controller) {
+void BlocksSelectRotator::InitRotator(BlocksSelect& controller, RotationGauge& gauge) {
     m_controller = &controller;
+    m_gauge = &gauge;
     m_tap = std::make_unique<Quillon::UI::CGestureHandler>(*Object());
     m_tap->SetTappable();
     m_tap->OnTapListeners.Add([this](Platform::Vector2) { OnTap(); });
-    m_gauge.InitRotator();
+    m_gauge->InitRotator();
     UpdateCount(0);
     if (m_tweenScale) m_tweenScale->Setup();
     m_isUseParticle = true;
@@ -38,7 +39,11 @@ void BlocksSelectRotator::InitRotator(BlocksSelect& controller) {
 
 void BlocksSelectRotator::AddGauge(float inc) {
     if (m_tweenScale) m_tweenScale->Play();
-    m_gauge.AddGauge(inc);
+    m_gauge->AddGauge(inc);
+}
+
+void BlocksSelectRotator::ShowGaugeStep() {
+    if (m_tweenScale) m_tweenScale->Play();
 }
 
 void BlocksSelectRotator::UpdateRotator(float dt) {
@@ -46,13 +51,13 @@ void BlocksSelectRotator::UpdateRotator(float dt) {
     if (m_isUseParticle)
         for (BlocksParticleController* p : m_particles)
             if (p) p->UpdateParticleController(dt);
-    const int earned = m_gauge.UpdateRotator(dt);
+    const int earned = m_gauge->UpdateRotator(dt);
     if (earned > 0) ShowCount(earned);
-    if (m_imgGauge) m_imgGauge->fillAmount = m_gauge.Fill();
+    if (m_imgGauge) m_imgGauge->fillAmount = m_gauge->Fill();
 }
 
 void BlocksSelectRotator::UpdateCount(int delta) {
-    m_gauge.UpdateCount(delta);
+    m_gauge->UpdateCount(delta);
     ShowCount(delta);
 }
 
@@ -62,12 +67,12 @@ void BlocksSelectRotator::ShowCount(int delta) {
         for (BlocksParticleController* p : m_particles)
             if (p) p->StartParticle();
     }
-    if (m_txtCount) m_txtCount->text = std::to_string(m_gauge.Count());
-    if (m_totalIndicator) m_totalIndicator->SetActive(m_gauge.Count() > 0);
+    if (m_txtCount) m_txtCount->text = std::to_string(m_gauge->Count());
+    if (m_totalIndicator) m_totalIndicator->SetActive(m_gauge->Count() > 0);
 }
 
 void BlocksSelectRotator::OnTap() {
-    if (m_gauge.Count() > 0 && m_controller && m_controller->OnRotate()) UpdateCount(-1);
+    if (m_gauge->Count() > 0 && m_controller && m_controller->OnRotate()) UpdateCount(-1);
 }
 
 }  // namespace Fernwick::Blocks

@@ -2,7 +2,6 @@
 
 #include "framework/generic/MathExtensions.h"
 #include "game/blocks/BlocksPersister.h"
-#include "game/blocks/SceneRefs.h"
 #include "game/blocks/board/BlocksGrid.h"
 #include "game/blocks/flow/BlocksGameController.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
@@ -17,7 +16,7 @@ BlocksTutorialController::BlocksTutorialController(const BlocksTutorialControlle
 
 BlocksTutorialController::~BlocksTutorialController() = default;
 
-void BlocksTutorialController::RemapRefs(const Platform::CloneMap& map) { RemapRect(map, m_tutorialHand); }
+void BlocksTutorialController::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_tutorialHand, "m_tutorialHand"); }
 
 void BlocksTutorialController::InitTutorialController(BlocksGameController& controller, BlocksPersister* persister,
                                                       BlocksGrid& grid) {

@@ -39,7 +39,7 @@ public:
     BlocksTutorialController() = default;
     BlocksTutorialController(const BlocksTutorialController& o);
     ~BlocksTutorialController() override;
-    void RemapRefs(const Platform::CloneMap& map) override;
+    void VisitRefs(Platform::RefVisitor& v) override;
 
     // Starts step 0 (its cells are filled now) when the mode still needs its tutorial.
     void InitTutorialController(BlocksGameController& controller, BlocksPersister* persister, BlocksGrid& grid);

@@ -224,23 +224,27 @@ void BricksWell::Break(std::span<const int8_t> rows, bool force, BreakResult& ou
 
 void BricksWell::Gravity(GravityResult& out) {
     out.count = 0;
-    // A fresh order and fresh done flags every pass.
+    // A fresh order and fresh done flags every pass; an entry's flags are set when
+    // it joins the order, so nothing is cleared in bulk.
     BrickList order;
-    std::array<bool, kBrickPoolSize> seen{};
-    std::array<bool, kBrickPoolSize> done{};
-    for (int y = kWellRows - 1; y >= 0; --y) {
-        if (m_rowBits[size_t(y)] == 0) continue;
-        for (unsigned bits = m_rowBits[size_t(y)]; bits != 0; bits &= bits - 1) {
-            const int b = m_cells[size_t(y)][size_t(__builtin_ctz(bits))];
-            if (seen[size_t(b)]) continue;
-            seen[size_t(b)] = true;
-            order.Push(b);
-        }
-    }
+    uint64_t seen[2] = {0, 0};
+    std::array<bool, kBrickPoolSize> done;
     // An entry known to fail stays failing until a fall empties cells in the row
     // range and columns it needs; only then is it tested again, so the result is
     // the same as testing every entry on every sweep.
-    std::array<bool, kBrickPoolSize> fails{};
+    std::array<bool, kBrickPoolSize> fails;
+    for (int y = kWellRows - 1; y >= 0; --y) {
+        for (unsigned bits = m_rowBits[size_t(y)]; bits != 0; bits &= bits - 1) {
+            const int b = m_cells[size_t(y)][size_t(__builtin_ctz(bits))];
+            uint64_t& word = seen[b >> 6];
+            const uint64_t bit = uint64_t(1) << (b & 63);
+            if (word & bit) continue;
+            word |= bit;
+            done[size_t(order.count)] = false;
+            fails[size_t(order.count)] = false;
+            order.Push(b);
+        }
+    }
     for (int index = 0; index < order.count;) {
         if (done[size_t(index)] || fails[size_t(index)]) {
             ++index;

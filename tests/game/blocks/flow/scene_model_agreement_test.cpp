@@ -43,7 +43,9 @@ void ExpectSameState(FlowWorld& game, const BlocksGameModel<Board>& model, int m
     for (int cell = 0; cell < Board::kCells; ++cell) {
         if (!Board::IsPlayable(cell)) continue;
         ASSERT_EQ(rules.IsFilled(cell), model.board.IsFilled(cell)) << "cell " << cell;
-        if (model.board.IsFilled(cell)) EXPECT_EQ(rules.ColorOf(cell), model.board.ColorOf(cell)) << "cell " << cell;
+        if (model.board.IsFilled(cell)) {
+            EXPECT_EQ(rules.ColorOf(cell), model.board.ColorOf(cell)) << "cell " << cell;
+        }
     }
     const TrayModel& tray = game.scene.tray->Model();
     ASSERT_EQ(tray.Actives().size(), model.tray.Actives().size());
@@ -100,8 +102,9 @@ void PlayScriptedGame(int gameIndex, std::deque<std::vector<int>> deals, int pla
         if (testing::Test::HasFatalFailure()) return;
     }
     EXPECT_GT(model.Score(), placements) << "the script should clear at least one line";
-    if (model.HaveRotateFeature())
+    if (model.HaveRotateFeature()) {
         EXPECT_GT(float(model.gauge.Count()) + model.gauge.GaugeCount(), 0.0f) << "the gauge was fed";
+    }
 }
 
 TEST(SceneModelAgreement, SquareBoards) {

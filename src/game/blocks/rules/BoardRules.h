@@ -1,5 +1,5 @@
 // The board model behind one small interface, so that the shared board component
-// serves the square and the hexagon models alike. Masks are 128 bits wide here;
+// and the game model serve the square and the hexagon boards alike. Masks are 128 bits wide here;
 // the square model's 64 bits widen without loss.
 #pragma once
 #include <memory>
@@ -74,10 +74,13 @@ public:
     }
 };
 
+// A view of a board model owned elsewhere (the game model).
 template <class Board>
 class BoardRulesOf final : public BoardRules {
 public:
     using M = typename Board::Mask;
+
+    explicit BoardRulesOf(Board& board) : m_model(board) {}
 
     int Rows() const override { return Board::kRows; }
     int Cols() const override { return Board::kCols; }
@@ -118,7 +121,7 @@ public:
     const Board& Model() const { return m_model; }
 
 private:
-    Board m_model;
+    Board& m_model;
 };
 
 }  // namespace Fernwick::Blocks

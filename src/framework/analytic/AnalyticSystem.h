@@ -1,0 +1,34 @@
+// The analytics system: finds the adapters below it (inactive too, in hierarchy
+// order), initialises each at start and tells each of pauses and returns.
+#pragma once
+#include <vector>
+
+#include "framework/analytic/IAnalytic.h"
+#include "framework/core/ISystem.h"
+#include "platform/SceneObject.h"
+
+namespace Quillon::Analytic {
+
+class AnalyticSystem : public Platform::Component<AnalyticSystem>, public Core::ISystem {
+public:
+    void InitSystem() override;
+    void StartSystem(Core::QuillonEngine&) override {}
+    void UpdateSystem(float) override {}
+    void OnChangeScene(int) override {}
+    void OnApplicationPause(bool pause) override;
+
+    // The first adapter that is a T, or null.
+    template <class T>
+    T* GetAnalytic() const {
+        for (IAnalytic* a : m_analytics)
+            if (T* t = dynamic_cast<T*>(a)) return t;
+        return nullptr;
+    }
+
+    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_analytics, "m_analytics"); }
+
+private:
+    std::vector<IAnalytic*> m_analytics;
+};
+
+}  // namespace Quillon::Analytic

@@ -1,0 +1,44 @@
+// --lang: a run in one language (not kept), unknown codes refused; the dump's lang
+// and texts.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
+
+TEST(LangOption, KnownCodesInAnyCaseAndUnknownOnesRefusedWithTheList) {
+    const char* ok[] = {"tessalune", "--lang", "AR"};
+    const ParsedOptions parsed = ParseOptions(3, ok);
+    ASSERT_TRUE(parsed.ShouldRun()) << parsed.message;
+    EXPECT_EQ(parsed.options.lang, "ar");
+    const char* bad[] = {"tessalune", "--lang", "zh"};  // the system's name; our table is "ch"
+    const ParsedOptions refused = ParseOptions(3, bad);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.message.find("en es it nl de ch jp fr ru pt sv ar"), std::string::npos) << refused.message;
+}
+
+TEST(LangOption, TheDumpTellsTheLanguageAndEveryLabelAsDrawn) {
+    TestSupport::TempFolder tmp;
+    const std::string dump = tmp / "state.json";
+    const TestSupport::ProgramRun r = TestSupport::RunProgram(
+        "tessalune", "--headless --lang jp --scene FlowerBlocks --frames 150 --data-dir '" + tmp.Path() +
+                         "/data' --dump-state '" + dump + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto j = nlohmann::json::parse(TestSupport::ReadText(dump));
+    EXPECT_EQ(j["lang"], "jp");
+    ASSERT_TRUE(j["texts"].is_array());
+    // A first game: the tutorial's hint is on screen; the hidden continue and end
+    // screens and the pretend ad's panel are not listed.
+    EXPECT_EQ(j["texts"], nlohmann::json::parse(R"([{"id":"tutorial_drag","text":"ピースを盤面にドラッグしよう"}])"));
+    // Only for this run: no language record is written.
+    EXPECT_FALSE(std::filesystem::exists(tmp / "data/localedata.txt"));
+
+    const TestSupport::ProgramRun bad = TestSupport::RunProgram("tessalune", "--headless --lang xx");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.out.find("codes: en es"), std::string::npos) << bad.out;
+}

@@ -1,0 +1,212 @@
+// The analytics adapter's states with their exact log lines, the system's
+// gathering, and the local SDK's file: one line per activation, rotation, switch.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/analytic/AnalyticSystem.h"
+#include "framework/analytic/FBAnalytic.h"
+#include "framework/analytic/LocalAnalyticsSdk.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/World.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+using namespace Quillon::Analytic;
+using Platform::World;
+using TestSupport::LogCapture;
+using TestSupport::ReadText;
+using TestSupport::TempFolder;
+using TestSupport::WriteText;
+
+namespace {
+
+// Answers the init request at once (success or failure) or keeps it pending.
+struct FakeSdk : IAnalyticsSdk {
+    enum class Answer { Succeed, Fail, Pending } answer = Answer::Succeed;
+    bool initialized = false;
+    int initRequests = 0;
+    int activations = 0;
+    std::function<void()> pending;
+
+    bool IsInitialized() const override { return initialized; }
+    void Init(std::function<void()> done) override {
+        ++initRequests;
+        if (answer == Answer::Pending) {
+            pending = std::move(done);
+            return;
+        }
+        initialized = answer == Answer::Succeed;
+        done();
+    }
+    void ActivateApp() override { ++activations; }
+    void Complete(bool ok) {
+        initialized = ok;
+        auto done = std::move(pending);
+        done();
+    }
+};
+
+class FBAnalyticTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneObject* sys = world.CreateObject("AnalyticSystem");
+        system = sys->AddComponent<AnalyticSystem>();
+        SceneObject* child = world.CreateObject("FBAnalytic", sys);
+        child->SetActive(false);  // gathered all the same
+        fb = child->AddComponent<FBAnalytic>();
+        fb->m_sdk = &sdk;
+    }
+    using SceneObject = Platform::SceneObject;
+    // The adapter's own lines, in order.
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> out;
+        for (const auto& l : log.lines) out.push_back(l.text);
+        return out;
+    }
+
+    LogCapture log;
+    World world;
+    FakeSdk sdk;
+    AnalyticSystem* system = nullptr;
+    FBAnalytic* fb = nullptr;
+};
+
+using LogLines = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(FBAnalyticTest, StartInitialisesAndTheAnswerReportsTheActivation) {
+    system->InitSystem();
+    EXPECT_EQ(system->GetAnalytic<FBAnalytic>(), fb);
+    EXPECT_EQ(sdk.initRequests, 1);
+    EXPECT_EQ(sdk.activations, 1);
+    // The SDK answered inside the request: the flag is not left set.
+    EXPECT_FALSE(fb->StillTryingToInit());
+    EXPECT_EQ(Lines(), (LogLines{"FB ** : INIT START"}));
+
+    system->OnApplicationPause(true);  // background: nothing
+    EXPECT_EQ(sdk.activations, 1);
+    system->OnApplicationPause(false);
+    EXPECT_EQ(sdk.activations, 2);
+    EXPECT_EQ(Lines(), (LogLines{"FB ** : INIT START", "FB ** : ACTIVE PAUSE"}));
+}
+
+TEST_F(FBAnalyticTest, AlreadyInitialisedAtStartReportsAtOnce) {
+    sdk.initialized = true;
+    system->InitSystem();
+    EXPECT_EQ(sdk.initRequests, 0);
+    EXPECT_EQ(sdk.activations, 1);
+    EXPECT_EQ(Lines(), (LogLines{"FB ** : ACTIVE STRART"}));
+}
+
+TEST_F(FBAnalyticTest, AReturnWhileTheFirstInitIsPendingDoesNothing) {
+    sdk.answer = FakeSdk::Answer::Pending;
+    system->InitSystem();
+    EXPECT_TRUE(fb->StillTryingToInit());
+    EXPECT_FALSE(fb->CanInit());
+    system->OnApplicationPause(true);
+    system->OnApplicationPause(false);
+    EXPECT_EQ(sdk.initRequests, 1);
+    EXPECT_EQ(sdk.activations, 0);
+    EXPECT_EQ(Lines(), (LogLines{"FB ** : INIT START"}));
+
+    sdk.Complete(true);
+    EXPECT_EQ(sdk.activations, 1);
+    EXPECT_FALSE(fb->StillTryingToInit());
+}
+
+TEST_F(FBAnalyticTest, AFailedInitIsLoggedAndTriedAgainAtTheNextReturn) {
+    sdk.answer = FakeSdk::Answer::Fail;
+    system->InitSystem();
+    EXPECT_EQ(sdk.activations, 0);
+    EXPECT_FALSE(fb->StillTryingToInit());
+    EXPECT_TRUE(fb->CanInit());
+    system->OnApplicationPause(true);
+    EXPECT_EQ(sdk.initRequests, 1);  // going to the background tries nothing
+
+    sdk.answer = FakeSdk::Answer::Succeed;
+    system->OnApplicationPause(false);
+    EXPECT_EQ(sdk.initRequests, 2);
+    EXPECT_EQ(sdk.activations, 1);
+    EXPECT_EQ(Lines(), (LogLines{"Failed to Initialize the Facebook SDK", "FB ** : INIT START", "FB ** : INIT PAUSE"}));
+}
+
+TEST_F(FBAnalyticTest, NoSdkSendsNothing) {
+    fb->m_sdk = nullptr;
+    system->InitSystem();
+    system->OnApplicationPause(false);
+    EXPECT_FALSE(fb->CanInit());
+    EXPECT_TRUE(Lines().empty());
+}
+
+namespace {
+
+class LocalSdkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.GetServices().files = &files;
+        world.GetServices().clock = &clock;
+        sdk = world.CreateObject("sdk")->AddComponent<LocalAnalyticsSdk>();
+    }
+    TempFolder data;
+    Platform::Files files{data.Path()};
+    Platform::Clock clock = Platform::Clock::Simulated();
+    World world;
+    LocalAnalyticsSdk* sdk = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LocalSdkTest, EachActivationAppendsOneLineWithTheTime) {
+    EXPECT_FALSE(sdk->IsInitialized());
+    bool done = false;
+    sdk->Init([&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(sdk->IsInitialized());
+    EXPECT_TRUE(sdk->Enabled());
+    sdk->ActivateApp();
+    clock.Advance(90);
+    sdk->ActivateApp();
+    EXPECT_EQ(ReadText(data / LocalAnalyticsSdk::kLogName),
+              "{\"event\":\"activate\",\"time\":1704067200}\n{\"event\":\"activate\",\"time\":1704067290}\n");
+}
+
+TEST_F(LocalSdkTest, SwitchedOffWritesNothingAndTheSwitchIsKept) {
+    sdk->Init({});
+    ASSERT_TRUE(sdk->SetEnabled(false));
+    sdk->ActivateApp();
+    EXPECT_FALSE(std::filesystem::exists(data / LocalAnalyticsSdk::kLogName));
+    EXPECT_EQ(ReadText(data / LocalAnalyticsSdk::kSettingsName), R"({"enabled":false})");
+
+    auto* next = world.CreateObject("next")->AddComponent<LocalAnalyticsSdk>();
+    next->Init({});
+    EXPECT_FALSE(next->Enabled());
+    next->SetEnabled(true);
+    next->ActivateApp();
+    EXPECT_TRUE(std::filesystem::exists(data / LocalAnalyticsSdk::kLogName));
+}
+
+TEST_F(LocalSdkTest, TheFileMovesAsideAtOneMebibyte) {
+    const std::string line = "{\"event\":\"activate\",\"time\":1704067200}\n";
+    std::string full;
+    while (full.size() + line.size() <= LocalAnalyticsSdk::kRotateBytes) full += line;
+    WriteText(data / LocalAnalyticsSdk::kLogName, full);
+    WriteText(data / (std::string(LocalAnalyticsSdk::kLogName) + ".1"), "oldest");
+    sdk->Init({});
+    sdk->ActivateApp();
+    EXPECT_EQ(ReadText(data / LocalAnalyticsSdk::kLogName), line);
+    EXPECT_EQ(ReadText(data / (std::string(LocalAnalyticsSdk::kLogName) + ".1")), full);
+}
+
+TEST_F(LocalSdkTest, AnUnreadableSwitchFileIsKeptAsideAndTheSdkStaysOn) {
+    WriteText(data / LocalAnalyticsSdk::kSettingsName, "{\"enabled\": \"no\"}");
+    sdk->Init({});
+    EXPECT_TRUE(sdk->Enabled());
+    EXPECT_TRUE(std::filesystem::exists(data / (std::string(LocalAnalyticsSdk::kSettingsName) + ".bad")));
+}
