@@ -1,9 +1,5 @@
 // `tessalune-tools easing`: the easing curves as a CSV table, or as a sheet of small
 // charts a designer can look at to pick a curve.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +8,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "PlotSheet.h"
 #include "framework/tween/Easing.h"
 
 namespace Tools {
@@ -77,116 +74,10 @@ int PrintTable(const std::vector<Curve>& curves, double from, double to, int ste
     return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }
 
-// ---- Plot: a software surface, anti-aliased strokes, SDL_ttf labels ----
-
-struct Rgb {
-    uint8_t r = 0, g = 0, b = 0;
-};
-
-class Sheet {
-public:
-    Sheet(int w, int h) : m_surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {}
-    ~Sheet() {
-        if (m_surface) SDL_FreeSurface(m_surface);
-    }
-    Sheet(const Sheet&) = delete;
-    Sheet& operator=(const Sheet&) = delete;
-
-    SDL_Surface* Surface() const { return m_surface; }
-
-    void Fill(int x, int y, int w, int h, Rgb c) {
-        SDL_Rect r{x, y, w, h};
-        SDL_FillRect(m_surface, &r, SDL_MapRGB(m_surface->format, c.r, c.g, c.b));
-    }
-
-    void Blend(int x, int y, Rgb c, float coverage) {
-        if (x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h || coverage <= 0.0f) return;
-        coverage = std::min(coverage, 1.0f);
-        uint32_t* px = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(m_surface->pixels) + y * m_surface->pitch) + x;
-        uint8_t r = 0, g = 0, b = 0;
-        SDL_GetRGB(*px, m_surface->format, &r, &g, &b);
-        auto mix = [coverage](uint8_t d, uint8_t s) {
-            return static_cast<uint8_t>(std::lround(d + (static_cast<float>(s) - d) * coverage));
-        };
-        *px = SDL_MapRGB(m_surface->format, mix(r, c.r), mix(g, c.g), mix(b, c.b));
-    }
-
-    // A stroke of the given width with round caps, anti-aliased by distance to the segment.
-    void Line(float x0, float y0, float x1, float y1, float width, Rgb c) {
-        const float half = width * 0.5f;
-        const int minX = static_cast<int>(std::floor(std::min(x0, x1) - half - 1));
-        const int maxX = static_cast<int>(std::ceil(std::max(x0, x1) + half + 1));
-        const int minY = static_cast<int>(std::floor(std::min(y0, y1) - half - 1));
-        const int maxY = static_cast<int>(std::ceil(std::max(y0, y1) + half + 1));
-        const float dx = x1 - x0, dy = y1 - y0;
-        const float len2 = dx * dx + dy * dy;
-        for (int y = minY; y <= maxY; ++y) {
-            for (int x = minX; x <= maxX; ++x) {
-                const float px = x + 0.5f - x0, py = y + 0.5f - y0;
-                const float t = len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f) : 0.0f;
-                const float ex = px - dx * t, ey = py - dy * t;
-                const float d = std::sqrt(ex * ex + ey * ey);
-                const float cover = half + 0.5f - d;
-                // Overlapping strokes of one polyline must not darken their joints.
-                if (cover > 0) BlendMax(x, y, c, cover);
-            }
-        }
-    }
-
-    void DashedHLine(int x0, int x1, int y, Rgb c) {
-        for (int x = x0; x <= x1; ++x)
-            if ((x / 4) % 2 == 0) Blend(x, y, c, 1.0f);
-    }
-
-    void Text(TTF_Font* font, const std::string& text, int x, int y, Rgb c, bool rightAlign = false) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{c.r, c.g, c.b, 255});
-        if (!s) return;
-        SDL_Rect dst{rightAlign ? x - s->w : x, y, s->w, s->h};
-        SDL_BlitSurface(s, nullptr, m_surface, &dst);
-        SDL_FreeSurface(s);
-    }
-
-    void BeginStroke() { m_strokeCover.assign(static_cast<size_t>(m_surface->w) * m_surface->h, 0.0f); }
-    void EndStroke() { m_strokeCover.clear(); }
-
-private:
-    // Within a stroke, each pixel takes its largest coverage once.
-    void BlendMax(int x, int y, Rgb c, float cover) {
-        if (x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h) return;
-        cover = std::min(cover, 1.0f);
-        if (m_strokeCover.empty()) {
-            Blend(x, y, c, cover);
-            return;
-        }
-        float& done = m_strokeCover[static_cast<size_t>(y) * m_surface->w + x];
-        if (cover <= done) return;
-        // Blend only the part not covered yet: 1 - (1 - cover) / (1 - done).
-        const float extra = done >= 1.0f ? 0.0f : 1.0f - (1.0f - cover) / (1.0f - done);
-        done = cover;
-        Blend(x, y, c, extra);
-    }
-
-    SDL_Surface* m_surface = nullptr;
-    std::vector<float> m_strokeCover;
-};
-
-struct FontDeleter {
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
-};
-using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
-
-const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 const Rgb kFamilyColors[] = {
     {90, 90, 90},   {33, 113, 181}, {230, 85, 13},  {49, 163, 84},  {117, 107, 177}, {214, 39, 40},
     {23, 160, 165}, {188, 128, 25}, {204, 70, 140}, {100, 130, 40}, {140, 86, 75},
 };
-
-std::string Format(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
 
 void DrawChart(Sheet& sheet, const Curve& curve, int index, int x, int y, int w, int h, double from, double to,
                TTF_Font* labelFont, TTF_Font* smallFont) {
@@ -231,8 +122,8 @@ void DrawChart(Sheet& sheet, const Curve& curve, int index, int x, int y, int w,
         sheet.Text(smallFont, g == 0.0f ? "0" : "1", px - 5, gy - 7, dim, true);
     }
     sheet.Fill(px, py, 1, ph, guide);
-    sheet.Text(smallFont, Format(from), px, py + ph + 4, dim);
-    sheet.Text(smallFont, Format(to), px + pw, py + ph + 4, dim, true);
+    sheet.Text(smallFont, FormatNumber(from), px, py + ph + 4, dim);
+    sheet.Text(smallFont, FormatNumber(to), px + pw, py + ph + 4, dim, true);
 
     // The curve, broken where it is not a number.
     const Rgb color = kFamilyColors[curve.family % (sizeof kFamilyColors / sizeof kFamilyColors[0])];
@@ -251,11 +142,11 @@ int DrawPlot(const std::vector<Curve>& curves, double from, double to, const std
     }
     int result = kExitFailed;
     {
-        FontPtr titleFont(TTF_OpenFont(kFontPath, 22));
-        FontPtr labelFont(TTF_OpenFont(kFontPath, 14));
-        FontPtr smallFont(TTF_OpenFont(kFontPath, 11));
+        FontPtr titleFont(TTF_OpenFont(kPlotFontPath, 22));
+        FontPtr labelFont(TTF_OpenFont(kPlotFontPath, 14));
+        FontPtr smallFont(TTF_OpenFont(kPlotFontPath, 11));
         if (!titleFont || !labelFont || !smallFont) {
-            std::fprintf(stderr, "tessalune-tools: cannot open the font %s: %s\n", kFontPath, TTF_GetError());
+            std::fprintf(stderr, "tessalune-tools: cannot open the font %s: %s\n", kPlotFontPath, TTF_GetError());
         } else {
             const int cols = 6;
             const int rows = static_cast<int>((curves.size() + cols - 1) / cols);
@@ -269,7 +160,7 @@ int DrawPlot(const std::vector<Curve>& curves, double from, double to, const std
                 sheet.Fill(0, 0, width, height, {246, 246, 249});
                 sheet.Text(titleFont.get(), "Easing curves", margin, margin, {30, 30, 38});
                 sheet.Text(labelFont.get(),
-                           "t from " + Format(from) + " to " + Format(to) +
+                           "t from " + FormatNumber(from) + " to " + FormatNumber(to) +
                                " (x) against the eased value (y); dashed lines mark 0 and 1; numbered curves are Easing values",
                            margin, margin + 28, {110, 110, 120});
                 for (size_t i = 0; i < curves.size(); ++i) {
@@ -278,8 +169,9 @@ int DrawPlot(const std::vector<Curve>& curves, double from, double to, const std
                               margin + header + r * (cellH + gap), cellW, cellH, from, to, labelFont.get(),
                               smallFont.get());
                 }
-                if (IMG_SavePNG(sheet.Surface(), path.c_str()) != 0) {
-                    std::fprintf(stderr, "tessalune-tools: cannot write %s: %s\n", path.c_str(), IMG_GetError());
+                std::string error;
+                if (!sheet.SavePng(path, error)) {
+                    std::fprintf(stderr, "tessalune-tools: cannot write %s: %s\n", path.c_str(), error.c_str());
                 } else {
                     std::printf("wrote %s (%zu curves)\n", path.c_str(), curves.size());
                     result = kExitOk;
