@@ -1,11 +1,13 @@
 // tessalune-sim: plays headless block games with a bot and prints figures per mode.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "BalancePlot.h"
 #include "game/blocks/rules/Modes.h"
 #include "game/blocks/rules/Simulation.h"
 #include "game/bricks/rules/BricksSimulation.h"
@@ -58,16 +60,22 @@ int main(int argc, char** argv) {
     std::string botName = "random";
     SimOptions options;
     bool json = false;
+    std::string plotPath;
+    std::string plotSize;
     app.add_option("--mode", modeName, "Mode (" + ModeList() + ") or all")->capture_default_str();
     app.add_option("--games", options.games, "Games per mode")->capture_default_str();
     app.add_option("--seed", options.seed, "Run seed; each game is seeded from (seed, mode, game number)")
         ->capture_default_str();
-    app.add_option("--bot", botName, "Bot: random (any legal placement or slide) or greedy (one ply)")->capture_default_str();
+    app.add_option("--bot", botName,
+                   "Bot: random (any legal placement or slide) or greedy (one ply); several as random,greedy")->capture_default_str();
     app.add_flag("--continue", options.allowContinue, "Play the one continue each game offers");
     app.add_option("--threads", options.threads, "Worker threads")->capture_default_str();
     app.add_option("--max-moves", options.maxMoves, "Stop a game after this many placements (counted as capped)")
         ->capture_default_str();
     app.add_flag("--json", json, "One JSON object per mode, one a line");
+    app.add_option("--plot", plotPath,
+                   "Also draw each mode and bot run's score and moves distributions into this PNG file");
+    app.add_option("--plot-size", plotSize, "Size of the --plot picture, WIDTHxHEIGHT (default 1400 wide, 260 high a run)");
 
     try {
         app.parse(argc, argv);
@@ -86,22 +94,57 @@ int main(int argc, char** argv) {
     } else {
         return UsageError(app, "unknown mode '" + modeName + "'; choose one of " + ModeList() + " or all");
     }
-    const auto bot = BotFromName(botName);
-    if (!bot) return UsageError(app, "unknown bot '" + botName + "'; choose random or greedy");
-    options.bot = *bot;
+    std::vector<BotKind> bots;
+    for (size_t from = 0; from <= botName.size();) {
+        const size_t comma = std::min(botName.find(',', from), botName.size());
+        const std::string name = botName.substr(from, comma - from);
+        const auto bot = BotFromName(name);
+        if (!bot) return UsageError(app, "unknown bot '" + name + "'; choose random or greedy");
+        if (std::find(bots.begin(), bots.end(), *bot) == bots.end()) bots.push_back(*bot);
+        from = comma + 1;
+    }
     if (options.games < 1) return UsageError(app, "--games must be at least 1");
     if (options.threads < 1) return UsageError(app, "--threads must be at least 1");
     if (options.maxMoves < 1) return UsageError(app, "--max-moves must be at least 1");
 
+    // The plot's options are checked before any game is played.
+    const int runCount = int(modes.size() * bots.size());
+    SimPlot::PlotSize size = SimPlot::DefaultPlotSize(runCount);
+    if (!plotSize.empty() && plotPath.empty()) return UsageError(app, "--plot-size needs --plot");
+    if (!plotPath.empty()) {
+        if (const std::string why = SimPlot::CheckWritable(plotPath); !why.empty()) return UsageError(app, why);
+        if (!plotSize.empty())
+            if (const std::string why = SimPlot::ParsePlotSize(plotSize, runCount, size); !why.empty())
+                return UsageError(app, why);
+    }
+
+    std::vector<ModeStats> runs;
     for (const ModeInfo* m : modes) {
-        // The bricks well runs on its own model.
-        const ModeStats stats = m->IsBlockMode() ? SimulateMode(*m, options) : SimulateBricks(options);
-        if (json) {
-            std::cout << ToJson(stats).dump() << "\n";
-        } else {
-            std::cout << FormatStats(stats);
+        for (BotKind bot : bots) {
+            options.bot = bot;
+            // The bricks well runs on its own model.
+            ModeStats stats = m->IsBlockMode() ? SimulateMode(*m, options) : SimulateBricks(options);
+            if (json) {
+                std::cout << ToJson(stats).dump() << "\n";
+            } else {
+                std::cout << FormatStats(stats);
+            }
+            std::cout.flush();
+            if (!plotPath.empty()) runs.push_back(std::move(stats));
         }
-        std::cout.flush();
+    }
+    if (!plotPath.empty()) {
+        const std::string subtitle = "seed " + std::to_string(options.seed) + ", " + std::to_string(options.games) +
+                                     " games a run" + (options.allowContinue ? ", one continue a game" : "") +
+                                     "; dashed lines mark p10, p50 and p90 of the score and the mean of the moves";
+        std::string error;
+        if (!SimPlot::DrawBalancePlot(runs, subtitle, size, plotPath, error)) {
+            std::cerr << "tessalune-sim: " << error << "\n";
+            return 1;
+        }
+        // Under --json stdout stays JSON lines only.
+        (json ? std::cerr : std::cout) << "wrote " << plotPath << " (" << size.width << "x" << size.height << ", "
+                                       << runs.size() << " run" << (runs.size() == 1 ? "" : "s") << ")\n";
     }
     return 0;
 }

@@ -28,7 +28,7 @@ bool ModeStats::SameResults(const ModeStats& o) const {
            scoreMean == o.scoreMean && scoreP10 == o.scoreP10 && scoreP50 == o.scoreP50 && scoreP90 == o.scoreP90 &&
            scoreMax == o.scoreMax && movesMean == o.movesMean && rotationsEarned == o.rotationsEarned &&
            rotationsSpent == o.rotationsSpent && linesByCount == o.linesByCount && capped == o.capped &&
-           stalls == o.stalls && rowsBroken == o.rowsBroken;
+           stalls == o.stalls && rowsBroken == o.rowsBroken && gameScores == o.gameScores && gameMoves == o.gameMoves;
 }
 
 namespace {
@@ -247,6 +247,7 @@ ModeStats RunGames(std::string_view mode, int gameIndex, const SimOptions& optio
         std::array<int64_t, kMaxLinesAtOnce + 1> lines{};
     };
     std::vector<int64_t> scores(size_t(s.games), 0);
+    s.gameMoves.assign(size_t(s.games), 0);
     std::vector<Totals> totals(size_t(s.threads));
     std::vector<GamePlayer> players;
     for (int i = 0; i < s.threads; ++i) players.push_back(makePlayer());
@@ -256,6 +257,7 @@ ModeStats RunGames(std::string_view mode, int gameIndex, const SimOptions& optio
         for (int64_t game = next.fetch_add(1); game < s.games; game = next.fetch_add(1)) {
             const GameResult r = play(GameSeed(options.seed, gameIndex, game));
             scores[size_t(game)] = r.score;
+            s.gameMoves[size_t(game)] = r.moves;
             t.placements += r.moves;
             t.earned += r.rotationsEarned;
             t.spent += r.rotationsSpent;
@@ -302,6 +304,7 @@ ModeStats RunGames(std::string_view mode, int gameIndex, const SimOptions& optio
         for (int64_t v : scores) sum += v;
         s.scoreMean = double(sum) / double(s.games);
         s.movesMean = double(s.placements) / double(s.games);
+        s.gameScores = scores;
         std::sort(scores.begin(), scores.end());
         s.scoreP10 = Percentile(scores, 10);
         s.scoreP50 = Percentile(scores, 50);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/blocks/rules/Modes.h"
 #include "game/blocks/rules/Pieces.h"
@@ -61,6 +62,9 @@ struct ModeStats {
     int64_t stalls = 0;
     int64_t rowsBroken = 0;
     bool hasRotations = true;  // the mode has a rotation gauge to report on
+    // Each game's score and placements, by game number (the plots' distributions).
+    std::vector<int64_t> gameScores;
+    std::vector<int64_t> gameMoves;
 
     double GamesPerSecond() const { return seconds > 0.0 ? double(games) / seconds : 0.0; }
     double PlacementsPerSecond() const { return seconds > 0.0 ? double(placements) / seconds : 0.0; }

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -17,6 +19,17 @@ std::string SimPath() { return TestSupport::ProgramPath("tessalune-sim"); }
 
 using SimRun = TestSupport::ProgramRun;
 SimRun RunSim(const std::string& args) { return TestSupport::RunProgram("tessalune-sim", args); }
+
+// Width and height from a PNG's header, or {0, 0} when the file is not a PNG.
+std::pair<unsigned, unsigned> PngSize(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!f.read(reinterpret_cast<char*>(head), sizeof head)) return {0, 0};
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(signature, signature + 8, head)) return {0, 0};
+    auto be = [&](int at) { return unsigned(head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]); };
+    return {be(16), be(20)};
+}
 
 std::vector<nlohmann::ordered_json> JsonLines(const std::string& text) {
     std::vector<nlohmann::ordered_json> out;
@@ -120,4 +133,44 @@ TEST_F(SimCli, BricksFallPlaysWithBothBotsAndTheContinue) {
     const SimRun text = RunSim("--mode BricksFall --games 20");
     EXPECT_NE(text.out.find("rows:"), std::string::npos);
     EXPECT_EQ(text.out.find("rotations"), std::string::npos);
+}
+
+TEST_F(SimCli, PlotWritesAPictureOfTheAskedSize) {
+    const std::string path = ::testing::TempDir() + "tessalune_sim_plot.png";
+    std::remove(path.c_str());
+    const SimRun sized = RunSim("--mode Hexa --games 60 --bot random,greedy --plot '" + path + "' --plot-size 900x640");
+    ASSERT_EQ(sized.code, 0) << sized.out;
+    EXPECT_EQ(PngSize(path), std::make_pair(900u, 640u));
+    EXPECT_NE(sized.out.find("greedy bot"), std::string::npos) << "both bots still report";
+    // The default grows with the runs drawn; --json keeps stdout to JSON lines.
+    const SimRun all = RunSim("--games 20 --json --plot '" + path + "'");
+    ASSERT_EQ(all.code, 0) << all.out;
+    const auto [w, h] = PngSize(path);
+    EXPECT_GE(w, 1000u);
+    EXPECT_GE(h, 5u * 200u);
+    std::remove(path.c_str());
+}
+
+TEST_F(SimCli, BadPlotOptionsExplainAndExitTwoBeforePlaying) {
+    const std::string path = ::testing::TempDir() + "tessalune_sim_bad_plot.png";
+    std::remove(path.c_str());
+    const std::string plot = "--games 5 --plot '" + path + "' ";
+    const std::pair<std::string, const char*> cases[] = {
+        {plot + "--plot-size 10x10", "does not fit"},
+        {plot + "--plot-size 900", "WIDTHxHEIGHT"},
+        {plot + "--plot-size 900x600x2", "WIDTHxHEIGHT"},
+        {plot + "--plot-size 99999x900", "does not fit"},
+        {plot + "--plot-size 1400x400", "does not fit"},  // ten runs cannot share 400 pixels
+        {"--games 5 --plot-size 900x600", "needs --plot"},
+        {"--games 5 --plot /nonexistent-folder/x.png", "cannot write the plot"},
+        {"--games 5 --plot '" + ::testing::TempDir() + "'", "folder"},
+        {"--games 5 --bot random,clever --plot '" + path + "'", "unknown bot 'clever'"},
+    };
+    for (const auto& [args, message] : cases) {
+        const SimRun r = RunSim(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_NE(r.out.find(message), std::string::npos) << args << ": " << r.out;
+        EXPECT_EQ(r.out.find("games/s"), std::string::npos) << args << ": no game is played";
+        EXPECT_FALSE(std::filesystem::exists(path)) << args;
+    }
 }

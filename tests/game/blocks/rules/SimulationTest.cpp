@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/blocks/rules/Modes.h"
 #include "game/blocks/rules/Simulation.h"
 #include "game/bricks/rules/BricksSimulation.h"
@@ -93,6 +95,15 @@ TEST(Simulation, StatisticsAddUp) {
     EXPECT_GT(clears, 0);
     EXPECT_LT(clears, s.placements);
     EXPECT_NE(FormatStats(s).find("Glitter"), std::string::npos);
+    // The per-game lists behind the plots agree with the summary.
+    ASSERT_EQ(s.gameScores.size(), 500u);
+    ASSERT_EQ(s.gameMoves.size(), 500u);
+    int64_t moves = 0, scoreSum = 0;
+    for (int64_t m : s.gameMoves) moves += m;
+    for (int64_t v : s.gameScores) scoreSum += v;
+    EXPECT_EQ(moves, s.placements);
+    EXPECT_DOUBLE_EQ(s.scoreMean, double(scoreSum) / 500.0);
+    EXPECT_EQ(*std::max_element(s.gameScores.begin(), s.gameScores.end()), s.scoreMax);
 }
 
 TEST(Simulation, GreedyOutplaysRandomAndTheCapStopsGames) {

@@ -1,0 +1,33 @@
+// The simulator's balance plot: per mode and bot run, the score distribution with its
+// p10, p50 and p90 marked, and the placements per game, drawn into one PNG.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/blocks/rules/Simulation.h"
+
+namespace SimPlot {
+
+struct PlotSize {
+    int width = 0;
+    int height = 0;
+};
+
+inline constexpr int kMinPlotWidth = 480;
+inline constexpr int kMaxPlotSide = 8192;
+inline constexpr int kMinRowHeight = 150;  // one run's row stays readable above this
+
+// The default size for `rows` runs.
+PlotSize DefaultPlotSize(int rows);
+// Parses "WxH" and checks it leaves every one of `rows` rows readable; an empty string
+// with the reason when it does not.
+std::string ParsePlotSize(const std::string& text, int rows, PlotSize& out);
+// Whether a file can be written at path (its folder exists and is writable, it is not a
+// folder); the reason when not.
+std::string CheckWritable(const std::string& path);
+
+// Draws the runs and writes the PNG; false with the reason in `error`.
+bool DrawBalancePlot(const std::vector<Fernwick::Blocks::ModeStats>& runs, const std::string& subtitle,
+                     PlotSize size, const std::string& path, std::string& error);
+
+}  // namespace SimPlot
