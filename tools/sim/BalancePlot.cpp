@@ -43,7 +43,10 @@ std::string Int(int64_t v) { return std::to_string(v); }
 struct Marker {
     std::string label;
     double value = 0;
+    bool day = false;  // the day's deal: drawn solid in its own colour
 };
+
+const Rgb kDay{120, 40, 150};
 
 // Integer values binned over [lo, hi] with an integer bin width.
 struct Histogram {
@@ -51,15 +54,14 @@ struct Histogram {
     std::vector<int64_t> counts;
     int64_t top = 0;
 
-    Histogram(const std::vector<int64_t>& values, int maxBins) {
-        if (values.empty()) return;
-        const auto [mn, mx] = std::minmax_element(values.begin(), values.end());
-        lo = *mn;
-        const int64_t span = *mx - *mn + 1;
+    Histogram(int64_t from, int64_t to, int maxBins) : lo(from) {
+        const int64_t span = to - from + 1;
         width = std::max<int64_t>(1, (span + maxBins - 1) / maxBins);
         counts.assign(size_t((span + width - 1) / width), 0);
+    }
+    void Add(const std::vector<int64_t>& values) {
         for (int64_t v : values) ++counts[size_t((v - lo) / width)];
-        top = *std::max_element(counts.begin(), counts.end());
+        top = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
     }
     int64_t Hi() const { return lo + width * int64_t(counts.size()); }
 };
@@ -70,10 +72,11 @@ struct Fonts {
     TTF_Font* small = nullptr;
 };
 
-// One panel: a histogram of `values`, labelled axes, and vertical markers.
+// One panel: a histogram of `values` (bars) and of `day` when given (an outline on the
+// same bins), labelled axes, and vertical markers.
 void DrawPanel(Sheet& sheet, const Fonts& f, int x, int y, int w, int h, const std::string& title,
-               const std::string& axisName, const std::vector<int64_t>& values, const std::vector<Marker>& marks,
-               Rgb color) {
+               const std::string& axisName, const std::vector<int64_t>& values, const std::vector<int64_t>* day,
+               const std::vector<Marker>& marks, Rgb color) {
     sheet.Fill(x, y, w, h, kFrame);
     sheet.Fill(x + 1, y + 1, w - 2, h - 2, kBack);
     sheet.Text(f.label, title, x + 10, y + 6, kText);
@@ -82,10 +85,20 @@ void DrawPanel(Sheet& sheet, const Fonts& f, int x, int y, int w, int h, const s
     const int px = x + left, py = y + top, pw = w - left - right, ph = h - top - bottom;
     if (pw < 40 || ph < 30 || values.empty()) return;
 
-    const Histogram hist(values, std::clamp(pw / 6, 8, 80));
+    auto [mn, mx] = std::minmax_element(values.begin(), values.end());
+    int64_t from = *mn, to = *mx;
+    if (day && !day->empty()) {
+        const auto [dmn, dmx] = std::minmax_element(day->begin(), day->end());
+        from = std::min(from, *dmn);
+        to = std::max(to, *dmx);
+    }
+    const int bins = std::clamp(pw / 6, 8, 80);
+    Histogram hist(from, to, bins), dayHist(from, to, bins);
+    hist.Add(values);
+    if (day) dayHist.Add(*day);
     const double lo = double(hist.lo), hi = double(hist.Hi());
     auto toX = [&](double v) { return px + (v - lo) / (hi - lo) * pw; };
-    const double yTop = double(std::max<int64_t>(hist.top, 1));
+    const double yTop = double(std::max<int64_t>({hist.top, dayHist.top, 1}));
     auto toY = [&](double c) { return py + ph - c / yTop * ph; };
 
     // Count grid and labels on the left.
@@ -107,6 +120,20 @@ void DrawPanel(Sheet& sheet, const Fonts& f, int x, int y, int w, int h, const s
         sheet.Fill(x0, y0, bw, py + ph - y0, Lighter(color));
         sheet.Fill(x0, y0, bw, 2, color);
     }
+    // The day's games as a step outline over the bars.
+    if (day) {
+        sheet.BeginStroke();
+        float lastY = float(toY(0));
+        for (size_t i = 0; i <= dayHist.counts.size(); ++i) {
+            const float bx = float(toX(lo + double(dayHist.width) * double(i)));
+            const float by = i < dayHist.counts.size() ? float(toY(double(dayHist.counts[i]))) : float(toY(0));
+            sheet.Line(bx, lastY, bx, by, 2.0f, kDay);
+            if (i < dayHist.counts.size())
+                sheet.Line(bx, by, float(toX(lo + double(dayHist.width) * double(i + 1))), by, 2.0f, kDay);
+            lastY = by;
+        }
+        sheet.EndStroke();
+    }
 
     // Value axis with round ticks.
     sheet.Fill(px, py + ph, pw, 1, kAxis);
@@ -126,13 +153,18 @@ void DrawPanel(Sheet& sheet, const Fonts& f, int x, int y, int w, int h, const s
         // Value v covers [v, v + 1) on the axis: a marker sits at its middle.
         const double at = std::clamp(m.value + 0.5, lo, hi);
         const int gx = int(std::lround(toX(at)));
-        sheet.DashedVLine(gx, py - 2, py + ph, kMark);
-        sheet.DashedVLine(gx + 1, py - 2, py + ph, kMark);
+        const Rgb c = m.day ? kDay : kMark;
+        if (m.day) {
+            sheet.Fill(gx, py - 2, 2, ph + 2, c);
+        } else {
+            sheet.DashedVLine(gx, py - 2, py + ph, c);
+            sheet.DashedVLine(gx + 1, py - 2, py + ph, c);
+        }
         const std::string s = m.label;
         const int tw = Sheet::TextWidth(f.small, s);
         int tx = std::clamp(gx - tw / 2, x + 4, x + w - 4 - tw);
         row = tx < lastRight + 6 ? 1 - row : 0;
-        sheet.Text(f.small, s, tx, py - 34 + row * 15, kMark);
+        sheet.Text(f.small, s, tx, py - 34 + row * 15, c);
         lastRight = tx + tw;
     }
 }
@@ -169,7 +201,7 @@ std::string CheckWritable(const std::string& path) {
     return {};
 }
 
-bool DrawBalancePlot(const std::vector<ModeStats>& runs, const std::string& subtitle, PlotSize size,
+bool DrawBalancePlot(const std::vector<PlotRun>& runs, const std::string& subtitle, PlotSize size,
                      const std::string& path, std::string& error) {
     if (TTF_Init() != 0) {
         error = std::string("cannot start the font library: ") + TTF_GetError();
@@ -196,20 +228,30 @@ bool DrawBalancePlot(const std::vector<ModeStats>& runs, const std::string& subt
             const int scoreW = (size.width - kMargin * 2 - kGap) * 3 / 5;
             const int movesW = size.width - kMargin * 2 - kGap - scoreW;
             for (size_t i = 0; i < runs.size(); ++i) {
-                const ModeStats& s = runs[i];
+                const ModeStats& s = runs[i].usual;
+                const ModeStats* d = runs[i].day ? &*runs[i].day : nullptr;
                 const int y = kMargin + kHeader + int(i) * (rowH + kGap);
                 const std::string who = s.mode + "  ·  " + s.bot + " bot  ·  " + Int(s.games) + " games";
                 char mean[64];
                 std::snprintf(mean, sizeof mean, "mean %.1f", s.scoreMean);
+                std::vector<Marker> scoreMarks = {{"p10 " + Int(s.scoreP10), double(s.scoreP10)},
+                                                  {"p50 " + Int(s.scoreP50), double(s.scoreP50)},
+                                                  {"p90 " + Int(s.scoreP90), double(s.scoreP90)}};
+                if (d) scoreMarks.push_back({runs[i].dayName + " p50 " + Int(d->scoreP50), double(d->scoreP50), true});
+                std::sort(scoreMarks.begin(), scoreMarks.end(),
+                          [](const Marker& a, const Marker& b) { return a.value < b.value; });
                 DrawPanel(sheet, f, kMargin, y, scoreW, rowH, who + "  ·  score (" + mean + ", max " + Int(s.scoreMax) + ")",
-                          "score", s.gameScores,
-                          {{"p10 " + Int(s.scoreP10), double(s.scoreP10)},
-                           {"p50 " + Int(s.scoreP50), double(s.scoreP50)},
-                           {"p90 " + Int(s.scoreP90), double(s.scoreP90)}},
-                          BotColor(s.bot));
+                          "score", s.gameScores, d ? &d->gameScores : nullptr, scoreMarks, BotColor(s.bot));
                 std::snprintf(mean, sizeof mean, "mean %.1f", s.movesMean);
+                std::vector<Marker> moveMarks = {{mean, s.movesMean}};
+                if (d) {
+                    std::snprintf(mean, sizeof mean, " mean %.1f", d->movesMean);
+                    moveMarks.push_back({runs[i].dayName + mean, d->movesMean, true});
+                    std::sort(moveMarks.begin(), moveMarks.end(),
+                              [](const Marker& a, const Marker& b) { return a.value < b.value; });
+                }
                 DrawPanel(sheet, f, kMargin + scoreW + kGap, y, movesW, rowH, s.mode + "  ·  " + s.bot + "  ·  moves per game",
-                          "placements", s.gameMoves, {{mean, s.movesMean}}, BotColor(s.bot));
+                          "placements", s.gameMoves, d ? &d->gameMoves : nullptr, moveMarks, BotColor(s.bot));
             }
             ok = sheet.SavePng(path, error);
             if (!ok) error = "cannot write " + path + ": " + error;

@@ -1,6 +1,7 @@
 // The simulator's balance plot: per mode and bot run, the score distribution with its
 // p10, p50 and p90 marked, and the placements per game, drawn into one PNG.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,16 @@ std::string ParsePlotSize(const std::string& text, int rows, PlotSize& out);
 // folder); the reason when not.
 std::string CheckWritable(const std::string& path);
 
+// One mode and bot: the usual games, and optionally the same count of games on one day's
+// deal, drawn as an outline over the usual distribution.
+struct PlotRun {
+    Fernwick::Blocks::ModeStats usual;
+    std::optional<Fernwick::Blocks::ModeStats> day;
+    std::string dayName;  // "2026-12-25"
+};
+
 // Draws the runs and writes the PNG; false with the reason in `error`.
-bool DrawBalancePlot(const std::vector<Fernwick::Blocks::ModeStats>& runs, const std::string& subtitle,
+bool DrawBalancePlot(const std::vector<PlotRun>& runs, const std::string& subtitle,
                      PlotSize size, const std::string& path, std::string& error);
 
 }  // namespace SimPlot

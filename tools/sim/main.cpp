@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
                 return UsageError(app, why);
     }
 
-    std::vector<ModeStats> runs;
+    std::vector<SimPlot::PlotRun> runs;
     for (const ModeInfo* m : modes) {
         for (BotKind bot : bots) {
             options.bot = bot;
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
                 std::cout << FormatStats(stats);
             }
             std::cout.flush();
-            if (!plotPath.empty()) runs.push_back(std::move(stats));
+            if (!plotPath.empty()) runs.push_back({std::move(stats), std::nullopt, {}});
         }
     }
     if (!plotPath.empty()) {
