@@ -98,7 +98,9 @@ void DrawPanel(Sheet& sheet, const Fonts& f, int x, int y, int w, int h, const s
     if (day) dayHist.Add(*day);
     const double lo = double(hist.lo), hi = double(hist.Hi());
     auto toX = [&](double v) { return px + (v - lo) / (hi - lo) * pw; };
-    const double yTop = double(std::max<int64_t>({hist.top, dayHist.top, 1}));
+    // A day's spike (a bot that plays one deal the same way every time) may pass the
+    // top at twice the usual peak: it is clipped there and its count written beside it.
+    const double yTop = double(std::max<int64_t>({hist.top, std::min(dayHist.top, 2 * hist.top), 1}));
     auto toY = [&](double c) { return py + ph - c / yTop * ph; };
 
     // Count grid and labels on the left.
@@ -122,17 +124,23 @@ void DrawPanel(Sheet& sheet, const Fonts& f, int x, int y, int w, int h, const s
     }
     // The day's games as a step outline over the bars.
     if (day) {
+        std::vector<std::pair<int, int64_t>> clipped;  // x of the label, count
         sheet.BeginStroke();
         float lastY = float(toY(0));
         for (size_t i = 0; i <= dayHist.counts.size(); ++i) {
             const float bx = float(toX(lo + double(dayHist.width) * double(i)));
-            const float by = i < dayHist.counts.size() ? float(toY(double(dayHist.counts[i]))) : float(toY(0));
+            const int64_t count = i < dayHist.counts.size() ? dayHist.counts[i] : 0;
+            const float by = float(toY(std::min(double(count), yTop)));
             sheet.Line(bx, lastY, bx, by, 2.0f, kDay);
-            if (i < dayHist.counts.size())
-                sheet.Line(bx, by, float(toX(lo + double(dayHist.width) * double(i + 1))), by, 2.0f, kDay);
+            if (i < dayHist.counts.size()) {
+                const float nx = float(toX(lo + double(dayHist.width) * double(i + 1)));
+                sheet.Line(bx, by, nx, by, 2.0f, kDay);
+                if (double(count) > yTop) clipped.push_back({int(nx) + 4, count});
+            }
             lastY = by;
         }
         sheet.EndStroke();
+        for (const auto& [cx, count] : clipped) sheet.Text(f.small, Int(count) + " games", cx, py + 2, kDay);
     }
 
     // Value axis with round ticks.
@@ -148,7 +156,9 @@ void DrawPanel(Sheet& sheet, const Fonts& f, int x, int y, int w, int h, const s
     sheet.Text(f.small, axisName, px + pw, py + ph + 21, kDim, true);
 
     // Markers: dashed lines, labels staggered so close ones do not overlap.
-    int lastRight = -1000000, row = 0;
+    // Two label rows under the title; a label takes the first row with room, else the
+    // emptier one, moved right past its last label.
+    int lastRight[2] = {-1000000, -1000000};
     for (const Marker& m : marks) {
         // Value v covers [v, v + 1) on the axis: a marker sits at its middle.
         const double at = std::clamp(m.value + 0.5, lo, hi);
@@ -163,9 +173,13 @@ void DrawPanel(Sheet& sheet, const Fonts& f, int x, int y, int w, int h, const s
         const std::string s = m.label;
         const int tw = Sheet::TextWidth(f.small, s);
         int tx = std::clamp(gx - tw / 2, x + 4, x + w - 4 - tw);
-        row = tx < lastRight + 6 ? 1 - row : 0;
+        int row = 0;
+        if (tx < lastRight[0] + 6) {
+            row = tx >= lastRight[1] + 6 ? 1 : (lastRight[1] < lastRight[0] ? 1 : 0);
+            tx = std::max(tx, lastRight[row] + 6);
+        }
         sheet.Text(f.small, s, tx, py - 34 + row * 15, c);
-        lastRight = tx + tw;
+        lastRight[row] = tx + tw;
     }
 }
 
