@@ -1,11 +1,15 @@
-// Statistics after scripted games in the real scenes: a game counts once at its
-// end or when left with points, its continue and cleared lines included.
+// Statistics after scripted games in the real scenes (a game counts once at its
+// end or when left with points, its continue and cleared lines included), and the
+// lobby's statistics panel.
 #include <gtest/gtest.h>
 
 #include "game/blocks/StatisticsPersister.h"
 #include "game/blocks/flow/BlocksGameController.h"
 #include "game/bricks/BricksFallGameController.h"
+#include "platform/Graphics.h"
+#include "scenes/LobbyScene.h"
 #include "scenes/SceneRig.h"
+#include "scenes/Scenes.h"
 #include "support/TempFolder.h"
 
 using namespace Fernwick::Blocks;
@@ -97,4 +101,71 @@ TEST(StatisticsScenes, ABricksGameCountsUnderItsOwnMode) {
     EXPECT_EQ(s.lines, 2);
     EXPECT_EQ(s.continues, 0);
     EXPECT_GE(s.longestSeconds, 2);
+}
+
+namespace {
+
+bool Active(SceneRig& rig, const char* name) {
+    Platform::SceneObject* obj = rig.World().Find(name);
+    return obj && obj->ActiveSelf();
+}
+
+std::string ValueText(SceneRig& rig, const std::string& row) {
+    Platform::SceneObject* obj = rig.World().Find(row + "_value");
+    const auto* text = obj ? obj->GetComponent<Platform::UiText>() : nullptr;
+    return text ? text->text : std::string("(none)");
+}
+
+std::string Text(SceneRig& rig, const char* parent, const char* child) {
+    Platform::SceneObject* obj = rig.World().Find(parent);
+    obj = obj ? obj->FindChild(child) : nullptr;
+    const auto* text = obj ? obj->GetComponent<Platform::UiText>() : nullptr;
+    return text ? text->text : std::string("(none)");
+}
+
+}  // namespace
+
+TEST(StatisticsPanel, OpensFromTheLobbyShowsEachModeAndClosesByButtonAndBackKey) {
+    SceneRig rig({540, 960}, SceneTest::kTutorialsDone);
+    TestSupport::WriteText(rig.data / StatisticsPersister::filename,
+                           R"({"modes":[{"games":12,"totalScore":8640,"best":1520,"lines":143,"continues":3,)"
+                           R"("longestSeconds":754},{},{},{},{"games":2,"totalScore":90,"best":60,"lines":9,)"
+                           R"("longestSeconds":3725}]})");
+    ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+    rig.Seconds(Scenes::kIntroSeconds + 0.6f);
+    EXPECT_FALSE(Active(rig, Scenes::kStatisticsPanel));
+    ASSERT_TRUE(rig.TapObject(Scenes::kStatisticsButton));
+    rig.Seconds(0.5f);
+    ASSERT_TRUE(Active(rig, Scenes::kStatisticsPanel));
+    EXPECT_EQ(Text(rig, Scenes::kStatisticsModeButton, "label"), "Flower Blocks");
+    EXPECT_EQ(ValueText(rig, "stats_games"), "12");
+    EXPECT_EQ(ValueText(rig, "stats_mean"), "720");
+    EXPECT_EQ(ValueText(rig, "stats_best"), "1520");
+    EXPECT_EQ(ValueText(rig, "stats_lines"), "143");
+    EXPECT_EQ(ValueText(rig, "stats_continues"), "3");
+    EXPECT_EQ(ValueText(rig, "stats_longest"), "12:34");
+
+    // The pill walks the modes in the lobby's order; the bricks count rows.
+    for (int i = 0; i < 4 && Text(rig, Scenes::kStatisticsModeButton, "label") != "Bricks Fall"; ++i) {
+        ASSERT_TRUE(rig.TapObject(Scenes::kStatisticsModeButton));
+        rig.Seconds(0.2f);
+    }
+    EXPECT_EQ(Text(rig, Scenes::kStatisticsModeButton, "label"), "Bricks Fall");
+    EXPECT_EQ(ValueText(rig, "stats_games"), "2");
+    EXPECT_EQ(ValueText(rig, "stats_mean"), "45");
+    EXPECT_EQ(ValueText(rig, "stats_longest"), "1:02:05");
+    const auto* linesLabel = rig.World().Find("stats_lines")->GetComponent<Platform::UiText>();
+    EXPECT_EQ(linesLabel->text, "Rows cleared");
+
+    ASSERT_TRUE(rig.TapObject(Scenes::kCloseStatisticsButton));
+    rig.Seconds(0.5f);
+    EXPECT_FALSE(Active(rig, Scenes::kStatisticsPanel));
+
+    ASSERT_TRUE(rig.TapObject(Scenes::kStatisticsButton));
+    rig.Seconds(0.5f);
+    ASSERT_TRUE(Active(rig, Scenes::kStatisticsPanel));
+    rig.app->Back();
+    rig.Seconds(0.5f);
+    EXPECT_FALSE(Active(rig, Scenes::kStatisticsPanel));
+    EXPECT_EQ(rig.World().ActiveSceneName(), "Lobby");
 }
