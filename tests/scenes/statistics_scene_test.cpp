@@ -3,6 +3,10 @@
 // lobby's statistics panel.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <string>
+
 #include "game/blocks/StatisticsPersister.h"
 #include "game/blocks/flow/BlocksGameController.h"
 #include "game/bricks/BricksFallGameController.h"
@@ -168,4 +172,38 @@ TEST(StatisticsPanel, OpensFromTheLobbyShowsEachModeAndClosesByButtonAndBackKey)
     rig.Seconds(0.5f);
     EXPECT_FALSE(Active(rig, Scenes::kStatisticsPanel));
     EXPECT_EQ(rig.World().ActiveSceneName(), "Lobby");
+}
+
+TEST(StatisticsScenes, AGameInPlayIsWrittenOnPauseAndQuitAndCountedOnceWhenItEnds) {
+    SceneRig rig({540, 960}, SceneTest::kTutorialsDone);
+    ASSERT_TRUE(EnterScene(rig.World(), "Hexa"));
+    rig.Seconds(1.0f);
+    auto* game = Controller<BlocksGameController>(rig);
+    ASSERT_NE(game, nullptr);
+    const std::string path = rig.data / StatisticsPersister::filename;
+    auto savedGames = [&] {
+        const auto doc = nlohmann::json::parse(TestSupport::ReadText(path), nullptr, false);
+        return doc.is_object() ? doc["modes"][1]["games"].get<int64_t>() : -1;
+    };
+    rig.app->Core().SetPaused(true);
+    EXPECT_EQ(savedGames(), 0) << "nothing played yet";
+    rig.app->Core().SetPaused(false);
+
+    static_cast<IBlocksGameHost&>(*game).OnScored(15, {0, 0}, false);
+    rig.app->Core().SetPaused(true);  // focus lost mid-game
+    EXPECT_EQ(savedGames(), 1);
+    EXPECT_EQ(Statistics()->Of(1).games, 0) << "not added in memory";
+    rig.app->Core().SetPaused(false);
+    game->SetGameover();
+    game->OnEnded();
+    EXPECT_EQ(Statistics()->Of(1).games, 1);
+    EXPECT_EQ(savedGames(), 1);
+
+    game->OnRestart();
+    rig.Seconds(2.0f);
+    game = Controller<BlocksGameController>(rig);
+    ASSERT_NE(game, nullptr);
+    static_cast<IBlocksGameHost&>(*game).OnScored(40, {0, 0}, false);
+    rig.app->Core().Quit();  // the window closed mid-game
+    EXPECT_EQ(savedGames(), 2);
 }

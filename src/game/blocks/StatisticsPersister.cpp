@@ -24,7 +24,28 @@ void StatisticsPersister::Init(IDataSerializer& serializer) {
     Reset(serializer);
 }
 
-bool StatisticsPersister::Save(IDataSerializer& serializer) { return serializer.Save(m_data, GetPath()); }
+bool StatisticsPersister::Save(IDataSerializer& serializer) { return serializer.Save(ToWrite(), GetPath()); }
+
+void StatisticsPersister::SetLiveGame(const void* owner, int gameIndex, std::function<GameSummary()> summary) {
+    m_liveOwner = owner;
+    m_liveIndex = gameIndex;
+    m_liveSummary = std::move(summary);
+}
+
+void StatisticsPersister::ClearLiveGame(const void* owner) {
+    if (owner != m_liveOwner) return;
+    m_liveOwner = nullptr;
+    m_liveSummary = nullptr;
+}
+
+StatisticsData StatisticsPersister::ToWrite() const {
+    if (!m_liveSummary || m_liveIndex < 0 || static_cast<size_t>(m_liveIndex) >= m_data.modes.size()) return m_data;
+    const GameSummary live = m_liveSummary();
+    if (live.score <= 0 && live.lines <= 0) return m_data;
+    StatisticsData out = m_data;
+    out.modes[static_cast<size_t>(m_liveIndex)].Add(live);
+    return out;
+}
 
 void StatisticsPersister::Reset(IDataSerializer& serializer) {
     m_data = StatisticsData{};

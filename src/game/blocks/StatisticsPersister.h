@@ -1,7 +1,11 @@
 // The player's statistics per mode in "statsdata.txt", a file of their own so the
 // save file keeps its format. Games are added in memory as they end; the file
-// follows at the next GamePersisters::SaveAll() (the game end, leaving a game, quit).
+// follows at the next GamePersisters::SaveAll() (the game end, leaving a game, a
+// pause, quit). A game still in play is written as if it had ended there, without
+// being added in memory: a run that stops mid-game has it counted once, and a run
+// that goes on counts it once when it ends.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "framework/serialization/GamePersisters.h"
@@ -32,6 +36,12 @@ public:
     void RecordGame(int gameIndex, const GameSummary& game);
     // The mode's entry; zeros for an index with no mode.
     ModeStatistics Of(int gameIndex) const;
+    // The game in play (owner: its controller) and how far it got; saves include it
+    // once it has points or lines. Clearing with another owner does nothing.
+    void SetLiveGame(const void* owner, int gameIndex, std::function<GameSummary()> summary);
+    void ClearLiveGame(const void* owner);
+    // The record as Save writes it: Data() with the game in play folded in.
+    StatisticsData ToWrite() const;
 
     const StatisticsData& Data() const { return m_data; }
 
@@ -40,6 +50,9 @@ private:
     void Normalise();
 
     StatisticsData m_data;
+    const void* m_liveOwner = nullptr;
+    int m_liveIndex = 0;
+    std::function<GameSummary()> m_liveSummary;
 };
 
 }  // namespace Fernwick::Blocks

@@ -49,7 +49,11 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
         Log::Error("game controller : no engine; playing without systems");
     }
     if (!m_persister) Log::Error("game controller : no BlocksPersister; the best score is not kept");
-    if (!m_statistics) Log::Warning("game controller : no StatisticsPersister; this game is not counted");
+    if (m_statistics) {
+        m_statistics->SetLiveGame(this, m_persister ? m_persister->GameIndex() : 0, [this] { return Summary(); });
+    } else {
+        Log::Warning("game controller : no StatisticsPersister; this game is not counted");
+    }
     m_screenManager = sceneStarter.GetController<Quillon::UI::CScreenManager>();
     if (!m_screenManager) Log::Error("game controller : no screen manager in the scene");
 
@@ -60,6 +64,14 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
         Log::Error("game controller : no displays set");
     }
     InitScene(sceneStarter);
+}
+
+void GameController::OnDestroy() {
+    // Looked up again: at shutdown the engine may have gone first.
+    auto* engine = Quillon::Core::QuillonEngine::Instance();
+    auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
+    if (auto* statistics = persisters ? persisters->GetPersister<StatisticsPersister>() : nullptr)
+        statistics->ClearLiveGame(this);
 }
 
 void GameController::StartSceneController(Quillon::Core::ISceneStarter&) {
@@ -121,7 +133,9 @@ GameSummary GameController::Summary() const {
 void GameController::RecordStatistics() {
     if (m_recorded) return;
     m_recorded = true;
-    if (m_statistics) m_statistics->RecordGame(m_persister ? m_persister->GameIndex() : 0, Summary());
+    if (!m_statistics) return;
+    m_statistics->ClearLiveGame(this);
+    m_statistics->RecordGame(m_persister ? m_persister->GameIndex() : 0, Summary());
 }
 
 void GameController::GameoverGridAnimationDone() {
@@ -170,7 +184,7 @@ void GameController::OnEnded() {
 }
 
 void GameController::OnRestart() {
-    if (m_score > 0 || m_linesCleared > 0) RecordStatistics();
+    if (HasPlayed()) RecordStatistics();
     Save();
     const int index = m_persister ? m_persister->GameIndex() : 0;
     if (index < 0 || index >= static_cast<int>(Constants::GameName.size())) {
@@ -181,7 +195,7 @@ void GameController::OnRestart() {
 }
 
 void GameController::OnHome() {
-    if (m_score > 0 || m_linesCleared > 0) RecordStatistics();
+    if (HasPlayed()) RecordStatistics();
     Save();
     ToScene(Constants::SceneLobby);
 }

@@ -60,6 +60,8 @@ public:
     // A copy takes the set-up; it fetches its systems when its scene starts.
     GameController(const GameController& other);
     void VisitRefs(Platform::RefVisitor& v) override;
+    // Takes this game off the statistics' live game.
+    void OnDestroy() override;
 
     // Fetches the systems and the screen manager, sets up the sounds and the
     // displays, then the mode's scene (InitScene).
@@ -144,8 +146,9 @@ private:
     void RetryScreens();
     void ToScene(const std::string& name);
     // Adds this game to the statistics once: at its end, or when it is left with
-    // something scored.
+    // something scored. Until then saves carry it as the live game.
     void RecordStatistics();
+    bool HasPlayed() const { return m_score > 0 || m_linesCleared > 0; }
 
     std::vector<ScreenRequest> m_pendingScreens;
     int64_t m_linesCleared = 0;
