@@ -4,10 +4,12 @@
 // serializer and a fresh record written in its place.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "framework/serialization/GamePersisters.h"
 #include "framework/serialization/IPersister.h"
+#include "game/blocks/rules/Daily.h"
 #include "game/blocks/rules/DailyRecord.h"
 #include "platform/SceneObject.h"
 
@@ -31,8 +33,14 @@ public:
     bool RecordGame(int64_t day, int gameIndex, int32_t score) { return RecordDailyGame(m_data, day, gameIndex, score); }
     const DailyData& Data() const { return m_data; }
 
+    // The day whose deal the next games play (the lobby's choice or --daily); none
+    // for a normal game. Not saved.
+    void SetPlaying(std::optional<DailyDate> day) { m_playing = day; }
+    const std::optional<DailyDate>& Playing() const { return m_playing; }
+
 private:
     DailyData m_data;
+    std::optional<DailyDate> m_playing;
 };
 
 }  // namespace Fernwick::Blocks

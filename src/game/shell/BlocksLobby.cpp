@@ -7,6 +7,7 @@
 #include "game/blocks/hud/BlocksUIController.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/Constants.h"
+#include "game/blocks/DailyPersister.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/shell/BlocksIntro.h"
 #include "game/shell/BlocksSystem.h"
@@ -24,6 +25,7 @@ void BlocksLobby::InitSceneController(Quillon::Core::ISceneStarter& sceneStarter
         m_sceneManager = engine->GetSystem<SceneTransition::SceneTransitionManager>();
         m_persisters = engine->GetSystem<Quillon::Serialization::GamePersisters>();
         if (m_persisters) m_persister = m_persisters->GetPersister<BlocksPersister>();
+        if (m_persisters) m_daily = m_persisters->GetPersister<DailyPersister>();
     }
 
     if (m_mainUiScaler) m_baseMode = m_mainUiScaler->Mode();
@@ -67,6 +69,8 @@ void BlocksLobby::ToGame(int gameIndex) {
         return;
     }
     m_persister->SetGameIndex(gameIndex);
+    // A mode button starts a normal game, whatever was played before.
+    if (m_daily) m_daily->SetPlaying(std::nullopt);
     m_sceneManager->ToScene(Constants::GameName[static_cast<size_t>(m_persister->GameIndex())]);
 }
 

@@ -29,6 +29,7 @@ class BlocksButton;
 class BlocksParticleController;
 class BlocksLobbyAnimationController;
 class BlocksPersister;
+class DailyPersister;
 class BlocksSystem;
 
 class BlocksLobby final : public Platform::Component<BlocksLobby>, public Quillon::Core::ISceneController {
@@ -68,6 +69,7 @@ private:
 
     Quillon::Serialization::GamePersisters* m_persisters = nullptr;
     BlocksPersister* m_persister = nullptr;
+    DailyPersister* m_daily = nullptr;
     BlocksSystem* m_system = nullptr;
     Quillon::Audio::SfxManager* m_sfxManager = nullptr;
     SceneTransition::SceneTransitionManager* m_sceneManager = nullptr;

@@ -1,0 +1,55 @@
+// tessalune --daily: the scene deals the day's pieces, runs no tutorial, keeps its
+// scores in daily.json and leaves the normal best alone; bad dates exit with 2.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+TestSupport::ProgramRun RunGame(const std::string& args) { return TestSupport::RunProgram("tessalune", args); }
+
+nlohmann::json ReadJson(const std::string& path) { return nlohmann::json::parse(TestSupport::ReadText(path)); }
+
+}  // namespace
+
+TEST(DailyGame, TheSceneDealsTheDaysFirstPiecesWithNoTutorial) {
+    TestSupport::TempFolder tmp;
+    // A new player: a normal game would open with the tutorial's scripted piece.
+    const std::string common = "--headless --frames 60 --scene FlowerBlocks --data-dir '" + tmp.Path() + "' --dump-state '";
+    const auto r = RunGame("--daily 2026-12-25 " + common + (tmp / "state.json") + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<int> shapes;
+    const nlohmann::json state = ReadJson(tmp / "state.json");
+    for (const auto& piece : state["tray"]) shapes.push_back(piece["shape"].get<int>());
+    EXPECT_EQ(shapes, (std::vector<int>{2, 0, 1})) << "the first deal of the rules' table for that day";
+    // The tutorial flag is still set for the normal game.
+    EXPECT_EQ(ReadJson(tmp / "blocksdata.txt")["needTutorial"][0], true);
+}
+
+TEST(DailyGame, AFinishedDailyGameGoesToTheDailyRecordNotTheBest) {
+    TestSupport::TempFolder tmp;
+    const auto r = RunGame("--headless --seed 3 --autoplay --frames 20000 --daily 2026-12-25 --scene Glitter --data-dir '" +
+                           tmp.Path() + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const nlohmann::json daily = ReadJson(tmp / "daily.json");
+    EXPECT_EQ(daily["lastDay"], 20812);
+    EXPECT_EQ(daily["streak"], 1);
+    EXPECT_GT(daily["modes"][2]["best"].get<int>(), 0);
+    const nlohmann::json save = ReadJson(tmp / "blocksdata.txt");
+    EXPECT_EQ(save["high"], nlohmann::json::parse("[0,0,0,0,0]"));
+}
+
+TEST(DailyGame, BadDaysAndALobbyDailyExitWith2) {
+    for (const char* args : {"--daily 2026-02-29 --scene Hexa", "--daily yesterday --scene Hexa", "--daily 2026-12-25"}) {
+        SCOPED_TRACE(args);
+        const auto r = RunGame(std::string("--headless --frames 1 ") + args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.out.find("--daily"), std::string::npos) << r.out;
+    }
+}
