@@ -34,15 +34,40 @@ TEST(DailyGame, TheSceneDealsTheDaysFirstPiecesWithNoTutorial) {
 
 TEST(DailyGame, AFinishedDailyGameGoesToTheDailyRecordNotTheBest) {
     TestSupport::TempFolder tmp;
-    const auto r = RunGame("--headless --seed 3 --autoplay --frames 20000 --daily 2026-12-25 --scene Glitter --data-dir '" +
-                           tmp.Path() + "'");
+    // Played yesterday with a streak of 4; a normal best of 5 the daily game beats.
+    const std::string save = R"({"high":[0,0,5,0,0],"sfx":true,"bgm":true,"needTutorial":[true,true,false,true,true]})";
+    TestSupport::WriteText(tmp / "blocksdata.txt", save);
+    TestSupport::WriteText(tmp / "daily.json", R"({"lastDay":20811,"streak":4,"modes":[]})");
+    // The bot's first game of that deal ends (end screen up) by frame 1500.
+    const auto r = RunGame("--headless --seed 3 --autoplay --frames 1500 --daily 2026-12-25 --scene Glitter --data-dir '" +
+                           tmp.Path() + "' --dump-state '" + (tmp / "state.json") + "'");
     ASSERT_EQ(r.code, 0) << r.out;
+    const nlohmann::json state = ReadJson(tmp / "state.json");
+    ASSERT_EQ(state["screens"]["end"], true) << state.dump();
+    EXPECT_GT(state["score"].get<int>(), 5);
+    bool streakShown = false;
+    for (const auto& t : state["texts"]) streakShown = streakShown || (t["id"] == "daily_streak" && t["text"] == "Days in a row: 5");
+    EXPECT_TRUE(streakShown) << state["texts"].dump();
+
     const nlohmann::json daily = ReadJson(tmp / "daily.json");
     EXPECT_EQ(daily["lastDay"], 20812);
-    EXPECT_EQ(daily["streak"], 1);
-    EXPECT_GT(daily["modes"][2]["best"].get<int>(), 0);
-    const nlohmann::json save = ReadJson(tmp / "blocksdata.txt");
-    EXPECT_EQ(save["high"], nlohmann::json::parse("[0,0,0,0,0]"));
+    EXPECT_EQ(daily["streak"], 5);
+    EXPECT_EQ(daily["modes"][2]["best"], state["score"]);
+    EXPECT_EQ(TestSupport::ReadText(tmp / "blocksdata.txt"), save);
+}
+
+TEST(DailyGame, ANormalGameShowsNoStreakAndKeepsItsBest) {
+    TestSupport::TempFolder tmp;
+    TestSupport::WriteText(tmp / "blocksdata.txt",
+                           R"({"high":[0,0,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})");
+    const auto r = RunGame("--headless --seed 3 --autoplay --frames 1420 --scene Glitter --data-dir '" + tmp.Path() +
+                           "' --dump-state '" + (tmp / "state.json") + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const nlohmann::json state = ReadJson(tmp / "state.json");
+    ASSERT_EQ(state["screens"]["end"], true) << state.dump();
+    for (const auto& t : state["texts"]) EXPECT_NE(t["id"], "daily_streak");
+    EXPECT_EQ(ReadJson(tmp / "blocksdata.txt")["high"][2], state["score"]);
+    EXPECT_EQ(ReadJson(tmp / "daily.json")["streak"], 0);
 }
 
 TEST(DailyGame, BadDaysAndALobbyDailyExitWith2) {

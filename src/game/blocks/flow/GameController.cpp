@@ -1,5 +1,7 @@
 #include "game/blocks/flow/GameController.h"
 
+#include <algorithm>
+
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
@@ -167,6 +169,20 @@ bool GameController::IsDaily() const { return m_daily && m_daily->Playing().has_
 std::optional<uint64_t> GameController::DailyDealSeed() const {
     if (!IsDaily()) return std::nullopt;
     return DailySeed(*m_daily->Playing(), m_persister ? m_persister->GameIndex() : 0);
+}
+
+int GameController::BestShown() const {
+    if (!IsDaily()) return m_persister ? m_persister->HighScore() : m_score;
+    const int gameIndex = m_persister ? m_persister->GameIndex() : 0;
+    return std::max(m_score, int(DailyBest(m_daily->Data(), DayNumber(*m_daily->Playing()), gameIndex)));
+}
+
+int GameController::DailyStreakShown() const {
+    if (!IsDaily()) return 0;
+    // The streak this game makes, whether or not the record has taken it yet.
+    DailyData d = m_daily->Data();
+    RecordDailyGame(d, DayNumber(*m_daily->Playing()), m_persister ? m_persister->GameIndex() : 0, m_score);
+    return d.streak;
 }
 
 void GameController::OnRestart() {

@@ -106,6 +106,10 @@ public:
     bool IsDaily() const;
     // The seed of the day's deal of this mode; none for a normal game.
     std::optional<uint64_t> DailyDealSeed() const;
+    // The best to show: of the day in a daily game, else the normal best (never below the score).
+    int BestShown() const;
+    // Days in a row the daily was played, this game counted; 0 in a normal game.
+    int DailyStreakShown() const;
     // The save a tutorial reads and clears its flag in; none in a daily game.
     BlocksPersister* TutorialPersister() const { return IsDaily() ? nullptr : m_persister; }
     Quillon::Serialization::GamePersisters* Persisters() const { return m_persisters; }
