@@ -1,5 +1,7 @@
 #include "game/shell/BlocksLobby.h"
 
+#include <ctime>
+
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
@@ -62,15 +64,20 @@ void BlocksLobby::UpdateSceneController(float dt) {
     if (m_particle) m_particle->UpdateParticleController(dt);
 }
 
-void BlocksLobby::ToGame(int gameIndex) {
+void BlocksLobby::ToDaily(int gameIndex) { ToGame(gameIndex, true); }
+
+void BlocksLobby::ToGame(int gameIndex, bool daily) {
     if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxButton, 1, 0.0f, false);
     if (!m_persister || !m_sceneManager) {
         Platform::Log::Error("lobby : no persister or scene transition manager, mode not started");
         return;
     }
     m_persister->SetGameIndex(gameIndex);
-    // A mode button starts a normal game, whatever was played before.
-    if (m_daily) m_daily->SetPlaying(std::nullopt);
+    // A mode button starts a normal game, whatever was played before; the daily
+    // button today's deal (the wall clock's UTC day, as every player's).
+    if (m_daily)
+        m_daily->SetPlaying(daily ? std::optional<DailyDate>(DailyDateOfUnixTime(int64_t(std::time(nullptr))))
+                                  : std::nullopt);
     m_sceneManager->ToScene(Constants::GameName[static_cast<size_t>(m_persister->GameIndex())]);
 }
 

@@ -58,12 +58,14 @@ public:
     void ToGlitter() { ToGame(2); }
     void ToFlowersHexa() { ToGame(3); }
     void ToBricksFall() { ToGame(4); }
+    // A mode's daily game: the deal of the current UTC day.
+    void ToDaily(int gameIndex);
 
     void VisitRefs(Platform::RefVisitor& v) override;
     void OnDestroy() override;
 
 private:
-    void ToGame(int gameIndex);
+    void ToGame(int gameIndex, bool daily = false);
     // Expands the canvas on a wide window, else keeps the built mode; again on resize.
     void FitScreen();
 
