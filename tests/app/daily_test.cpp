@@ -32,6 +32,20 @@ TEST(DailyGame, TheSceneDealsTheDaysFirstPiecesWithNoTutorial) {
     EXPECT_EQ(ReadJson(tmp / "blocksdata.txt")["needTutorial"][0], true);
 }
 
+TEST(DailyGame, BricksFallDropsTheDaysBricksWhateverTheRunsSeed) {
+    TestSupport::TempFolder tmp;
+    const auto bricks = [&](const std::string& args, const std::string& name) {
+        const auto r = RunGame("--headless --frames 120 --scene BricksFall " + args + " --data-dir '" + (tmp / name) +
+                               "' --dump-state '" + (tmp / (name + ".json")) + "'");
+        EXPECT_EQ(r.code, 0) << r.out;
+        return ReadJson(tmp / (name + ".json"))["bricks"];
+    };
+    const nlohmann::json day = bricks("--seed 1 --daily 2026-12-25", "a");
+    EXPECT_FALSE(day.empty());
+    EXPECT_EQ(bricks("--seed 2 --daily 2026-12-25", "b"), day);
+    EXPECT_NE(bricks("--seed 1", "c"), day);
+}
+
 TEST(DailyGame, AFinishedDailyGameGoesToTheDailyRecordNotTheBest) {
     TestSupport::TempFolder tmp;
     // Played yesterday with a streak of 4; a normal best of 5 the daily game beats.
