@@ -14,6 +14,7 @@
 #include "framework/serialization/GamePersisters.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/DailyPersister.h"
+#include "game/blocks/StatisticsPersister.h"
 #include "game/shell/BlocksSystem.h"
 #include "game/shell/ShellSetup.h"
 #include "platform/AssetStore.h"
@@ -38,6 +39,7 @@ SceneObject* PersistenceTemplate(World& world, SceneObject* holder) {
     world.CreateObject("CrossPromoPersister", tpl)->AddComponent<CrossPromo::CrossPromoPersister>();
     world.CreateObject("RatePersister", tpl)->AddComponent<RateGameSystem::RatePersister>();
     world.CreateObject("LocalePersister", tpl)->AddComponent<Quillon::Locale::LocalePersister>();
+    world.CreateObject("StatisticsPersister", tpl)->AddComponent<StatisticsPersister>();
     return tpl;
 }
 

@@ -17,6 +17,7 @@
 #include "game/shell/BlocksIntro.h"
 #include "game/shell/BlocksLobby.h"
 #include "game/shell/BlocksSettings.h"
+#include "game/shell/BlocksStatistics.h"
 #include "scenes/EngineSetup.h"
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
@@ -217,6 +218,69 @@ SettingsParts SettingsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSett
     return parts;
 }
 
+// The statistics panel: the settings panel's frame and motion, a pill naming the
+// mode shown (a tap moves to the next), then one row per figure.
+constexpr Vector2 kStatsPanelSize{440, 560};
+constexpr float kStatsRibbonY = 225;  // the ribbon of the stretched settings picture
+constexpr Vector2 kModePillSize{250, 60};
+constexpr float kModePillY = 148;
+constexpr float kStatsTop = 76;
+constexpr float kStatsPitch = 46;
+constexpr Vector2 kStatsBand{392, 42};
+constexpr Color kStatsBandColor = Color::Rgb(0x6A4FA8, 0.09f);
+
+SettingsParts StatisticsPanel(const SceneKit& kit, SceneObject* canvas, BlocksStatistics* stats, BlocksLobby* lobby) {
+    SettingsParts parts;
+    SceneObject* root = kit.Stretched(canvas, kStatisticsPanel);
+    root->AddComponent<Platform::UiAlphaGroup>();
+    parts.screen = root->AddComponent<Quillon::UI::CScreen>();
+    parts.screen->m_data.m_viewId = kStatisticsScreen;
+    parts.screen->m_data.m_isDefault = false;
+    parts.screen->m_data.m_closesOnBack = true;
+
+    UiImage* dim = kit.Quad(root, "dim", kDim, {}, {});
+    dim->Rect().Stretch();
+    dim->catchesPointer = true;
+    parts.navigators.push_back(Navigator(dim->Object(), kStatisticsScreen, false));
+    kit.Fade(root, "onshowscreen", {FadeTo(0, 0, Easing::Linear), FadeTo(1, 0.18f, Easing::OutQuad)});
+    kit.Fade(root, "onhidescreen", {FadeTo(0, 0.15f, Easing::InQuad)});
+
+    SceneObject* fit = kit.Node(root, "fit", {}, kReference);
+    fit->AddComponent<FitScale>();
+    UiImage* panel = kit.Image(fit, "panel", "panel_settings", {0, -10}, kStatsPanelSize);
+    panel->catchesPointer = true;
+    SceneObject* p = panel->Object();
+    kit.Scale(p, "onshowscreen",
+              {ScaleTo({0.7f, 0.7f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.28f, Easing::OutBack)});
+    kit.Scale(p, "onhidescreen", {ScaleTo({0.8f, 0.8f}, 0.15f, Easing::InQuad)});
+    kit.LocText(p, "title", "stats_title", {0, kStatsRibbonY + 2}, {340, 60}, 38, TextStyle::Title);
+
+    SceneObject* pill = kit.Button(p, kStatisticsModeButton, "btn_wide_blue", {0, kModePillY}, kModePillSize);
+    lobby->m_buttons.push_back(pill->AddComponent<BlocksButton>());
+    stats->m_txtMode = kit.Text(pill, "label", "", {0, 3}, {kModePillSize.x - 28, 36}, 24, TextStyle::Light);
+    SceneKit::OnClick(pill, [stats] { stats->NextMode(); });
+
+    static constexpr std::array<const char*, BlocksStatistics::RowCount> kLabels = {
+        "stats_games", "stats_total", "stats_mean", "stats_best", "stats_lines", "stats_continues", "stats_longest"};
+    for (size_t i = 0; i < kLabels.size(); ++i) {
+        const float y = kStatsTop - kStatsPitch * static_cast<float>(i);
+        if (i % 2 == 0) kit.Quad(p, std::string("band_") + kLabels[i], kStatsBandColor, {0, y}, kStatsBand);
+        UiText* label = kit.LocText(p, kLabels[i], kLabels[i], {-78, y}, {220, 36}, 22, TextStyle::InkBold);
+        label->alignment = Platform::TextAnchor::MiddleLeft;
+        UiText* value = kit.Text(p, std::string(kLabels[i]) + "_value", "0", {112, y}, {150, 36}, 24, TextStyle::InkBold);
+        value->alignment = Platform::TextAnchor::MiddleRight;
+        stats->m_txtValues[i] = value;
+        if (i == BlocksStatistics::Lines) stats->m_txtLinesLabel = label->Object()->GetComponent<Quillon::Locale::LocaleText>();
+    }
+
+    SceneObject* close =
+        kit.Button(p, kCloseStatisticsButton, "btn_close", {kStatsPanelSize.x / 2 - 30, kStatsRibbonY + 30}, {64, 64});
+    lobby->m_buttons.push_back(close->AddComponent<BlocksButton>());
+    parts.navigators.push_back(Navigator(close, kStatisticsScreen, false));
+    root->SetActive(false);
+    return parts;
+}
+
 // The intro: the moon mascot pops up over the lobby's sky with the logo, then the
 // overlay fades away. It covers the lobby (and its presses) while it plays.
 BlocksIntro* Intro(const SceneKit& kit, SceneObject* canvas, SceneObject* controllers) {
@@ -278,6 +342,7 @@ void BuildLobby(World& world, const SetupOptions& options) {
     auto* lobby = controllers->AddComponent<BlocksLobby>();
     if (afterGame) controllers->AddComponent<RatePromptOnReturn>();
     auto* settings = world.CreateObject("Settings", controllers)->AddComponent<BlocksSettings>();
+    auto* stats = world.CreateObject("Statistics", controllers)->AddComponent<BlocksStatistics>();
     auto* screens = world.CreateObject("Screens", controllers)->AddComponent<Quillon::UI::CScreenManager>();
 
     // Slow twinkles over the sky.
@@ -313,6 +378,13 @@ void BuildLobby(World& world, const SetupOptions& options) {
     SettingsParts panel = SettingsPanel(kit, canvas, settings, lobby);
     std::vector<Quillon::UI::ViewComponent*> views{panel.screen, Navigator(cog, kSettingsScreen, true)};
     views.insert(views.end(), panel.navigators.begin(), panel.navigators.end());
+    SceneObject* chart = kit.Button(canvas, kStatisticsButton, "btn_stats", {-kCornerInset.x, kCornerInset.y}, kCornerButton);
+    chart->Rect().anchorMin = chart->Rect().anchorMax = {0, 1};
+    lobby->m_buttons.push_back(chart->AddComponent<BlocksButton>());
+    SettingsParts statsPanel = StatisticsPanel(kit, canvas, stats, lobby);
+    views.push_back(statsPanel.screen);
+    views.push_back(Navigator(chart, kStatisticsScreen, true));
+    views.insert(views.end(), statsPanel.navigators.begin(), statsPanel.navigators.end());
     screens->m_viewComponents = views;
 
     BlocksIntro* intro = Intro(kit, canvas, world.CreateObject("Intro", controllers));
@@ -327,7 +399,7 @@ void BuildLobby(World& world, const SetupOptions& options) {
     locale->m_root = canvas;
 
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
-        controllers, settings->Object(), screens->Object(), intro->Object(), locale->Object()};
+        controllers, settings->Object(), stats->Object(), screens->Object(), intro->Object(), locale->Object()};
 }
 
 }  // namespace Fernwick::Blocks::Scenes

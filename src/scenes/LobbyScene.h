@@ -1,6 +1,7 @@
 // The "Lobby" scene (build index 0): the engine object with every system, the
 // intro overlay, the mode cards with a preview of each look and the mode's best
-// score, and the settings panel (sound and music switches, more games, support mail).
+// score, the settings panel (sound and music switches, more games, support mail)
+// and the statistics panel.
 #pragma once
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ inline constexpr const char* kLanguageButton = "language";
 inline constexpr const char* kAnalyticsButton = "analytics";
 inline constexpr const char* kSettingsScreen = "settings";        // the screen's id
 inline constexpr const char* kSettingsPanel = "SettingsScreen";  // its object
+inline constexpr const char* kStatisticsButton = "statistics";
+inline constexpr const char* kStatisticsModeButton = "statistics_mode";
+inline constexpr const char* kCloseStatisticsButton = "close_statistics";
+inline constexpr const char* kStatisticsScreen = "statistics";        // the screen's id
+inline constexpr const char* kStatisticsPanel = "StatisticsScreen";  // its object
 // How long the intro covers the lobby.
 inline constexpr float kIntroSeconds = 1.6f;
 

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -284,11 +283,19 @@ TEST_P(AutoplayMode, PlaysThroughGameOverContinueAndRestartWithoutAnError) {
                          " --data-dir " + Q(tmp / "data") + " --dump-state " + Q(tmp / "state.json"));
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_FALSE(HasErrorLine(r.output)) << r.output;
-    std::smatch m;
-    const std::regex summary(
-        R"(autoplay: (\d+) placements, (\d+) missed, (\d+) not picked up, (\d+) game overs, (\d+) continues, (\d+) declined, (\d+) restarts)");
-    ASSERT_TRUE(std::regex_search(r.output, m, summary)) << r.output;
-    auto n = [&](int i) { return std::stoi(m[i].str()); };
+    // The bot's summary line: seven counts in a fixed order.
+    int counts[8] = {};
+    const size_t counted = r.output.find(" placements, ");
+    ASSERT_NE(counted, std::string::npos) << r.output;
+    const size_t at = r.output.rfind("autoplay: ", counted);
+    ASSERT_NE(at, std::string::npos) << r.output;
+    ASSERT_EQ(std::sscanf(r.output.c_str() + at,
+                          "autoplay: %d placements, %d missed, %d not picked up, %d game overs, %d continues, "
+                          "%d declined, %d restarts",
+                          &counts[1], &counts[2], &counts[3], &counts[4], &counts[5], &counts[6], &counts[7]),
+              7)
+        << r.output;
+    auto n = [&](int i) { return counts[i]; };
     EXPECT_GT(n(1), 40) << "placements";
     // Every drag the bot aimed landed where the board previewed it.
     EXPECT_EQ(n(2), 0) << "drops off target";

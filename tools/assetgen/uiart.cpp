@@ -241,6 +241,12 @@ Shape IconShape(const std::string& n, V2 c, float s) {
         }
         return Subtract(cog, Circle(c, 0.27f * s));
     }
+    if (n == "stats") {
+        // Three bars rising to the right, standing on one foot line.
+        Shape bars = RoundRect(c + V2{-0.56f * s, 0.48f * s}, {0.19f * s, 0.3f * s}, 0.07f * s);
+        bars = Unite(bars, RoundRect(c + V2{0, 0.2f * s}, {0.19f * s, 0.58f * s}, 0.07f * s));
+        return Unite(bars, RoundRect(c + V2{0.56f * s, -0.05f * s}, {0.19f * s, 0.83f * s}, 0.07f * s));
+    }
     if (n == "close")
         return Unite(Capsule(c + V2{-0.55f * s, -0.55f * s}, c + V2{0.55f * s, 0.55f * s}, 0.18f * s),
                      Capsule(c + V2{0.55f * s, -0.55f * s}, c + V2{-0.55f * s, 0.55f * s}, 0.18f * s));
@@ -293,6 +299,7 @@ void MakeUiArt(const UiStyle& u, Output& out) {
         {"btn_music_on", "music_on", u.buttonPurple, "round button: music on"},
         {"btn_music_off", "music_off", u.buttonGray, "round button: music off"},
         {"btn_settings", "settings", u.buttonPurple, "round button: settings cog"},
+        {"btn_stats", "stats", u.buttonBlue, "round button: statistics bars"},
         {"btn_close", "close", u.buttonPink, "round button: close a panel"},
         {"btn_video", "video", u.buttonGreen, "round button: watch a video to continue"},
         {"btn_mail", "mail", u.buttonBlue, "round button: support mail"},

@@ -37,6 +37,8 @@ public:
     // Points: a placed piece with playSfx false, cleared lines with playSfx true at
     // the anchored position of the first cleared cell.
     virtual void OnScored(int score, Platform::Vector2 pos, bool playSfx) = 0;
+    // Lines one drop cleared, for the statistics.
+    virtual void OnLinesCleared(int /*lines*/) {}
     // Feeds the rotation gauge (only in modes that have it).
     virtual void OnAddRotate(float inc) = 0;
     // A turn fed the gauge by `inc` (the game model already added it): the gauge shows it.

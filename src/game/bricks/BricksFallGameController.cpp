@@ -157,6 +157,8 @@ void BricksFallGameController::Advance() {
 }
 
 void BricksFallGameController::TakePoints() {
+    if (m_game.RowsBroken() > m_rowsCounted) AddLinesCleared(m_game.RowsBroken() - m_rowsCounted);
+    m_rowsCounted = m_game.RowsBroken();
     if (m_game.LastPoints() > 0) OnScored(m_game.LastPoints(), {0, 0}, m_game.LastPointsSound());
 }
 

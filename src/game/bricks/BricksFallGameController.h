@@ -83,6 +83,7 @@ private:
 
     BricksFallItemData m_itemData;
     BricksFallGame m_game;
+    int m_rowsCounted = 0;  // rows of m_game already given to the statistics
     float m_wait = -1.0f;   // seconds left of a break delay or the empty well's drop
     bool m_advanceNextFrame = false;
     int m_resizeListener = 0;  // a resized window re-fits the screen as the start did

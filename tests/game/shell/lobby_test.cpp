@@ -2,6 +2,7 @@
 // the lobby's canvas fits wide screens; its entrance animation advances once per frame.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "game/blocks/Constants.h"
@@ -128,10 +129,11 @@ TEST_F(LobbyWorld, TappingAModeButtonSetsTheGameIndexAndChangesSceneBehindTheCov
 
 TEST_F(LobbyWorld, EachModeOperationStoresItsIndexAndLoadsItsScene) {
     Start();
-    void (BlocksLobby::*ops[])() = {&BlocksLobby::ToFlower, &BlocksLobby::ToHex, &BlocksLobby::ToGlitter,
-                                    &BlocksLobby::ToFlowersHexa, &BlocksLobby::ToBricksFall};
-    for (int i = 0; i < 5; ++i) {
-        (lobby->*ops[i])();
+    using Op = void (BlocksLobby::*)();
+    const std::array<Op, 5> ops = {&BlocksLobby::ToFlower, &BlocksLobby::ToHex, &BlocksLobby::ToGlitter,
+                                   &BlocksLobby::ToFlowersHexa, &BlocksLobby::ToBricksFall};
+    for (int i = 0; i < static_cast<int>(ops.size()); ++i) {
+        (lobby->*ops[static_cast<size_t>(i)])();
         EXPECT_EQ(shell.Persister()->GameIndex(), i);
         EXPECT_EQ(transitions->NextScene(), Constants::GameName[i]);
         ASSERT_TRUE(RunUntilIdle());

@@ -208,6 +208,7 @@ void BlocksGrid::ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn, 
         const Vector2 pos = m_itemScratch.front()->ItemRect()->anchoredPosition;
         for (BlocksGridItem* cell : m_itemScratch) cell->ShowScored();
         m_controller->OnScored(d.linePoints, pos, true);
+        m_controller->OnLinesCleared(d.lines);
         if (m_breakAnimator) m_breakAnimator->AddGrid(m_itemScratch);
     }
     m_controller->ShowGaugeStep(d.gaugeIncrement);

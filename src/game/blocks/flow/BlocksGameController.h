@@ -56,6 +56,7 @@ public:
 
     // IBlocksGameHost
     void OnScored(int score, Platform::Vector2 pos, bool playSfx) override { GameController::OnScored(score, pos, playSfx); }
+    void OnLinesCleared(int lines) override { AddLinesCleared(lines); }
     void OnAddRotate(float inc) override;
     void ShowGaugeStep(float inc) override;
     // The rules' game model of the mode's board (made on first use).

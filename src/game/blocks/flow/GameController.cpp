@@ -11,6 +11,7 @@
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/DailyPersister.h"
 #include "game/blocks/Constants.h"
+#include "game/blocks/StatisticsPersister.h"
 #include "game/blocks/hud/BlocksUIController.h"
 #include "game/shell/BlocksSystem.h"
 #include "game/shell/Links.h"
@@ -47,10 +48,16 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
         m_persisters = engine->GetSystem<Quillon::Serialization::GamePersisters>();
         if (m_persisters) m_persister = m_persisters->GetPersister<BlocksPersister>();
         if (m_persisters) m_daily = m_persisters->GetPersister<DailyPersister>();
+        if (m_persisters) m_statistics = m_persisters->GetPersister<StatisticsPersister>();
     } else {
         Log::Error("game controller : no engine; playing without systems");
     }
     if (!m_persister) Log::Error("game controller : no BlocksPersister; the best score is not kept");
+    if (m_statistics) {
+        m_statistics->SetLiveGame(this, m_persister ? m_persister->GameIndex() : 0, [this] { return Summary(); });
+    } else {
+        Log::Warning("game controller : no StatisticsPersister; this game is not counted");
+    }
     m_screenManager = sceneStarter.GetController<Quillon::UI::CScreenManager>();
     if (!m_screenManager) Log::Error("game controller : no screen manager in the scene");
 
@@ -63,11 +70,20 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
     InitScene(sceneStarter);
 }
 
+void GameController::OnDestroy() {
+    // Looked up again: at shutdown the engine may have gone first.
+    auto* engine = Quillon::Core::QuillonEngine::Instance();
+    auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
+    if (auto* statistics = persisters ? persisters->GetPersister<StatisticsPersister>() : nullptr)
+        statistics->ClearLiveGame(this);
+}
+
 void GameController::StartSceneController(Quillon::Core::ISceneStarter&) {
     if (m_sceneManager) m_sceneManager->OnSceneReady();
 }
 
 void GameController::UpdateSceneController(float dt) {
+    if (!m_isGameOver && dt > 0.0f) m_playSeconds += dt;
     RetryScreens();
     // An ad on screen has the back key to itself.
     Platform::Input& input = GetWorld().GetInput();
@@ -120,6 +136,22 @@ void GameController::OnScored(int score, Platform::Vector2 pos, bool playSfx) {
         m_UIController->OnScored(static_cast<float>(prev), static_cast<float>(m_score), isHighScore, playSfx, pos);
 }
 
+void GameController::AddLinesCleared(int count) {
+    if (count > 0) m_linesCleared += count;
+}
+
+GameSummary GameController::Summary() const {
+    return {m_score, m_linesCleared, m_continuesUsed, static_cast<int64_t>(m_playSeconds)};
+}
+
+void GameController::RecordStatistics() {
+    if (m_recorded) return;
+    m_recorded = true;
+    if (!m_statistics) return;
+    m_statistics->ClearLiveGame(this);
+    m_statistics->RecordGame(m_persister ? m_persister->GameIndex() : 0, Summary());
+}
+
 void GameController::GameoverGridAnimationDone() {
     if (m_UIController) m_UIController->GameOver(static_cast<float>(m_score), m_delayEnd);
 }
@@ -139,6 +171,7 @@ void GameController::OnRewarded() {
     // ended must not empty the board under the end screen.
     if (!m_isGameOver || m_isEnded) return;
     RequestScreen(Constants::ScreenGameContinue, false);
+    ++m_continuesUsed;
     ResetScene();
 }
 
@@ -153,6 +186,7 @@ void GameController::OnEnded() {
     if (m_isEnded || !m_isGameOver) return;
     m_isEnded = true;
     if (IsDaily()) m_daily->RecordGame(DayNumber(*m_daily->Playing()), m_persister ? m_persister->GameIndex() : 0, m_score);
+    RecordStatistics();
     Save();
     RequestScreen(Constants::ScreenGameContinue, false);
     RequestScreen(Constants::ScreenGameOver, true);
@@ -186,6 +220,7 @@ int GameController::DailyStreakShown() const {
 }
 
 void GameController::OnRestart() {
+    if (HasPlayed()) RecordStatistics();
     Save();
     const int index = m_persister ? m_persister->GameIndex() : 0;
     if (index < 0 || index >= static_cast<int>(Constants::GameName.size())) {
@@ -196,6 +231,7 @@ void GameController::OnRestart() {
 }
 
 void GameController::OnHome() {
+    if (HasPlayed()) RecordStatistics();
     Save();
     ToScene(Constants::SceneLobby);
 }

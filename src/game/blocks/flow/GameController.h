@@ -24,6 +24,7 @@
 
 #include "framework/core/ISceneController.h"
 #include "framework/monetization/Monetization.h"
+#include "game/blocks/StatisticsData.h"
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 
@@ -44,6 +45,7 @@ class BlocksPersister;
 class DailyPersister;
 class BlocksSystem;
 class BlocksUIController;
+class StatisticsPersister;
 
 class GameController : public Platform::SceneComponent,
                        public Quillon::Core::ISceneController,
@@ -61,6 +63,8 @@ public:
     // A copy takes the set-up; it fetches its systems when its scene starts.
     GameController(const GameController& other);
     void VisitRefs(Platform::RefVisitor& v) override;
+    // Takes this game off the statistics' live game.
+    void OnDestroy() override;
 
     // Fetches the systems and the screen manager, sets up the sounds and the
     // displays, then the mode's scene (InitScene).
@@ -75,6 +79,8 @@ public:
 
     // Adds points; reaching the old best counts as a new best.
     virtual void OnScored(int score, Platform::Vector2 pos, bool playSfx);
+    // Lines (or bricks rows) cleared, for the statistics.
+    void AddLinesCleared(int count);
     // The board's game-over animation has ended.
     virtual void GameoverGridAnimationDone();
     void ShowContinueScreen();
@@ -99,6 +105,8 @@ public:
     int Score() const { return m_score; }
     // OnEnded has run for the current game over.
     bool IsEnded() const { return m_isEnded; }
+    // This game so far, as the statistics will count it.
+    GameSummary Summary() const;
 
     BlocksPersister* Persister() const { return m_persister; }
     // A daily game plays the day's deal, has no tutorial and keeps its scores in the
@@ -141,6 +149,7 @@ protected:
     bool m_isGameOver = false;
     bool m_isEnded = false;
     bool m_leaving = false;  // the back key sent the player home already
+    StatisticsPersister* m_statistics = nullptr;
 
 private:
     struct ScreenRequest {
@@ -151,8 +160,16 @@ private:
     bool TryScreen(const ScreenRequest& request) const;
     void RetryScreens();
     void ToScene(const std::string& name);
+    // Adds this game to the statistics once: at its end, or when it is left with
+    // something scored. Until then saves carry it as the live game.
+    void RecordStatistics();
+    bool HasPlayed() const { return m_score > 0 || m_linesCleared > 0; }
 
     std::vector<ScreenRequest> m_pendingScreens;
+    int64_t m_linesCleared = 0;
+    int64_t m_continuesUsed = 0;
+    double m_playSeconds = 0.0;  // while not over
+    bool m_recorded = false;
 };
 
 }  // namespace Fernwick::Blocks

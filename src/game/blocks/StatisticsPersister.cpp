@@ -1,0 +1,76 @@
+#include "game/blocks/StatisticsPersister.h"
+
+#include "game/blocks/Constants.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace Fernwick::Blocks {
+
+using Platform::Log;
+
+std::string StatisticsPersister::GetPath() const {
+    const Platform::Files* files = Object() ? GetWorld().GetServices().files : nullptr;
+    return files ? files->PathOf(filename) : std::string();
+}
+
+void StatisticsPersister::Init(IDataSerializer& serializer) {
+    if (std::optional<StatisticsData> loaded = serializer.Load<StatisticsData>(GetPath())) {
+        m_data = std::move(*loaded);
+        Normalise();
+        return;
+    }
+    Log::Info("statistics data doesnt exist, create new");
+    Reset(serializer);
+}
+
+bool StatisticsPersister::Save(IDataSerializer& serializer) { return serializer.Save(ToWrite(), GetPath()); }
+
+void StatisticsPersister::SetLiveGame(const void* owner, int gameIndex, std::function<GameSummary()> summary) {
+    m_liveOwner = owner;
+    m_liveIndex = gameIndex;
+    m_liveSummary = std::move(summary);
+}
+
+void StatisticsPersister::ClearLiveGame(const void* owner) {
+    if (owner != m_liveOwner) return;
+    m_liveOwner = nullptr;
+    m_liveSummary = nullptr;
+}
+
+StatisticsData StatisticsPersister::ToWrite() const {
+    if (!m_liveSummary || m_liveIndex < 0 || static_cast<size_t>(m_liveIndex) >= m_data.modes.size()) return m_data;
+    const GameSummary live = m_liveSummary();
+    if (live.score <= 0 && live.lines <= 0) return m_data;
+    StatisticsData out = m_data;
+    out.modes[static_cast<size_t>(m_liveIndex)].Add(live);
+    return out;
+}
+
+void StatisticsPersister::Reset(IDataSerializer& serializer) {
+    m_data = StatisticsData{};
+    Normalise();
+    Save(serializer);
+}
+
+void StatisticsPersister::Normalise() {
+    if (m_data.modes.size() < Constants::GameName.size()) m_data.modes.resize(Constants::GameName.size());
+    for (size_t i = 0; i < m_data.modes.size(); ++i)
+        if (m_data.modes[i].Clamp())
+            Log::Warning("statistics of game index " + std::to_string(i) + " were out of range and are corrected");
+}
+
+void StatisticsPersister::RecordGame(int gameIndex, const GameSummary& game) {
+    if (gameIndex < 0 || static_cast<size_t>(gameIndex) >= m_data.modes.size()) {
+        Log::Error("no statistics entry for game index " + std::to_string(gameIndex));
+        return;
+    }
+    m_data.modes[static_cast<size_t>(gameIndex)].Add(game);
+}
+
+ModeStatistics StatisticsPersister::Of(int gameIndex) const {
+    if (gameIndex < 0 || static_cast<size_t>(gameIndex) >= m_data.modes.size()) return {};
+    return m_data.modes[static_cast<size_t>(gameIndex)];
+}
+
+}  // namespace Fernwick::Blocks

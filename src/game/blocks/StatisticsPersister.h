@@ -1,0 +1,58 @@
+// The player's statistics per mode in "statsdata.txt", a file of their own so the
+// save file keeps its format. Games are added in memory as they end; the file
+// follows at the next GamePersisters::SaveAll() (the game end, leaving a game, a
+// pause, quit). A game still in play is written as if it had ended there, without
+// being added in memory: a run that stops mid-game has it counted once, and a run
+// that goes on counts it once when it ends.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "framework/serialization/GamePersisters.h"
+#include "framework/serialization/IPersister.h"
+#include "game/blocks/StatisticsData.h"
+#include "platform/SceneObject.h"
+
+namespace Fernwick::Blocks {
+
+class StatisticsPersister : public Platform::Component<StatisticsPersister>,
+                            public Quillon::Serialization::IPersisterOf<StatisticsData> {
+public:
+    using IDataSerializer = Quillon::Serialization::IDataSerializer;
+    static constexpr const char* filename = "statsdata.txt";
+
+    // The data folder joined with "statsdata.txt"; empty without a data folder.
+    std::string GetPath() const;
+
+    // Loads the record (values out of range brought back into it); a missing or
+    // unreadable (kept aside) file is replaced by a fresh record, written at once.
+    void Init(IDataSerializer& serializer) override;
+    bool Save(IDataSerializer& serializer) override;
+    // All statistics back to zero, written at once.
+    void Reset(IDataSerializer& serializer) override;
+    void StartPersister(Quillon::Serialization::GamePersisters&) override {}
+
+    // Adds a finished game to the mode's entry; an index with no mode is logged and ignored.
+    void RecordGame(int gameIndex, const GameSummary& game);
+    // The mode's entry; zeros for an index with no mode.
+    ModeStatistics Of(int gameIndex) const;
+    // The game in play (owner: its controller) and how far it got; saves include it
+    // once it has points or lines. Clearing with another owner does nothing.
+    void SetLiveGame(const void* owner, int gameIndex, std::function<GameSummary()> summary);
+    void ClearLiveGame(const void* owner);
+    // The record as Save writes it: Data() with the game in play folded in.
+    StatisticsData ToWrite() const;
+
+    const StatisticsData& Data() const { return m_data; }
+
+private:
+    // One entry per mode at least; later versions' extra entries are kept.
+    void Normalise();
+
+    StatisticsData m_data;
+    const void* m_liveOwner = nullptr;
+    int m_liveIndex = 0;
+    std::function<GameSummary()> m_liveSummary;
+};
+
+}  // namespace Fernwick::Blocks
