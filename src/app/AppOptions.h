@@ -19,6 +19,8 @@
 #include <system_error>
 
 #include "framework/locale/LocaleCode.h"
+#include "game/blocks/rules/Daily.h"
+#include "game/blocks/rules/Modes.h"
 #include "platform/Math.h"
 #include "platform/World.h"
 
@@ -40,6 +42,7 @@ struct AppOptions {
     bool autoplay = false;  // a bot plays through pointer events
     std::optional<std::string> promoUrl;  // the cross-promo catalogue address (empty: none)
     std::string lang;       // a language id for this run only (screenshots, tests); empty: the usual choice
+    std::optional<Fernwick::Blocks::DailyDate> daily;  // set: the --scene mode plays that UTC day's deal
 
     uint64_t FrameLimit() const { return frames ? *frames : (headless ? kHeadlessFrames : 0); }
 };
@@ -171,6 +174,16 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
             },
             "CODE"));
 
+    std::string daily;
+    CLI::Option* dailyOpt =
+        app.add_option("--daily", daily, "Play the daily deal of that UTC day (YYYY-MM-DD) in the --scene mode")
+            ->check(CLI::Validator(
+                [](std::string& s) {
+                    return Fernwick::Blocks::ParseDailyDate(s) ? std::string()
+                                                               : "must be a day written YYYY-MM-DD, from 1970-01-01";
+                },
+                "YYYY-MM-DD"));
+
     std::ostringstream out, err;
     try {
         app.parse(argc, argv);
@@ -186,6 +199,16 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
     if (*seedOpt && AppCli::ParseWhole(seed, number)) o.seed = number;
     if (*framesOpt && AppCli::ParseWhole(frames, number)) o.frames = number;
     if (*promoOpt) o.promoUrl = promoUrl;
+    if (*dailyOpt) {
+        o.daily = Fernwick::Blocks::ParseDailyDate(daily);
+        if (!Fernwick::Blocks::FindMode(o.scene)) {
+            std::string modes;
+            for (const auto& m : Fernwick::Blocks::kModes) modes += " " + std::string(m.name);
+            result.exitCode = 2;
+            result.message = "--daily: a daily deal is played in a mode; give --scene one of:" + modes + "\n";
+            return result;
+        }
+    }
     o.platform = platform == "ios" ? Platform::RunningPlatform::IOS : Platform::RunningPlatform::Android;
     return result;
 }

@@ -68,7 +68,7 @@ int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clo
         return 1;
     }
     // The lobby first (it holds the engine), then the asked-for mode with its game index.
-    EnterScene(world, o.scene);
+    EnterScene(world, o.scene, o.daily);
     LogSince(started, "scene built");
     const uint64_t ran = app.Run(o.FrameLimit());
     Platform::Log::Info("ran " + std::to_string(ran) + " frames");

@@ -13,6 +13,7 @@
 #include "framework/locale/LocalizationManager.h"
 #include "framework/serialization/GamePersisters.h"
 #include "game/blocks/BlocksPersister.h"
+#include "game/blocks/DailyPersister.h"
 #include "game/blocks/StatisticsPersister.h"
 #include "game/shell/BlocksSystem.h"
 #include "game/shell/ShellSetup.h"
@@ -34,6 +35,7 @@ SceneObject* PersistenceTemplate(World& world, SceneObject* holder) {
     tpl->SetActive(false);
     tpl->AddComponent<Quillon::Serialization::GamePersisters>();
     world.CreateObject("BlocksPersister", tpl)->AddComponent<BlocksPersister>();
+    world.CreateObject("DailyPersister", tpl)->AddComponent<DailyPersister>();
     world.CreateObject("CrossPromoPersister", tpl)->AddComponent<CrossPromo::CrossPromoPersister>();
     world.CreateObject("RatePersister", tpl)->AddComponent<RateGameSystem::RatePersister>();
     world.CreateObject("LocalePersister", tpl)->AddComponent<Quillon::Locale::LocalePersister>();

@@ -171,6 +171,10 @@ void HudBuilder::EndScreen(SceneObject* canvas) {
     UiText* score = kit.Text(p, "score", "0", kEndScorePos, {360, 84}, 76, TextStyle::Panel);
     score->color = look.accent;
     UiText* bestText = kit.IconNumber(p, "best", "crown", {42, 36}, kEndBestPos, 32, TextStyle::InkBold);
+    UiText* streak = kit.LocText(p, "daily_streak", "daily_streak", kEndBestPos + Vector2{0, -44}, {360, 30}, 22,
+                                 TextStyle::InkBold);
+    streak->color = look.accent;
+    streak->Object()->SetActive(false);
 
     ActionButton(p, kEndHomeButton, "btn_home", {-kEndButtonPitch, kEndButtonsY}, {100, 100}, HudAction::Home);
     SceneObject* restart =
@@ -203,6 +207,7 @@ void HudBuilder::EndScreen(SceneObject* canvas) {
 
     m_ui->m_txtEndScore = score;
     m_ui->m_txtHighEndScore = bestText;
+    m_ui->m_txtDailyStreak = streak;
     m_ui->m_imgEndNewBest = badge->Object();
     m_ui->m_highScoreAnimation = celebration;
     m_ui->m_highscoreCup = cup->Object();

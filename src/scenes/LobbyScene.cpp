@@ -70,6 +70,8 @@ constexpr Vector2 kNameBandPos{0, -40};              // over the window's lower 
 constexpr Vector2 kNameBandSize{176, 36};
 constexpr Color kNameBand = Color::Rgb(0x1C1433, 0.55f);
 constexpr float kNameFont = 24;
+constexpr Vector2 kDailyPos{0, 126};                 // a pill over the card's top edge
+constexpr Vector2 kDailySize{132, 48};
 constexpr float kCardShowStart = kIntroSeconds - 0.35f;
 constexpr float kCardShowStagger = 0.08f;
 constexpr Vector2 kCornerButton{76, 76};
@@ -112,6 +114,12 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
     lobby->m_buttons.push_back(card->AddComponent<BlocksButton>());
     const int index = look.gameIndex;
     SceneKit::OnClick(card, [lobby, index] { (lobby->*kModeButtons[static_cast<size_t>(index)])(); });
+
+    // The mode's daily deal: today's pieces, the same for every player.
+    SceneObject* daily = kit.Button(card, look.Scene() + std::string("Daily"), "btn_wide_blue", kDailyPos, kDailySize);
+    kit.LocText(daily, "label", "daily_button", {0, 2}, kDailySize, 24, TextStyle::Number);
+    lobby->m_buttons.push_back(daily->AddComponent<BlocksButton>());
+    SceneKit::OnClick(daily, [lobby, index] { lobby->ToDaily(index); });
 }
 
 // The logo: the crescent emblem over the ribbon plate with the game's name.

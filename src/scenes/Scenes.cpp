@@ -3,6 +3,7 @@
 #include "framework/core/QuillonEngine.h"
 #include "framework/serialization/GamePersisters.h"
 #include "game/blocks/BlocksPersister.h"
+#include "game/blocks/DailyPersister.h"
 #include "game/blocks/Constants.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -25,7 +26,7 @@ void RegisterScenes(Platform::World& world, const Scenes::SetupOptions& options)
     }
 }
 
-bool EnterScene(Platform::World& world, const std::string& name) {
+bool EnterScene(Platform::World& world, const std::string& name, std::optional<DailyDate> daily) {
     const std::string scene = name.empty() ? std::string(Constants::SceneLobby) : name;
     if (world.SceneIndex(scene) < 0) {
         Platform::Log::Error("no scene named \"" + scene + "\"");
@@ -39,5 +40,7 @@ bool EnterScene(Platform::World& world, const std::string& name) {
     auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
     auto* persister = persisters ? persisters->GetPersister<BlocksPersister>() : nullptr;
     if (const ModeInfo* mode = FindMode(scene); mode && persister) persister->SetGameIndex(mode->gameIndex);
+    if (auto* dailyPersister = persisters ? persisters->GetPersister<DailyPersister>() : nullptr)
+        dailyPersister->SetPlaying(daily);
     return world.LoadSceneNow(scene);
 }

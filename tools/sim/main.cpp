@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     std::string modeName = "all";
     std::string botName = "random";
     SimOptions options;
+    std::string dailyText;
     bool json = false;
     std::string plotPath;
     std::string plotSize;
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     app.add_option("--threads", options.threads, "Worker threads")->capture_default_str();
     app.add_option("--max-moves", options.maxMoves, "Stop a game after this many placements (counted as capped)")
         ->capture_default_str();
+    app.add_option("--daily", dailyText, "Every game plays the daily deal of that UTC day (YYYY-MM-DD)");
     app.add_flag("--json", json, "One JSON object per mode, one a line");
     app.add_option("--plot", plotPath,
                    "Also draw each mode and bot run's score and moves distributions into this PNG file");
@@ -106,6 +108,11 @@ int main(int argc, char** argv) {
     if (options.games < 1) return UsageError(app, "--games must be at least 1");
     if (options.threads < 1) return UsageError(app, "--threads must be at least 1");
     if (options.maxMoves < 1) return UsageError(app, "--max-moves must be at least 1");
+    if (!dailyText.empty()) {
+        options.daily = ParseDailyDate(dailyText);
+        if (!options.daily)
+            return UsageError(app, "--daily '" + dailyText + "' is not a day; write it as YYYY-MM-DD, from 1970-01-01");
+    }
 
     // The plot's options are checked before any game is played.
     const int runCount = int(modes.size() * bots.size());

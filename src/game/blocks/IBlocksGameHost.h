@@ -1,6 +1,8 @@
 // What the board and the tray ask of the block game controller and of its
 // tutorial. The controller implements both; tests use small fakes.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "game/blocks/rules/BlocksGame.h"
@@ -28,6 +30,9 @@ public:
 class IBlocksGameHost {
 public:
     virtual ~IBlocksGameHost() = default;
+
+    // The seed of the day's deal in a daily game; none draws a fresh game.
+    virtual std::optional<uint64_t> DailyDeal() const { return std::nullopt; }
 
     // Points: a placed piece with playSfx false, cleared lines with playSfx true at
     // the anchored position of the first cleared cell.

@@ -40,7 +40,7 @@ void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
         m_resizeListener = GetWorld().AddResizeListener([this](Platform::Vector2) {
             if (m_screenController) m_screenController->Refit();
         });
-    if (m_tutorialController) m_tutorialController->InitTutorialController(this, m_persister, m_grid);
+    if (m_tutorialController) m_tutorialController->InitTutorialController(this, TutorialPersister(), m_grid);
     m_itemData.InitData();
     if (!m_grid || !m_brickPool || !m_brickMoverSwipe || !m_brickMoverDown) {
         Platform::Log::Error("bricks game: the well, the pool or a mover is missing; no game");
@@ -53,7 +53,7 @@ void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
 
     // Ground bricks, then the first candidates.
     Quillon::Random rng = Quillon::MathExtensions::GetRandom();
-    const uint64_t seed = (uint64_t(rng.NextU32()) << 32) | rng.NextU32();
+    const uint64_t seed = DailyDealSeed().value_or((uint64_t(rng.NextU32()) << 32) | rng.NextU32());
     const int colours = m_spriteData.empty() ? 1 : int(m_spriteData[0].m_pieces.size());
     const bool tutorial = m_tutorialController && m_tutorialController->IsNeedTutorial();
     m_game.Start(seed, tutorial, colours);

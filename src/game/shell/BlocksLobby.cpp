@@ -1,5 +1,7 @@
 #include "game/shell/BlocksLobby.h"
 
+#include <ctime>
+
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
@@ -7,6 +9,7 @@
 #include "game/blocks/hud/BlocksUIController.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/Constants.h"
+#include "game/blocks/DailyPersister.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/shell/BlocksIntro.h"
 #include "game/shell/BlocksSystem.h"
@@ -24,6 +27,7 @@ void BlocksLobby::InitSceneController(Quillon::Core::ISceneStarter& sceneStarter
         m_sceneManager = engine->GetSystem<SceneTransition::SceneTransitionManager>();
         m_persisters = engine->GetSystem<Quillon::Serialization::GamePersisters>();
         if (m_persisters) m_persister = m_persisters->GetPersister<BlocksPersister>();
+        if (m_persisters) m_daily = m_persisters->GetPersister<DailyPersister>();
     }
 
     if (m_mainUiScaler) m_baseMode = m_mainUiScaler->Mode();
@@ -60,13 +64,20 @@ void BlocksLobby::UpdateSceneController(float dt) {
     if (m_particle) m_particle->UpdateParticleController(dt);
 }
 
-void BlocksLobby::ToGame(int gameIndex) {
+void BlocksLobby::ToDaily(int gameIndex) { ToGame(gameIndex, true); }
+
+void BlocksLobby::ToGame(int gameIndex, bool daily) {
     if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxButton, 1, 0.0f, false);
     if (!m_persister || !m_sceneManager) {
         Platform::Log::Error("lobby : no persister or scene transition manager, mode not started");
         return;
     }
     m_persister->SetGameIndex(gameIndex);
+    // A mode button starts a normal game, whatever was played before; the daily
+    // button today's deal (the wall clock's UTC day, as every player's).
+    if (m_daily)
+        m_daily->SetPlaying(daily ? std::optional<DailyDate>(DailyDateOfUnixTime(int64_t(std::time(nullptr))))
+                                  : std::nullopt);
     m_sceneManager->ToScene(Constants::GameName[static_cast<size_t>(m_persister->GameIndex())]);
 }
 

@@ -29,6 +29,7 @@ class BlocksButton;
 class BlocksParticleController;
 class BlocksLobbyAnimationController;
 class BlocksPersister;
+class DailyPersister;
 class BlocksSystem;
 
 class BlocksLobby final : public Platform::Component<BlocksLobby>, public Quillon::Core::ISceneController {
@@ -57,17 +58,20 @@ public:
     void ToGlitter() { ToGame(2); }
     void ToFlowersHexa() { ToGame(3); }
     void ToBricksFall() { ToGame(4); }
+    // A mode's daily game: the deal of the current UTC day.
+    void ToDaily(int gameIndex);
 
     void VisitRefs(Platform::RefVisitor& v) override;
     void OnDestroy() override;
 
 private:
-    void ToGame(int gameIndex);
+    void ToGame(int gameIndex, bool daily = false);
     // Expands the canvas on a wide window, else keeps the built mode; again on resize.
     void FitScreen();
 
     Quillon::Serialization::GamePersisters* m_persisters = nullptr;
     BlocksPersister* m_persister = nullptr;
+    DailyPersister* m_daily = nullptr;
     BlocksSystem* m_system = nullptr;
     Quillon::Audio::SfxManager* m_sfxManager = nullptr;
     SceneTransition::SceneTransitionManager* m_sceneManager = nullptr;

@@ -56,11 +56,16 @@ void BlocksGameController::InitScene(Quillon::Core::ISceneStarter& sceneStarter)
         return;
     }
     if (m_pieces.empty()) Platform::Log::Error("block game : no piece palette; pieces have no picture");
-    m_itemData->Rng = Quillon::MathExtensions::GetRandom();
+    // The pieces' colours belong to the deal.
+    if (const std::optional<uint64_t> daily = DailyDealSeed()) {
+        m_itemData->Rng.Seed(Quillon::Random::Mix(*daily, 4));
+    } else {
+        m_itemData->Rng = Quillon::MathExtensions::GetRandom();
+    }
     m_itemData->InitData();
     Game().Prepare(*m_itemData, m_haveRotateFeature);
     m_grid->InitGrid(*this, m_gridPosOffset, m_gridSpace);
-    if (m_tutorialController) m_tutorialController->InitTutorialController(*this, m_persister, *m_grid);
+    if (m_tutorialController) m_tutorialController->InitTutorialController(*this, TutorialPersister(), *m_grid);
     m_selection->InitSelect(sceneStarter, *this, *m_itemData);
 }
 

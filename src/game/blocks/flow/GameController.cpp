@@ -1,5 +1,7 @@
 #include "game/blocks/flow/GameController.h"
 
+#include <algorithm>
+
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
@@ -7,6 +9,7 @@
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksGameSfxController.h"
 #include "game/blocks/BlocksPersister.h"
+#include "game/blocks/DailyPersister.h"
 #include "game/blocks/Constants.h"
 #include "game/blocks/StatisticsPersister.h"
 #include "game/blocks/hud/BlocksUIController.h"
@@ -44,6 +47,7 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
         m_sceneManager = engine->GetSystem<SceneTransition::SceneTransitionManager>();
         m_persisters = engine->GetSystem<Quillon::Serialization::GamePersisters>();
         if (m_persisters) m_persister = m_persisters->GetPersister<BlocksPersister>();
+        if (m_persisters) m_daily = m_persisters->GetPersister<DailyPersister>();
         if (m_persisters) m_statistics = m_persisters->GetPersister<StatisticsPersister>();
     } else {
         Log::Error("game controller : no engine; playing without systems");
@@ -112,6 +116,16 @@ void GameController::OnScored(int score, Platform::Vector2 pos, bool playSfx) {
     const int prev = m_score;
     m_score += score;
     // Reaching the old best exactly counts; the persister holds it until the next save.
+    if (IsDaily()) {
+        // Measured against the best of the day; the daily record takes the score at the end.
+        const DailyData& d = m_daily->Data();
+        const int gameIndex = m_persister ? m_persister->GameIndex() : 0;
+        const bool isDailyBest = m_score >= DailyBest(d, DayNumber(*m_daily->Playing()), gameIndex);
+        m_isNewBest = m_isNewBest || isDailyBest;
+        if (m_UIController)
+            m_UIController->OnScored(static_cast<float>(prev), static_cast<float>(m_score), isDailyBest, playSfx, pos);
+        return;
+    }
     const int best = m_persister ? m_persister->HighScore() : 0;
     const bool isHighScore = m_score >= best;
     if (isHighScore) {
@@ -171,6 +185,7 @@ void GameController::OnEnded() {
     // fades out after a watched ad must not end the game that goes on.
     if (m_isEnded || !m_isGameOver) return;
     m_isEnded = true;
+    if (IsDaily()) m_daily->RecordGame(DayNumber(*m_daily->Playing()), m_persister ? m_persister->GameIndex() : 0, m_score);
     RecordStatistics();
     Save();
     RequestScreen(Constants::ScreenGameContinue, false);
@@ -181,6 +196,27 @@ void GameController::OnEnded() {
     } else {
         m_UIController->ScoringAnimation(m_score);
     }
+}
+
+bool GameController::IsDaily() const { return m_daily && m_daily->Playing().has_value(); }
+
+std::optional<uint64_t> GameController::DailyDealSeed() const {
+    if (!IsDaily()) return std::nullopt;
+    return DailySeed(*m_daily->Playing(), m_persister ? m_persister->GameIndex() : 0);
+}
+
+int GameController::BestShown() const {
+    if (!IsDaily()) return m_persister ? m_persister->HighScore() : m_score;
+    const int gameIndex = m_persister ? m_persister->GameIndex() : 0;
+    return std::max(m_score, int(DailyBest(m_daily->Data(), DayNumber(*m_daily->Playing()), gameIndex)));
+}
+
+int GameController::DailyStreakShown() const {
+    if (!IsDaily()) return 0;
+    // The streak this game makes, whether or not the record has taken it yet.
+    DailyData d = m_daily->Data();
+    RecordDailyGame(d, DayNumber(*m_daily->Playing()), m_persister ? m_persister->GameIndex() : 0, m_score);
+    return d.streak;
 }
 
 void GameController::OnRestart() {

@@ -17,6 +17,8 @@
 // SfxManager), AdSystem (with an AdRewardManager), SceneTransitionManager and
 // BlocksSystem; a missing one is logged and its calls are skipped.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,7 @@ namespace Fernwick::Blocks {
 
 class BlocksGameSfxController;
 class BlocksPersister;
+class DailyPersister;
 class BlocksSystem;
 class BlocksUIController;
 class StatisticsPersister;
@@ -106,6 +109,17 @@ public:
     GameSummary Summary() const;
 
     BlocksPersister* Persister() const { return m_persister; }
+    // A daily game plays the day's deal, has no tutorial and keeps its scores in the
+    // daily record, never in the normal best.
+    bool IsDaily() const;
+    // The seed of the day's deal of this mode; none for a normal game.
+    std::optional<uint64_t> DailyDealSeed() const;
+    // The best to show: of the day in a daily game, else the normal best (never below the score).
+    int BestShown() const;
+    // Days in a row the daily was played, this game counted; 0 in a normal game.
+    int DailyStreakShown() const;
+    // The save a tutorial reads and clears its flag in; none in a daily game.
+    BlocksPersister* TutorialPersister() const { return IsDaily() ? nullptr : m_persister; }
     Quillon::Serialization::GamePersisters* Persisters() const { return m_persisters; }
     Quillon::UI::CScreenManager* ScreenManager() const { return m_screenManager; }
     BlocksUIController* UIController() const { return m_UIController; }
@@ -125,6 +139,7 @@ protected:
 
     Quillon::Serialization::GamePersisters* m_persisters = nullptr;
     BlocksPersister* m_persister = nullptr;
+    DailyPersister* m_daily = nullptr;
     BlocksSystem* m_system = nullptr;
     Quillon::Monetization::AdRewardManager* m_rewardManager = nullptr;
     SceneTransition::SceneTransitionManager* m_sceneManager = nullptr;

@@ -7,6 +7,7 @@
 #include "game/blocks/PlayerTexts.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/blocks/flow/GameController.h"
+#include "framework/locale/LocaleText.h"
 #include "platform/Log.h"
 
 namespace Fernwick::Blocks {
@@ -51,6 +52,7 @@ BlocksUIController::BlocksUIController(const BlocksUIController& o)
       m_txtHighScore(o.m_txtHighScore),
       m_txtEndScore(o.m_txtEndScore),
       m_txtHighEndScore(o.m_txtHighEndScore),
+      m_txtDailyStreak(o.m_txtDailyStreak),
       m_txtContinueScore(o.m_txtContinueScore),
       m_txtContinueCountdown(o.m_txtContinueCountdown),
       m_txtLineCompleteScore(o.m_txtLineCompleteScore),
@@ -73,6 +75,7 @@ void BlocksUIController::VisitRefs(Platform::RefVisitor& v) {
     v.Ref(m_txtHighScore, "m_txtHighScore");
     v.Ref(m_txtEndScore, "m_txtEndScore");
     v.Ref(m_txtHighEndScore, "m_txtHighEndScore");
+    v.Ref(m_txtDailyStreak, "m_txtDailyStreak");
     v.Ref(m_txtContinueScore, "m_txtContinueScore");
     v.Ref(m_txtContinueCountdown, "m_txtContinueCountdown");
     v.Ref(m_txtLineCompleteScore, "m_txtLineCompleteScore");
@@ -94,7 +97,7 @@ void BlocksUIController::InitUIController(GameController& controller, BlocksGame
     m_sfxController = sfxController;
     m_persister = persister;
 
-    SetText(m_txtHighScore, m_persister ? m_persister->HighScore() : 0);
+    SetText(m_txtHighScore, m_controller->BestShown());
     SetText(m_txtScore, 0);
     SetText(m_txtEndScore, 0);
     SetText(m_txtHighEndScore, 0);
@@ -152,7 +155,14 @@ void BlocksUIController::OnScored(float prevScore, float currentScore, bool isHi
 
 void BlocksUIController::GameOver(float score, float delay) {
     SetText(m_txtContinueScore, static_cast<int>(score));
-    SetText(m_txtHighEndScore, m_persister ? m_persister->HighScore() : static_cast<int>(score));
+    SetText(m_txtHighEndScore, m_controller ? m_controller->BestShown() : static_cast<int>(score));
+    // The daily streak line shows in a daily game only.
+    if (m_txtDailyStreak) {
+        const int streak = m_controller ? m_controller->DailyStreakShown() : 0;
+        m_txtDailyStreak->Object()->SetActive(streak > 0);
+        if (auto* loc = m_txtDailyStreak->Object()->GetComponent<Quillon::Locale::LocaleText>())
+            loc->SetArg(std::to_string(streak));
+    }
     m_timerGameOver.emplace(delay);
     if (m_sfxController) m_sfxController->PlayGameover(delay);
 }

@@ -100,6 +100,7 @@ public:
     Platform::UiText* m_txtHighScore = nullptr;
     Platform::UiText* m_txtEndScore = nullptr;
     Platform::UiText* m_txtHighEndScore = nullptr;
+    Platform::UiText* m_txtDailyStreak = nullptr;  // "end" screen, daily games only; may be null
     Platform::UiText* m_txtContinueScore = nullptr;
     Platform::UiText* m_txtContinueCountdown = nullptr;
     Platform::UiText* m_txtLineCompleteScore = nullptr;

@@ -155,11 +155,11 @@ struct Player {
     BlocksGameModel<Board> g;
     Bot<Board> bot{BotKind::Random, 0};
 
-    GameResult Play(const BlockModeRules& mode, const BlocksItemData& catalogue, uint64_t seed, BotKind kind,
-                    bool allowContinue, int64_t maxMoves) {
+    GameResult Play(const BlockModeRules& mode, const BlocksItemData& catalogue, uint64_t dealSeed, uint64_t botSeed,
+                    BotKind kind, bool allowContinue, int64_t maxMoves) {
         GameResult r;
-        g.Start(catalogue, mode.haveRotateFeature, seed);
-        bot.Reset(kind, Quillon::Random::Mix(seed, 3));
+        g.Start(catalogue, mode.haveRotateFeature, dealSeed);
+        bot.Reset(kind, botSeed);
         for (;;) {
             if (g.IsGameOver()) {
                 if (allowContinue && !r.continued) {
@@ -198,10 +198,11 @@ struct Players {
     Player<SquareBoard> square;
     Player<HexBoard> hex;
 
-    GameResult Play(const BlockModeRules& mode, const BlocksItemData& catalogue, uint64_t seed, BotKind bot,
-                    bool allowContinue, int64_t maxMoves) {
-        if (mode.board == BoardKind::Hexagon) return hex.Play(mode, catalogue, seed, bot, allowContinue, maxMoves);
-        return square.Play(mode, catalogue, seed, bot, allowContinue, maxMoves);
+    GameResult Play(const BlockModeRules& mode, const BlocksItemData& catalogue, uint64_t dealSeed, uint64_t botSeed,
+                    BotKind bot, bool allowContinue, int64_t maxMoves) {
+        if (mode.board == BoardKind::Hexagon)
+            return hex.Play(mode, catalogue, dealSeed, botSeed, bot, allowContinue, maxMoves);
+        return square.Play(mode, catalogue, dealSeed, botSeed, bot, allowContinue, maxMoves);
     }
 };
 
@@ -218,18 +219,25 @@ int64_t Percentile(const std::vector<int64_t>& sorted, int p) {
 GameResult PlayGame(const BlockModeRules& mode, const BlocksItemData& catalogue, uint64_t seed, BotKind bot,
                     bool allowContinue, int64_t maxMoves) {
     auto players = std::make_unique<Players>();
-    return players->Play(mode, catalogue, seed, bot, allowContinue, maxMoves);
+    return players->Play(mode, catalogue, seed, Quillon::Random::Mix(seed, 3), bot, allowContinue, maxMoves);
+}
+
+uint64_t DealSeed(const SimOptions& options, int gameIndex, uint64_t gameSeed) {
+    return options.daily ? DailySeed(*options.daily, gameIndex) : gameSeed;
 }
 
 ModeStats SimulateMode(const BlockModeRules& mode, const SimOptions& options) {
     std::unique_ptr<BlocksItemData> catalogue = MakeCatalogue(mode.board);
-    catalogue->Rng.Seed(Quillon::Random::Mix(options.seed, uint64_t(mode.gameIndex)));
+    // The catalogue's colours belong to the deal.
+    catalogue->Rng.Seed(options.daily ? Quillon::Random::Mix(DailySeed(*options.daily, mode.gameIndex), 4)
+                                      : Quillon::Random::Mix(options.seed, uint64_t(mode.gameIndex)));
     catalogue->InitData();
     const BlocksItemData& items = *catalogue;
     return RunGames(mode.name, mode.gameIndex, options, [&]() -> GamePlayer {
         auto players = std::make_shared<Players>();
         return [players, &mode, &items, &options](uint64_t seed) {
-            return players->Play(mode, items, seed, options.bot, options.allowContinue, options.maxMoves);
+            return players->Play(mode, items, DealSeed(options, mode.gameIndex, seed), Quillon::Random::Mix(seed, 3),
+                                 options.bot, options.allowContinue, options.maxMoves);
         };
     });
 }

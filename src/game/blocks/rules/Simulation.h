@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/blocks/rules/Daily.h"
 #include "game/blocks/rules/Modes.h"
 #include "game/blocks/rules/Pieces.h"
 
@@ -27,7 +28,13 @@ struct SimOptions {
     bool allowContinue = false;  // play the one continue a game offers
     int threads = 1;
     int64_t maxMoves = 100000;   // a game reaching this many placements is stopped and counted as capped
+    // Every game plays this day's deal (pieces, colours, spawns); the bots still
+    // differ from game to game, seeded as usual.
+    std::optional<DailyDate> daily;
 };
+
+// Seed of the deal a game plays: the day's deal when options.daily is set, else the game's seed.
+uint64_t DealSeed(const SimOptions& options, int gameIndex, uint64_t gameSeed);
 
 inline constexpr int kMaxLinesAtOnce = 32;
 

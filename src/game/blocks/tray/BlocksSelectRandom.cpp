@@ -4,11 +4,12 @@
 
 namespace Fernwick::Blocks {
 
-void BlocksSelectRandom::InitBlockSelectRandom(BlocksSelect& controller, Dealer& dealer, int maxActive) {
+void BlocksSelectRandom::InitBlockSelectRandom(BlocksSelect& controller, Dealer& dealer, int maxActive,
+                                               std::optional<uint64_t> seed) {
     m_controller = &controller;
     m_dealer = &dealer;
     Quillon::Random seeds = Quillon::MathExtensions::GetRandom();
-    m_dealer->InitBlockSelectRandom(maxActive, (uint64_t(seeds.NextU32()) << 32) | seeds.NextU32());
+    m_dealer->InitBlockSelectRandom(maxActive, seed ? *seed : (uint64_t(seeds.NextU32()) << 32) | seeds.NextU32());
 }
 
 }  // namespace Fernwick::Blocks

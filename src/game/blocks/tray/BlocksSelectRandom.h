@@ -2,6 +2,9 @@
 // every eleven placements, draws by level from the tray's pool). The tray model
 // deals through it.
 #pragma once
+#include <cstdint>
+#include <optional>
+
 #include "game/blocks/rules/Dealer.h"
 #include "platform/SceneObject.h"
 
@@ -16,7 +19,9 @@ public:
     BlocksSelectRandom(const BlocksSelectRandom& other) : Component(other) {}
 
     // The game's dealer: levels, window and count back to 0; a fresh generator.
-    void InitBlockSelectRandom(BlocksSelect& controller, Dealer& dealer, int maxActive);
+    // `seed` set: the dealer draws from it (a daily deal), else from a fresh one.
+    void InitBlockSelectRandom(BlocksSelect& controller, Dealer& dealer, int maxActive,
+                               std::optional<uint64_t> seed = std::nullopt);
 
     void SetHardestLevel(int level) { m_dealer->SetHardestLevel(level); }
     void AddCurrentMax(int additional) { m_dealer->AddCurrentMax(additional); }

@@ -33,10 +33,10 @@ struct BricksPlayer {
     BricksFallGame g;
     BricksSlideBot bot;
 
-    GameResult Play(uint64_t seed, BotKind kind, bool allowContinue, int64_t maxMoves) {
+    GameResult Play(uint64_t dealSeed, uint64_t botSeed, BotKind kind, bool allowContinue, int64_t maxMoves) {
         GameResult r;
-        g.Start(seed, false, 1);
-        bot.Reset(kind, Quillon::Random::Mix(seed, 3));
+        g.Start(dealSeed, false, 1);
+        bot.Reset(kind, botSeed);
         for (;;) {
             g.Resolve();
             if (g.IsGameOver()) {
@@ -120,14 +120,15 @@ BricksSlideBot::Move BricksSlideBot::PickGreedy(const BricksFallGame& g) {
 
 GameResult PlayBricksGame(uint64_t seed, BotKind bot, bool allowContinue, int64_t maxMoves) {
     auto player = std::make_unique<BricksPlayer>();
-    return player->Play(seed, bot, allowContinue, maxMoves);
+    return player->Play(seed, Quillon::Random::Mix(seed, 3), bot, allowContinue, maxMoves);
 }
 
 ModeStats SimulateBricks(const SimOptions& options) {
     ModeStats s = RunGames(GameName[kBricksGameIndex], kBricksGameIndex, options, [&]() -> GamePlayer {
         auto player = std::make_shared<BricksPlayer>();
         return [player, &options](uint64_t seed) {
-            return player->Play(seed, options.bot, options.allowContinue, options.maxMoves);
+            return player->Play(DealSeed(options, kBricksGameIndex, seed), Quillon::Random::Mix(seed, 3), options.bot,
+                                options.allowContinue, options.maxMoves);
         };
     });
     s.hasRotations = false;

@@ -95,6 +95,8 @@ TEST_F(SimCli, BadOptionsExplainAndExitTwo) {
         {"--max-moves -1", "--max-moves"},
         {"--games many", "games"},
         {"--frobnicate", "frobnicate"},
+        {"--daily 2026-02-30", "--daily"},
+        {"--daily 26-12-25", "YYYY-MM-DD"},
     };
     for (auto [args, message] : cases) {
         const SimRun r = RunSim(args);

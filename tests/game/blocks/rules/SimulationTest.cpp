@@ -160,3 +160,23 @@ TEST(Simulation, BricksSameSeedSameResultsOnOneAndFourThreadsAndContinues) {
     EXPECT_TRUE(capped.capped);
     EXPECT_EQ(capped.moves, 3);
 }
+
+TEST(Simulation, DailyGamesAllPlayTheDaysDealAndTheDayChangesThem) {
+    SimOptions o;
+    o.games = 40;
+    o.seed = 5;
+    o.daily = DailyDate{2026, 12, 25};
+    for (const ModeInfo& mode : kModes) {
+        SCOPED_TRACE(std::string(mode.name));
+        const auto run = [&] { return mode.IsBlockMode() ? SimulateMode(mode, o) : SimulateBricks(o); };
+        EXPECT_EQ(DealSeed(o, mode.gameIndex, GameSeed(1, mode.gameIndex, 7)), DailySeed(*o.daily, mode.gameIndex));
+        const ModeStats day = run();
+        EXPECT_TRUE(day.SameResults(run()));
+        EXPECT_GT(day.placements, o.games * 5);
+        o.daily = DailyDate{2026, 12, 26};
+        EXPECT_FALSE(run().SameResults(day));
+        o.daily.reset();
+        EXPECT_FALSE(run().SameResults(day));
+        o.daily = DailyDate{2026, 12, 25};
+    }
+}
