@@ -130,20 +130,32 @@ int main(int argc, char** argv) {
         for (BotKind bot : bots) {
             options.bot = bot;
             // The bricks well runs on its own model.
-            ModeStats stats = m->IsBlockMode() ? SimulateMode(*m, options) : SimulateBricks(options);
+            auto simulate = [m](const SimOptions& o) { return m->IsBlockMode() ? SimulateMode(*m, o) : SimulateBricks(o); };
+            ModeStats stats = simulate(options);
             if (json) {
                 std::cout << ToJson(stats).dump() << "\n";
             } else {
                 std::cout << FormatStats(stats);
             }
             std::cout.flush();
-            if (!plotPath.empty()) runs.push_back({std::move(stats), std::nullopt, {}});
+            if (plotPath.empty()) continue;
+            if (!options.daily) {
+                runs.push_back({std::move(stats), std::nullopt, {}});
+                continue;
+            }
+            // The day's games are drawn against the usual deals of the same run.
+            SimOptions usual = options;
+            usual.daily.reset();
+            runs.push_back({simulate(usual), std::move(stats), FormatDailyDate(*options.daily)});
         }
     }
     if (!plotPath.empty()) {
         const std::string subtitle = "seed " + std::to_string(options.seed) + ", " + std::to_string(options.games) +
                                      " games a run" + (options.allowContinue ? ", one continue a game" : "") +
-                                     "; dashed lines mark p10, p50 and p90 of the score and the mean of the moves";
+                                     "; dashed: p10, p50, p90 of the score and mean moves" +
+                                     (options.daily ? "; purple outline and lines: the deal of " +
+                                                          FormatDailyDate(*options.daily)
+                                                    : std::string());
         std::string error;
         if (!SimPlot::DrawBalancePlot(runs, subtitle, size, plotPath, error)) {
             std::cerr << "tessalune-sim: " << error << "\n";

@@ -176,3 +176,25 @@ TEST_F(SimCli, BadPlotOptionsExplainAndExitTwoBeforePlaying) {
         EXPECT_FALSE(std::filesystem::exists(path)) << args;
     }
 }
+
+TEST_F(SimCli, PlotWithDailyDrawsTheDayAgainstTheUsualDeals) {
+    const std::string path = ::testing::TempDir() + "tessalune_sim_daily_plot.png";
+    std::remove(path.c_str());
+    // stderr apart: it carries the "wrote" line.
+    const SimRun r = TestSupport::RunProgram("tessalune-sim",
+                                             "--mode FlowerBlocks --games 40 --json --daily 2026-12-25 --plot '" +
+                                                 path + "' --plot-size 800x400",
+                                             false);
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(PngSize(path), std::make_pair(800u, 400u));
+    // stdout keeps one JSON line per mode: the day's run, as without --plot.
+    const SimRun plain = RunSim("--mode FlowerBlocks --games 40 --json --daily 2026-12-25");
+    ASSERT_EQ(plain.code, 0);
+    auto a = JsonLines(r.out).at(0), b = JsonLines(plain.out).at(0);
+    for (const char* timing : {"games_per_s", "placements_per_s"}) {
+        a.erase(timing);
+        b.erase(timing);
+    }
+    EXPECT_EQ(a, b);
+    std::remove(path.c_str());
+}
