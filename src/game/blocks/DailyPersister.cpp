@@ -29,6 +29,8 @@ void DailyPersister::Init(IDataSerializer& serializer) {
             m_data.streak = 0;
             m_data.lastDay = -1;
         }
+        for (DailyModeRecord& mode : m_data.modes)
+            if (mode.best < 0) mode.best = 0;  // a best below zero is no game's
         return;
     }
     Reset(serializer);

@@ -86,3 +86,12 @@ TEST_F(DailyFileTest, ADamagedFileIsKeptAsideAndMadeAfresh) {
         EXPECT_EQ(daily->Data().streak, 0);
     }
 }
+
+TEST_F(DailyFileTest, NumbersNoGameWritesAreReadBackInRange) {
+    WriteText(tmp / DailyPersister::kFileName, R"({"lastDay":-7,"streak":-2,"modes":[{"day":20812,"best":-5}]})");
+    Start();
+    EXPECT_EQ(daily->Data().streak, 0);
+    EXPECT_EQ(daily->Data().lastDay, -1);
+    ASSERT_FALSE(daily->Data().modes.empty());
+    EXPECT_EQ(daily->Data().modes[0].best, 0) << "a negative best is shown as none";
+}
