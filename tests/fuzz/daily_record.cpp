@@ -6,12 +6,10 @@
 
 #include "FuzzCheck.h"
 #include "FuzzFolder.h"
-#include "framework/serialization/GamePersisters.h"
+#include "FuzzPersisterStart.h"
 #include "game/blocks/Constants.h"
 #include "game/blocks/DailyPersister.h"
-#include "platform/Files.h"
 #include "platform/Log.h"
-#include "platform/World.h"
 
 using namespace Fernwick::Blocks;
 
@@ -23,13 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     FuzzFolder::Fresh(DailyPersister::kFileName, bytes);
-    Platform::Files files(FuzzFolder::Path());
-    Platform::World world;
-    world.GetServices().files = &files;
-    Platform::SceneObject* root = world.CreateObject("persistence");
-    auto* system = root->AddComponent<Quillon::Serialization::GamePersisters>();
-    auto* persister = root->AddChild("daily")->AddComponent<DailyPersister>();
-    system->InitSystem();
+    PersisterStart<DailyPersister> start;
+    DailyPersister* persister = start.persister;
     const DailyData& d = persister->Data();
     FUZZ_CHECK(d.streak >= 0 && d.lastDay >= -1);
     for (const DailyModeRecord& m : d.modes) FUZZ_CHECK(m.best >= 0);

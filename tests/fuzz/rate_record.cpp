@@ -8,11 +8,9 @@
 
 #include "FuzzCheck.h"
 #include "FuzzFolder.h"
-#include "framework/serialization/GamePersisters.h"
-#include "platform/Files.h"
+#include "FuzzPersisterStart.h"
 #include "platform/JsonRecord.h"
 #include "platform/Log.h"
-#include "platform/World.h"
 #include "rategame/RatePersister.h"
 
 using namespace RateGameSystem;
@@ -34,13 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const std::string path = FuzzFolder::Fresh(RatePersister::filename, bytes);
-    Platform::Files files(FuzzFolder::Path());
-    Platform::World world;
-    world.GetServices().files = &files;
-    Platform::SceneObject* root = world.CreateObject("persistence");
-    auto* system = root->AddComponent<Quillon::Serialization::GamePersisters>();
-    RatePersister* persister = root->AddChild("rate")->AddComponent<RatePersister>();
-    system->InitSystem();
+    PersisterStart<RatePersister> start;
+    RatePersister* persister = start.persister;
     FUZZ_CHECK(persister->RateGameCount() >= 0);
     if (record) FUZZ_CHECK(persister->StopRateGame() == record->m_stopRateGame);
     else FUZZ_CHECK(FuzzFolder::ReadAll(path + ".bad") == bytes);

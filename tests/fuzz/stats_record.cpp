@@ -6,12 +6,10 @@
 
 #include "FuzzCheck.h"
 #include "FuzzFolder.h"
-#include "framework/serialization/GamePersisters.h"
+#include "FuzzPersisterStart.h"
 #include "game/blocks/Constants.h"
 #include "game/blocks/StatisticsPersister.h"
-#include "platform/Files.h"
 #include "platform/Log.h"
-#include "platform/World.h"
 
 using namespace Fernwick::Blocks;
 
@@ -23,13 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     FuzzFolder::Fresh(StatisticsPersister::filename, bytes);
-    Platform::Files files(FuzzFolder::Path());
-    Platform::World world;
-    world.GetServices().files = &files;
-    Platform::SceneObject* root = world.CreateObject("persistence");
-    auto* system = root->AddComponent<Quillon::Serialization::GamePersisters>();
-    auto* persister = root->AddChild("stats")->AddComponent<StatisticsPersister>();
-    system->InitSystem();
+    PersisterStart<StatisticsPersister> start;
+    StatisticsPersister* persister = start.persister;
     FUZZ_CHECK(persister->Data().modes.size() >= Constants::GameName.size());
     for (const ModeStatistics& m : persister->Data().modes) {
         FUZZ_CHECK(m.games >= 0 && m.totalScore >= 0 && m.best >= 0 && m.lines >= 0);
