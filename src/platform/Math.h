@@ -85,7 +85,6 @@ struct Matrix {
                 a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    constexpr Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     constexpr float Determinant() const { return a * d - b * c; }
     // False when the matrix is singular (a zero scale somewhere up the tree).
     constexpr bool Invert(Matrix& out) const {

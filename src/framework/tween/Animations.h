@@ -49,8 +49,6 @@ public:
     bool Write(float dt, std::string& txt);
     void Clear();
 
-    const std::string& CurrentText() const { return m_curText; }
-
 private:
     bool HasPendingChars() const { return m_nextChar < m_curChars.size(); }
 

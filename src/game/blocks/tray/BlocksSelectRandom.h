@@ -32,7 +32,6 @@ public:
     int CurrentMin() const { return m_dealer->CurrentMin(); }
     int CurrentMax() const { return m_dealer->CurrentMax(); }
     int PlacedCount() const { return m_dealer->PlacedCount(); }
-    int MaxActiveItem() const { return m_dealer->MaxActiveItem(); }
 
     Dealer& Model() { return *m_dealer; }
     const Dealer& Model() const { return *m_dealer; }
