@@ -79,7 +79,6 @@ public:
     void Play(float dt);
 
     const AnimData* CurrentAnim() const { return m_curAnim; }
-    int32_t CurrentIndex() const { return m_curIdx; }
 
 private:
     std::map<std::string, AnimData, std::less<>> m_anims;

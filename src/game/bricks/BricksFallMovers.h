@@ -29,8 +29,6 @@ public:
     int GetClosestGridToPointer(Platform::Vector2 point) const;
     void OnReleaseSwipe(bool cancelled);
 
-    BricksFallBrick* HeldBrick() const { return m_brick; }
-
 private:
     BricksFallGameController* m_controller = nullptr;
     BricksFallGrid* m_grid = nullptr;
