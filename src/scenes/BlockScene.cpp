@@ -96,13 +96,13 @@ Vector2 BoardArt(const LookInfo& look) {
 
 class Builder {
 public:
-    Builder(World& world, const LookInfo& look)
-        : kit(world), look(look), hex(look.Hexagon()), cell(look.Hexagon() ? kHexCell : kSquareCell),
+    Builder(World& world, const LookInfo& look, const BlockSceneOptions& options)
+        : kit(world), look(look), options(options), hex(look.Hexagon()), cell(look.Hexagon() ? kHexCell : kSquareCell),
           lift(look.Hexagon() ? kHexImageLift : 0.0f) {}
 
     std::string Art(const std::string& suffix) const { return std::string(look.art) + "_" + suffix; }
 
-    void Build();
+    BlockSceneParts Build();
 
 private:
     void Board(SceneObject* column);
@@ -114,6 +114,7 @@ private:
 
     SceneKit kit;
     const LookInfo& look;
+    const BlockSceneOptions& options;
     const bool hex;
     const Vector2 cell;
     const float lift;
@@ -132,9 +133,10 @@ private:
     SceneObject* m_particleLayer = nullptr;
     BlocksSelect* m_tray = nullptr;
     std::unique_ptr<HudBuilder> m_hud;
+    BlockSceneParts m_parts;
 };
 
-void Builder::Build() {
+BlockSceneParts Builder::Build() {
     World& world = kit.World();
     m_canvas = kit.Canvas("GameCanvas");
     kit.Backdrop(m_canvas, Art("background"));
@@ -155,6 +157,7 @@ void Builder::Build() {
     Tray(column);
     Hand(column);
     m_hud = std::make_unique<HudBuilder>(kit, look, m_ui, m_fit);
+    m_hud->SetScreenFade(options.screenFadeSeconds);
     m_topBar = m_hud->TopBar(column);
     // The board and the tray below it stay under the bar on tall screens.
     auto* centre = m_boardRoot->Owner()->AddComponent<CentreUnder>();
@@ -199,6 +202,29 @@ void Builder::Build() {
 
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
         m_controllerObj, screensObj, locale->Object()};
+
+    m_parts.canvas = m_canvas;
+    m_parts.mainScreen = column;
+    m_parts.controller = m_game;
+    m_parts.ui = m_ui;
+    m_parts.tutorial = m_tutorial;
+    m_parts.grid = m_grid;
+    m_parts.tray = m_tray;
+    m_parts.rotator = m_tray->m_rotator;
+    m_parts.screens = screens;
+    for (Quillon::UI::ViewComponent* view : m_hud->Screens()) {
+        auto* screen = dynamic_cast<Quillon::UI::CScreen*>(view);
+        if (!screen) continue;
+        if (screen->m_data.m_viewId == Constants::ScreenGameContinue) m_parts.continueScreen = screen;
+        if (screen->m_data.m_viewId == Constants::ScreenGameOver) m_parts.endScreen = screen;
+    }
+    m_parts.continueButton = m_hud->ButtonOf(HudAction::ContinuePlaying);
+    m_parts.declineButton = m_hud->ButtonOf(HudAction::Decline);
+    m_parts.restartButton = m_hud->ButtonOf(HudAction::Restart);
+    m_parts.homeButton = m_hud->ButtonOf(HudAction::Home, m_parts.endScreen ? m_parts.endScreen->Object() : nullptr);
+    m_parts.rateButton = m_hud->ButtonOf(HudAction::RateGame);
+    m_parts.hand = m_tutorial->m_tutorialHand->Owner();
+    return m_parts;
 }
 
 UiImage* Builder::CellPicture(SceneObject* tpl, const char* name, const std::string& sprite, bool shown) {
@@ -266,6 +292,16 @@ void Builder::Animators() {
         return e;
     };
 
+    if (options.plainMotion) {
+        auto* breaker = obj->AddComponent<BlocksGridBreakAnimator>();
+        auto* gameover = obj->AddComponent<BlocksGridGameoverAnimator>();
+        layers(breaker);
+        layers(gameover);
+        m_grid->m_breakAnimator = breaker;
+        m_grid->m_gameoverAnimator = gameover;
+        m_grid->m_placeAnimator = obj->AddComponent<BlocksGridPlaceAnimator>();
+        return;
+    }
     BlocksGridBreakAnimator* breaker = nullptr;
     if (look.blooms) {
         auto* flower = obj->AddComponent<BlocksGridBreakAnimatorFlower>();
@@ -329,13 +365,15 @@ void Builder::Tray(SceneObject* column) {
     m_tray->m_blocker = blocker->Object()->AddComponent<Platform::UiAlphaGroup>();
     m_tray->m_randomer = trayObj->AddComponent<BlocksSelectRandom>();
     // The flower looks pop their pieces in cell by cell; the others slide them in.
-    if (look.blooms)
+    if (options.plainMotion)
+        m_tray->m_animator = trayObj->AddComponent<BlocksSelectAnimator>();
+    else if (look.blooms)
         m_tray->m_animator = trayObj->AddComponent<BlocksSelectAnimatorFade>();
     else
         m_tray->m_animator = trayObj->AddComponent<BlocksSelectAnimatorFromLeft>();
     m_tray->m_animator->m_selectArea = m_tray->m_parentActive;
 
-    if (look.Rotation()) Rotator(root);
+    if (look.Rotation() || options.hiddenGauge) Rotator(root);
     m_fit->m_objectToScale.push_back(&root->Rect());
     // Scaled down for a narrow screen, the tray stays as close under the board.
     auto* follow = root->AddComponent<ScaledOffset>();
@@ -365,6 +403,7 @@ void Builder::Rotator(SceneObject* trayRoot) {
         kit.Emitter(rot, "burst", ParticleType::Spread, {"particle_spark", "particle_star"}, 8, false, {}, {100, 100});
     rotator->m_particles = {burst};
     m_tray->m_rotator = rotator;
+    rot->SetActive(look.Rotation());
 }
 
 void Builder::Hand(SceneObject* column) {
@@ -386,6 +425,8 @@ void Builder::Hand(SceneObject* column) {
 
 }  // namespace
 
-void BuildBlockScene(World& world, const LookInfo& look) { Builder(world, look).Build(); }
+BlockSceneParts BuildBlockScene(World& world, const LookInfo& look, const BlockSceneOptions& options) {
+    return Builder(world, look, options).Build();
+}
 
 }  // namespace Fernwick::Blocks::Scenes
