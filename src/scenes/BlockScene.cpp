@@ -105,6 +105,7 @@ public:
     BlockSceneParts Build();
 
 private:
+    void Controllers(SceneObject* column);
     void Board(SceneObject* column);
     void Animators();
     void Tray(SceneObject* column);
@@ -138,16 +139,18 @@ private:
 
 BlockSceneParts Builder::Build() {
     World& world = kit.World();
+    const bool whole = !options.boardAndTrayOnly;
     m_canvas = kit.Canvas("GameCanvas");
-    kit.Backdrop(m_canvas, Art("background"));
-
-    m_controllerObj = world.CreateObject("GameController");
-    m_game = m_controllerObj->AddComponent<BlocksGameController>();
-    m_ui = m_controllerObj->AddComponent<BlocksUIController>();
-    auto* sfx = m_controllerObj->AddComponent<BlocksGameSfxController>();
-    m_fit = m_controllerObj->AddComponent<BlocksGameScreenController>();
-    m_tutorial = m_controllerObj->AddComponent<BlocksTutorialController>();
-    m_controllerObj->AddComponent<RateCountOnGameEnd>()->m_game = m_game;
+    if (whole) {
+        kit.Backdrop(m_canvas, Art("background"));
+        m_controllerObj = world.CreateObject("GameController");
+        m_game = m_controllerObj->AddComponent<BlocksGameController>();
+        m_ui = m_controllerObj->AddComponent<BlocksUIController>();
+        m_controllerObj->AddComponent<BlocksGameSfxController>();
+        m_fit = m_controllerObj->AddComponent<BlocksGameScreenController>();
+        m_tutorial = m_controllerObj->AddComponent<BlocksTutorialController>();
+        m_controllerObj->AddComponent<RateCountOnGameEnd>()->m_game = m_game;
+    }
 
     // The play column: at most the design's width, centred; narrower windows scale
     // the board and the tray down to it.
@@ -155,38 +158,56 @@ BlockSceneParts Builder::Build() {
     column->AddComponent<ColumnFit>();
     Board(column);
     Tray(column);
-    Hand(column);
-    m_hud = std::make_unique<HudBuilder>(kit, look, m_ui, m_fit);
-    m_hud->SetScreenFade(options.screenFadeSeconds);
-    m_topBar = m_hud->TopBar(column);
-    // The board and the tray below it stay under the bar on tall screens.
-    auto* centre = m_boardRoot->Owner()->AddComponent<CentreUnder>();
-    centre->m_bar = m_topBar;
-    centre->m_above = kStackAbove;
-    centre->m_below = look.Rotation() ? kStackBelowGauge : kStackBelow;
-    centre->m_minGap = kReference.y * 0.5f - kTopBarHeight - kStackAbove - kBoardCentre.y;
-    centre->m_bottomMargin = kStackBottomMargin;
-    // A very tall window keeps the board near the bar; the spare room goes below.
-    centre->m_maxGap = kStackMaxGap;
+    if (whole) {
+        Hand(column);
+        m_hud = std::make_unique<HudBuilder>(kit, look, m_ui, m_fit);
+        m_hud->SetScreenFade(options.screenFadeSeconds);
+        m_topBar = m_hud->TopBar(column);
+        // The board and the tray below it stay under the bar on tall screens.
+        auto* centre = m_boardRoot->Owner()->AddComponent<CentreUnder>();
+        centre->m_bar = m_topBar;
+        centre->m_above = kStackAbove;
+        centre->m_below = look.Rotation() ? kStackBelowGauge : kStackBelow;
+        centre->m_minGap = kReference.y * 0.5f - kTopBarHeight - kStackAbove - kBoardCentre.y;
+        centre->m_bottomMargin = kStackBottomMargin;
+        // A very tall window keeps the board near the bar; the spare room goes below.
+        centre->m_maxGap = kStackMaxGap;
+    }
     SceneObject* drag = kit.Stretched(column, "DragArea");
     m_tray->m_dragArea = drag;
-    m_hud->ContinueScreen(m_canvas);
-    m_hud->EndScreen(m_canvas);
+    if (whole) {
+        m_hud->ContinueScreen(m_canvas);
+        m_hud->EndScreen(m_canvas);
+    }
     Animators();
 
+    m_parts.canvas = m_canvas;
+    m_parts.mainScreen = column;
+    m_parts.grid = m_grid;
+    m_parts.tray = m_tray;
+    m_parts.rotator = m_tray->m_rotator;
+    m_parts.dragArea = drag;
+    // Cell (0, 0) sits half a cell in from the board rect's top-left corner.
+    m_parts.gridPosOffset = {cell.x * 0.5f, -cell.y * 0.5f};
+    m_parts.gridSpace = hex ? Vector2{cell.x * 0.5f, cell.y} : cell;
+    if (whole) Controllers(column);
+    return m_parts;
+}
+
+void Builder::Controllers(SceneObject* column) {
+    World& world = kit.World();
     m_fit->m_mainCanvas = &m_canvas->Rect();
     m_fit->m_mainScreen = &column->Rect();
     m_fit->m_originalWidth = kReference.x;
 
     m_game->m_UIController = m_ui;
-    m_game->m_gameSfxController = sfx;
+    m_game->m_gameSfxController = m_controllerObj->GetComponent<BlocksGameSfxController>();
     m_game->m_mainCanvas = &m_canvas->Rect();
     m_game->m_grid = m_grid;
     m_game->m_itemData = MakeCatalogue(look.Mode().board);
     m_game->m_haveRotateFeature = look.Rotation();
-    // Cell (0, 0) sits half a cell in from the board rect's top-left corner.
-    m_game->m_gridPosOffset = {cell.x * 0.5f, -cell.y * 0.5f};
-    m_game->m_gridSpace = hex ? Vector2{cell.x * 0.5f, cell.y} : cell;
+    m_game->m_gridPosOffset = m_parts.gridPosOffset;
+    m_game->m_gridSpace = m_parts.gridSpace;
     m_game->m_selection = m_tray;
     m_game->m_tutorialController = m_tutorial;
     m_game->m_screenController = m_fit;
@@ -203,14 +224,9 @@ BlockSceneParts Builder::Build() {
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
         m_controllerObj, screensObj, locale->Object()};
 
-    m_parts.canvas = m_canvas;
-    m_parts.mainScreen = column;
     m_parts.controller = m_game;
     m_parts.ui = m_ui;
     m_parts.tutorial = m_tutorial;
-    m_parts.grid = m_grid;
-    m_parts.tray = m_tray;
-    m_parts.rotator = m_tray->m_rotator;
     m_parts.screens = screens;
     for (Quillon::UI::ViewComponent* view : m_hud->Screens()) {
         auto* screen = dynamic_cast<Quillon::UI::CScreen*>(view);
@@ -224,7 +240,6 @@ BlockSceneParts Builder::Build() {
     m_parts.homeButton = m_hud->ButtonOf(HudAction::Home, m_parts.endScreen ? m_parts.endScreen->Object() : nullptr);
     m_parts.rateButton = m_hud->ButtonOf(HudAction::RateGame);
     m_parts.hand = m_tutorial->m_tutorialHand->Owner();
-    return m_parts;
 }
 
 UiImage* Builder::CellPicture(SceneObject* tpl, const char* name, const std::string& sprite, bool shown) {
@@ -273,10 +288,11 @@ void Builder::Board(SceneObject* column) {
     points->Object()->AddComponent<KeepInside>();
     TweenFade* fade = kit.Fade(points->Object(), "", {FadeTo(1, 0, Easing::Linear), FadeTo(0, 0.5f, Easing::InQuad, 0.55f)},
                                TargetType::Text);
-    m_ui->m_txtLineCompleteScore = points;
-    m_ui->m_tweenTxtLineComplete = fade;
-
-    m_fit->m_objectToScale.push_back(&root->Rect());
+    if (m_ui) {
+        m_ui->m_txtLineCompleteScore = points;
+        m_ui->m_tweenTxtLineComplete = fade;
+    }
+    if (m_fit) m_fit->m_objectToScale.push_back(&root->Rect());
 }
 
 void Builder::Animators() {
@@ -374,7 +390,7 @@ void Builder::Tray(SceneObject* column) {
     m_tray->m_animator->m_selectArea = m_tray->m_parentActive;
 
     if (look.Rotation() || options.hiddenGauge) Rotator(root);
-    m_fit->m_objectToScale.push_back(&root->Rect());
+    if (m_fit) m_fit->m_objectToScale.push_back(&root->Rect());
     // Scaled down for a narrow screen, the tray stays as close under the board.
     auto* follow = root->AddComponent<ScaledOffset>();
     follow->m_from = m_boardRoot;

@@ -40,6 +40,10 @@ struct BlockSceneOptions {
     // Modes without the rotation gauge get one too, hidden: a test reads the gauge's
     // model in every mode.
     bool hiddenGauge = false;
+    // Only the canvas, the play column, the board with its animators, the tray (with
+    // its gauge) and the drag area: no controllers, top bar, screens or tutorial hand.
+    // The caller hands board and tray their game host and runs their updates.
+    bool boardAndTrayOnly = false;
 };
 
 // What the builder made that a test or a tool drives or reads; the scene owns all of it.
@@ -61,6 +65,10 @@ struct BlockSceneParts {
     Platform::SceneObject* homeButton = nullptr;  // the end screen's
     Platform::SceneObject* rateButton = nullptr;
     Platform::SceneObject* hand = nullptr;
+    Platform::SceneObject* dragArea = nullptr;  // where a dragged piece goes
+    // The board's layout from its rect's top-left corner (BlocksGrid::InitGrid).
+    Platform::Vector2 gridPosOffset{};
+    Platform::Vector2 gridSpace{};
 };
 
 BlockSceneParts BuildBlockScene(Platform::World& world, const LookInfo& look, const BlockSceneOptions& options = {});
