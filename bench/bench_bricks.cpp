@@ -28,7 +28,7 @@ int FilledCells(const BricksWell& w) {
 
 // Player turns from random play with at least 30 covered cells, each with a legal slide.
 const std::vector<Position>& BusyPositions() {
-    static const std::vector<Position> positions = [] {
+    static const std::vector<Position> kPositions = [] {
         std::vector<Position> out;
         Quillon::Random rng(3);
         for (uint64_t seed = 1; out.size() < 256; ++seed) {
@@ -50,7 +50,7 @@ const std::vector<Position>& BusyPositions() {
         }
         return out;
     }();
-    return positions;
+    return kPositions;
 }
 
 // items processed = turns resolved.

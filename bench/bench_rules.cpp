@@ -14,12 +14,12 @@ namespace {
 
 template <class Board>
 const BlocksItemData& Catalogue() {
-    static const auto items = [] {
+    static const auto kItems = [] {
         auto c = MakeCatalogue(Board::kHex ? BoardKind::Hexagon : BoardKind::Square);
         c->InitData();
         return c;
     }();
-    return *items;
+    return *kItems;
 }
 
 // Boards as play leaves them: random pieces dropped until about half full.
@@ -44,12 +44,12 @@ std::vector<Board> SampleBoards(int count) {
 
 template <class Board>
 const typename Board::ShapeTable& Shapes() {
-    static const auto table = [] {
+    static const auto kTable = [] {
         typename Board::ShapeTable t;
         t.Build(Catalogue<Board>());
         return t;
     }();
-    return table;
+    return kTable;
 }
 
 // The tray's test after a placement: three pieces, rotation held, compiled shapes

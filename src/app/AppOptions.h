@@ -84,13 +84,13 @@ inline bool ParseWhole(const std::string& s, uint64_t& out) {
 }
 
 inline const CLI::Validator& WholeNumber() {
-    static const CLI::Validator v(
+    static const CLI::Validator kWholeNumber(
         [](std::string& s) {
             uint64_t unused = 0;
             return ParseWhole(s, unused) ? std::string() : "must be a whole number from 0 to 18446744073709551615";
         },
         "N");
-    return v;
+    return kWholeNumber;
 }
 
 // An http or https address, or nothing at all (no catalogue).

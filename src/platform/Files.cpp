@@ -242,10 +242,10 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 
 // Names made by mkstemp in Write: "<name>.tmp." and six letters or digits.
 bool IsOurTemporary(std::string_view name) {
-    constexpr std::string_view mark = ".tmp.";
-    if (name.size() < mark.size() + 7) return false;
+    constexpr std::string_view kMark = ".tmp.";
+    if (name.size() < kMark.size() + 7) return false;
     const std::string_view tail = name.substr(name.size() - 6);
-    if (name.substr(name.size() - 6 - mark.size(), mark.size()) != mark) return false;
+    if (name.substr(name.size() - 6 - kMark.size(), kMark.size()) != kMark) return false;
     for (char c : tail)
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     return true;

@@ -13,7 +13,7 @@ std::optional<RatePersisterData> ReadRateRecord(std::string_view text, std::stri
 
 std::string RatePersister::GetPath() const {
     const Platform::Files* files = Object() ? GetWorld().GetServices().files : nullptr;
-    return files ? files->PathOf(filename) : std::string();
+    return files ? files->PathOf(kFileName) : std::string();
 }
 
 void RatePersister::Init(IDataSerializer& serializer) {

@@ -36,7 +36,7 @@ class RatePersister : public Platform::Component<RatePersister>,
                       public Quillon::Serialization::IPersisterOf<RatePersisterData> {
 public:
     using IDataSerializer = Quillon::Serialization::IDataSerializer;
-    static constexpr const char* filename = "ratedata.txt";
+    static constexpr const char* kFileName = "ratedata.txt";
 
     // The data folder joined with "ratedata.txt"; empty without a data folder.
     std::string GetPath() const;

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!error.empty());
     }
 
-    const std::string path = FuzzFolder::Fresh(RatePersister::filename, bytes);
+    const std::string path = FuzzFolder::Fresh(RatePersister::kFileName, bytes);
     PersisterStart<RatePersister> start;
     RatePersister* persister = start.persister;
     FUZZ_CHECK(persister->RateGameCount() >= 0);

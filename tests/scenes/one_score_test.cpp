@@ -115,7 +115,7 @@ void PlayBricksToGameOver(SceneRig& rig, BricksFallGameController& game, BricksS
 
 int64_t SavedLiveScore(SceneRig& rig, int gameIndex) {
     const nlohmann::json saved =
-        nlohmann::json::parse(TestSupport::ReadText(rig.data / StatisticsPersister::filename), nullptr, false);
+        nlohmann::json::parse(TestSupport::ReadText(rig.data / StatisticsPersister::kFileName), nullptr, false);
     if (!saved.is_object() || !saved.contains("modes")) return -1;
     return saved["modes"][static_cast<size_t>(gameIndex)].value("totalScore", int64_t{-1});
 }

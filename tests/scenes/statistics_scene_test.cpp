@@ -61,7 +61,7 @@ TEST(StatisticsScenes, ScriptedBlockGamesAreCountedAtTheirEndAndWhenLeft) {
     EXPECT_EQ(s.continues, 1);
     EXPECT_GE(s.longestSeconds, 2);
     EXPECT_EQ(Statistics()->Of(0).games, 0) << "only the mode played";
-    EXPECT_NE(TestSupport::ReadText(rig.data / StatisticsPersister::filename).find("\"games\":1"), std::string::npos)
+    EXPECT_NE(TestSupport::ReadText(rig.data / StatisticsPersister::kFileName).find("\"games\":1"), std::string::npos)
         << "written at the game end";
 
     game->OnHome();  // the ended game is not counted again
@@ -131,7 +131,7 @@ std::string Text(SceneRig& rig, const char* parent, const char* child) {
 
 TEST(StatisticsPanel, OpensFromTheLobbyShowsEachModeAndClosesByButtonAndBackKey) {
     SceneRig rig({540, 960}, SceneTest::kTutorialsDone);
-    TestSupport::WriteText(rig.data / StatisticsPersister::filename,
+    TestSupport::WriteText(rig.data / StatisticsPersister::kFileName,
                            R"({"modes":[{"games":12,"totalScore":8640,"best":1520,"lines":143,"continues":3,)"
                            R"("longestSeconds":754},{},{},{},{"games":2,"totalScore":90,"best":60,"lines":9,)"
                            R"("longestSeconds":3725}]})");
@@ -180,7 +180,7 @@ TEST(StatisticsScenes, AGameInPlayIsWrittenOnPauseAndQuitAndCountedOnceWhenItEnd
     rig.Seconds(1.0f);
     auto* game = Controller<BlocksGameController>(rig);
     ASSERT_NE(game, nullptr);
-    const std::string path = rig.data / StatisticsPersister::filename;
+    const std::string path = rig.data / StatisticsPersister::kFileName;
     auto savedGames = [&] {
         const auto doc = nlohmann::json::parse(TestSupport::ReadText(path), nullptr, false);
         return doc.is_object() ? doc["modes"][1]["games"].get<int64_t>() : -1;

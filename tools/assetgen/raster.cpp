@@ -52,15 +52,15 @@ PixelRange Clip(const Image& img, Box b) {
 template <class Fn>
 void ForPixels(const Image& img, const Shape& s, float lo, float hi, float approxBelow, Fn fn) {
     const PixelRange r = Clip(img, s.box);
-    constexpr int B = 8;
-    constexpr float R = B * 0.7072f * 2.5f + 1.0f;
-    for (int by = r.y0; by < r.y1; by += B)
-        for (int bx = r.x0; bx < r.x1; bx += B) {
-            const int x1 = std::min(bx + B, r.x1);
-            const int y1 = std::min(by + B, r.y1);
+    constexpr int kBlock = 8;
+    constexpr float kReach = kBlock * 0.7072f * 2.5f + 1.0f;
+    for (int by = r.y0; by < r.y1; by += kBlock)
+        for (int bx = r.x0; bx < r.x1; bx += kBlock) {
+            const int x1 = std::min(bx + kBlock, r.x1);
+            const int y1 = std::min(by + kBlock, r.y1);
             const float dc = s.dist({(static_cast<float>(bx + x1)) * 0.5f, (static_cast<float>(by + y1)) * 0.5f});
-            if (dc - R > hi || dc + R < lo) continue;
-            const bool deep = dc + R < approxBelow;
+            if (dc - kReach > hi || dc + kReach < lo) continue;
+            const bool deep = dc + kReach < approxBelow;
             for (int y = by; y < y1; ++y)
                 for (int x = bx; x < x1; ++x) {
                     const V2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};

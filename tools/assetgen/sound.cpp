@@ -20,10 +20,10 @@ namespace {
 
 // Pentatonic note names used by the effects: degree d of C major pentatonic from C5.
 float Penta(int d, int baseMidi = 72) {
-    static const int steps[5] = {0, 2, 4, 7, 9};
+    static const int kSteps[5] = {0, 2, 4, 7, 9};
     const int o = d >= 0 ? d / 5 : -((-d + 4) / 5);
     const int i = d - o * 5;
-    return static_cast<float>(baseMidi + o * 12 + steps[i]);
+    return static_cast<float>(baseMidi + o * 12 + kSteps[i]);
 }
 
 Tone Bell(float start, float midi, float amp, float decay = 0.6f) {

@@ -14,18 +14,18 @@ constexpr float kNyquist = kRate * 0.5f;
 
 // Sine by table: the synthesiser calls it for every partial of every sample.
 float FastSin(float x) {
-    constexpr int N = 4096;
-    static const std::vector<float> table = [] {
-        std::vector<float> t(N + 1);
-        for (int i = 0; i <= N; ++i) t[static_cast<size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / N);
+    constexpr int kSteps = 4096;
+    static const std::vector<float> kTable = [] {
+        std::vector<float> t(kSteps + 1);
+        for (int i = 0; i <= kSteps; ++i) t[static_cast<size_t>(i)] = std::sin(kTwoPi * static_cast<float>(i) / kSteps);
         return t;
     }();
     float u = x / kTwoPi;
     u -= std::floor(u);
-    const float f = u * N;
+    const float f = u * kSteps;
     const int i = static_cast<int>(f);
     const float fr = f - static_cast<float>(i);
-    return table[static_cast<size_t>(i)] + (table[static_cast<size_t>(i) + 1] - table[static_cast<size_t>(i)]) * fr;
+    return kTable[static_cast<size_t>(i)] + (kTable[static_cast<size_t>(i) + 1] - kTable[static_cast<size_t>(i)]) * fr;
 }
 
 struct Lcg {
@@ -72,12 +72,12 @@ struct Formants {
     float f[3];
 };
 Formants Vowel(const std::string& v) {
-    static const std::map<std::string, Formants> table = {
+    static const std::map<std::string, Formants> kTable = {
         {"a", {{760, 1150, 2500}}}, {"e", {{530, 1850, 2500}}}, {"i", {{300, 2250, 3000}}}, {"o", {{560, 880, 2450}}},
         {"u", {{320, 860, 2250}}},  {"er", {{500, 1350, 1700}}}, {"uh", {{640, 1200, 2400}}},
     };
-    auto it = table.find(v);
-    return it == table.end() ? table.at("a") : it->second;
+    auto it = kTable.find(v);
+    return it == kTable.end() ? kTable.at("a") : it->second;
 }
 
 }  // namespace

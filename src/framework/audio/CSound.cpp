@@ -112,9 +112,9 @@ bool CSound::IsPlaying() const {
 }
 
 const std::string& CSound::GetAudioName() const {
-    static const std::string none;
+    static const std::string kNone;
     const Platform::SoundSource* src = Source();
-    return (src && src->clip) ? src->clip->name : none;
+    return (src && src->clip) ? src->clip->name : kNone;
 }
 
 void CSound::ReplaySound() {

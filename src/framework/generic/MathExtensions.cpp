@@ -22,13 +22,13 @@ uint64_t MixSeed(uint64_t z) {
 
 // The one read of the OS's entropy in the process, on the first generator asked for.
 uint64_t OsSeed() {
-    static const uint64_t seed = [] {
+    static const uint64_t kSeed = [] {
         std::random_device device;
         const uint64_t hi = device();
         const uint64_t lo = device();
         return (hi << 32u) | lo;
     }();
-    return seed;
+    return kSeed;
 }
 
 // The process-wide seed source: seeded from the OS, or from the seed of a seeded run

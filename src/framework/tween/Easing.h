@@ -54,13 +54,13 @@ inline constexpr int kEasingCount = 25;
 
 // "Linear", "InQuad", ... for 0..24; nullptr for any other number.
 inline const char* EasingName(Easing e) {
-    static const char* const names[kEasingCount] = {
+    static const char* const kNames[kEasingCount] = {
         "Linear",    "InQuad",    "OutQuad",    "InOutQuad",  "InCubic",     "OutCubic",  "InOutCubic",
         "InQuart",   "OutQuart",  "InOutQuart", "InExpo",     "OutExpo",     "InOutExpo", "InCirc",
         "OutCirc",   "InOutCirc", "InQuint",    "OutQuint",   "InOutQuint",  "InBounce",  "OutBounce",
         "InOutBounce", "InBack",  "OutBack",    "InOutBack"};
     const uint32_t i = static_cast<uint32_t>(e);
-    return i < static_cast<uint32_t>(kEasingCount) ? names[i] : nullptr;
+    return i < static_cast<uint32_t>(kEasingCount) ? kNames[i] : nullptr;
 }
 
 namespace Detail {

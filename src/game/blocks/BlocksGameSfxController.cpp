@@ -44,9 +44,9 @@ void BlocksGameSfxController::PlayHighScore() {
 
 void BlocksGameSfxController::PlayClock(bool start) {
     if (start) {
-        Play(SfxClock);
+        Play(kSfxClock);
     } else if (m_sfxManager) {
-        m_sfxManager->StopAudioByName(SfxClock, false, 1.0f);
+        m_sfxManager->StopAudioByName(kSfxClock, false, 1.0f);
     }
 }
 

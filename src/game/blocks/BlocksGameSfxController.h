@@ -14,7 +14,7 @@ class GameController;
 class BlocksGameSfxController : public Platform::Component<BlocksGameSfxController> {
 public:
     // Sounds of the game that are not among the shared constants.
-    static constexpr const char* SfxClock = "clock";
+    static constexpr const char* kSfxClock = "clock";
     static constexpr std::array<const char*, 7> PraiseLines = {"cool", "excellent", "good_job", "great",
                                                                "nice_work", "super", "well_done"};
     static constexpr std::array<const char*, 2> HighScoreLines = {"new_highscore", "new_highscore2"};

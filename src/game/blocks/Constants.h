@@ -1,5 +1,10 @@
 // Names and numbers shared by every mode: sound names, the save file, the mode
 // scenes (from the mode table, rules/Modes.h), screens, line score.
+//
+// Naming: the project's constants (constexpr anywhere; const at namespace, class or
+// function-static scope) are kCamelCase. The names in this struct, and the few m_ and
+// plain-named constants elsewhere (m_delayEnd, GridLineScore, ...), are the design's
+// own names and keep their spelling.
 #pragma once
 #include <array>
 

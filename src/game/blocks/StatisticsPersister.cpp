@@ -11,7 +11,7 @@ using Platform::Log;
 
 std::string StatisticsPersister::GetPath() const {
     const Platform::Files* files = Object() ? GetWorld().GetServices().files : nullptr;
-    return files ? files->PathOf(filename) : std::string();
+    return files ? files->PathOf(kFileName) : std::string();
 }
 
 void StatisticsPersister::Init(IDataSerializer& serializer) {

@@ -19,7 +19,7 @@ class StatisticsPersister : public Platform::Component<StatisticsPersister>,
                             public Quillon::Serialization::IPersisterOf<StatisticsData> {
 public:
     using IDataSerializer = Quillon::Serialization::IDataSerializer;
-    static constexpr const char* filename = "statsdata.txt";
+    static constexpr const char* kFileName = "statsdata.txt";
 
     // The data folder joined with "statsdata.txt"; empty without a data folder.
     std::string GetPath() const;

@@ -37,8 +37,8 @@ struct BareStarter : Quillon::Core::ISceneStarter {
 struct Recorder : IViewListener {
     std::vector<std::string> log;
     void OnChangeVisibility(const std::string& viewId, ViewState state) override {
-        static const char* names[] = {"will-appear", "did-appear", "will-disappear", "did-disappear"};
-        log.push_back(viewId + " " + names[static_cast<int>(state)]);
+        static const char* kNames[] = {"will-appear", "did-appear", "will-disappear", "did-disappear"};
+        log.push_back(viewId + " " + kNames[static_cast<int>(state)]);
     }
 };
 

@@ -26,7 +26,7 @@ std::vector<std::string> GameSoundNames() {
         Constants::SfxButton,       Constants::SfxDrop,         Constants::SfxSparkle,       Constants::SfxVictory,
         Constants::SfxScoring,      Constants::SfxEndScore,     Constants::SfxNewHighScore,  Constants::SfxObtainCrown,
         Constants::SfxButtonRotate, Constants::SfxBlockRotate,  Constants::SfxLineComplete,  Constants::SfxSnapBack,
-        Constants::SfxGaugeRotateFull, Constants::SfxGameOver,  Controller::SfxClock,        "pop"};
+        Constants::SfxGaugeRotateFull, Constants::SfxGameOver,  Controller::kSfxClock,        "pop"};
     for (const char* n : Controller::PraiseLines) names.push_back(n);
     for (const char* n : Controller::HighScoreLines) names.push_back(n);
     return names;

@@ -36,7 +36,7 @@ protected:
         system->InitSystem();
         return persister;
     }
-    std::string Path() const { return tmp / StatisticsPersister::filename; }
+    std::string Path() const { return tmp / StatisticsPersister::kFileName; }
 
     TempFolder tmp;
     Platform::Files files{tmp.Path()};
@@ -123,13 +123,13 @@ TEST_F(StatisticsFileTest, ADamagedFileIsKeptAsideAndAFreshOneWritten) {
         Platform::Files own{folder.Path()};
         Platform::World w;
         w.GetServices().files = &own;
-        WriteText(folder / StatisticsPersister::filename, c.bytes);
+        WriteText(folder / StatisticsPersister::kFileName, c.bytes);
         LogCapture log;
         Platform::SceneObject* root = w.CreateObject("persistence");
         auto* p = root->AddChild("statistics")->AddComponent<StatisticsPersister>();
         root->AddComponent<GamePersisters>()->InitSystem();
         EXPECT_EQ(ReadText(folder / "statsdata.txt.bad"), c.bytes);
-        EXPECT_EQ(ReadText(folder / StatisticsPersister::filename), kNewPlayer);
+        EXPECT_EQ(ReadText(folder / StatisticsPersister::kFileName), kNewPlayer);
         EXPECT_EQ(ListFolder(folder.Path()), "statsdata.txt statsdata.txt.bad");
         EXPECT_TRUE(log.HasPart("statsdata.txt.bad"));
         EXPECT_EQ(p->Of(0).games, 0);

@@ -42,14 +42,14 @@ std::vector<std::vector<TutorialData>> BuildTutorials() {
 }  // namespace
 
 const std::vector<std::vector<TutorialData>>& BlocksTutorialData::Tutorials() {
-    static const std::vector<std::vector<TutorialData>> tutorials = BuildTutorials();
-    return tutorials;
+    static const std::vector<std::vector<TutorialData>> kTutorials = BuildTutorials();
+    return kTutorials;
 }
 
 const std::vector<TutorialData>& BlocksTutorialData::Script(int gameIndex) {
-    static const std::vector<TutorialData> none;
+    static const std::vector<TutorialData> kNone;
     const auto& all = Tutorials();
-    return gameIndex >= 0 && gameIndex < static_cast<int>(all.size()) ? all[static_cast<size_t>(gameIndex)] : none;
+    return gameIndex >= 0 && gameIndex < static_cast<int>(all.size()) ? all[static_cast<size_t>(gameIndex)] : kNone;
 }
 
 }  // namespace Fernwick::Blocks

@@ -6,12 +6,12 @@ namespace RulesTest {
 
 template <class Catalogue>
 const Catalogue& Built() {
-    static const Catalogue c = [] {
+    static const Catalogue kBuilt = [] {
         Catalogue d;
         d.InitData();
         return d;
     }();
-    return c;
+    return kBuilt;
 }
 
 inline const Fernwick::Blocks::BlocksFlowersItemData& Squares() { return Built<Fernwick::Blocks::BlocksFlowersItemData>(); }

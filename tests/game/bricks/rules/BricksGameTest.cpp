@@ -129,9 +129,9 @@ TEST(BricksSpawner, LevelsOpenByTurnAndAfterAContinue) {
 
 TEST(BricksSpawner, AFullTopRowPlacesNothingAndTheForcedEditStaysInItsGame) {
     // Row 0 taken by two lines of four: nothing can spawn.
-    constexpr SpawnData ground[] = {{8, 0, 0}, {8, 0, 4}, {7, 11, 0}};
+    constexpr SpawnData kGround[] = {{8, 0, 0}, {8, 0, 4}, {7, 11, 0}};
     BricksFallGame g;
-    g.StartFrom(3, ground);
+    g.StartFrom(3, kGround);
     EXPECT_TRUE(g.Candidates().empty());
     // The forced pattern was left as it was, and a new game starts from the table.
     BricksFallSpawner s;
@@ -166,9 +166,9 @@ TEST(BricksGame, SlidingBackToTheStartColumnDoesNotAdvance) {
 }
 
 TEST(BricksGame, ADeadEndBrickCannotSlideAndColumnsAreClamped) {
-    constexpr SpawnData ground[] = {{0, 11, 3}, {0, 11, 2}, {0, 11, 4}, {0, 11, 0}};
+    constexpr SpawnData kGround[] = {{0, 11, 3}, {0, 11, 2}, {0, 11, 4}, {0, 11, 0}};
     BricksFallGame g;
-    g.StartFrom(2, ground);
+    g.StartFrom(2, kGround);
     ASSERT_TRUE(g.BeginSwipe(0));
     EXPECT_EQ(g.MinMoveX(), 3);
     EXPECT_EQ(g.MaxMoveX(), 3);
@@ -187,10 +187,10 @@ TEST(BricksGame, ADeadEndBrickCannotSlideAndColumnsAreClamped) {
 }
 
 TEST(BricksGame, CandidatesFallAfterASlideAndNextTurnSpawns) {
-    constexpr SpawnData ground[] = {{5, 11, 0}};
+    constexpr SpawnData kGround[] = {{5, 11, 0}};
     BricksFallGame g;
     g.ScriptNextSpawn(kOneSingle);
-    g.StartFrom(4, ground);
+    g.StartFrom(4, kGround);
     ASSERT_EQ(g.Candidates().size(), 1u);
     const int single = g.Candidates()[0];
     EXPECT_TRUE(g.Brick(single).candidate);
@@ -209,10 +209,10 @@ TEST(BricksGame, CandidatesFallAfterASlideAndNextTurnSpawns) {
 TEST(BricksGame, AnEmptiedWellDropsTheNewCandidatesByItself) {
     // Row 11 open at column 6 only: the single slides left, the candidate lands on
     // column 7 and the full row leaves the well empty.
-    constexpr SpawnData ground[] = {{8, 11, 0}, {5, 11, 4}, {0, 11, 7}};
+    constexpr SpawnData kGround[] = {{8, 11, 0}, {5, 11, 4}, {0, 11, 7}};
     BricksFallGame g;
     g.ScriptNextSpawn(kOneSingle);
-    g.StartFrom(6, ground);
+    g.StartFrom(6, kGround);
     ASSERT_TRUE(g.Slide(2, 6).moved);
     g.Advance();
     ASSERT_EQ(g.Phase(), BricksPhase::Breaking);
@@ -251,9 +251,9 @@ TEST(BricksGame, ACandidateBrokenAwayAtRowZeroDoesNotEndTheGame) {
     Column(ground, 4, 1);
     ground.emplace_back(0, 11, 7);
     const int mover = int(ground.size()) - 1;
-    constexpr SpawnData topRow[] = {{8, 0, 0}, {8, 0, 4}};
+    constexpr SpawnData kTopRow[] = {{8, 0, 0}, {8, 0, 4}};
     BricksFallGame g;
-    g.ScriptNextSpawn(topRow);
+    g.ScriptNextSpawn(kTopRow);
     g.StartFrom(8, ground);
     ASSERT_EQ(g.Candidates().size(), 2u);
     ASSERT_TRUE(g.Slide(mover, 6).moved);
@@ -268,9 +268,9 @@ TEST(BricksGame, AStuckCandidateEndsTheGameAndTheContinueBreaksRowsFiveToEight) 
     Column(ground, 3, 1);
     ground.emplace_back(0, 11, 6);
     const int mover = int(ground.size()) - 1;
-    constexpr SpawnData onTop[] = {{0, 0, 3}};
+    constexpr SpawnData kOnTop[] = {{0, 0, 3}};
     BricksFallGame g;
-    g.ScriptNextSpawn(onTop);
+    g.ScriptNextSpawn(kOnTop);
     g.StartFrom(10, ground);
     ASSERT_TRUE(g.Slide(mover, 7).moved);
     g.Resolve();
@@ -295,9 +295,9 @@ TEST(BricksGame, AStuckCandidateEndsTheGameAndTheContinueBreaksRowsFiveToEight) 
 }
 
 TEST(BricksGame, NoSlideLeftIsGameOverNotAHang) {
-    constexpr SpawnData locked[] = {{8, 11, 0}, {8, 11, 4}};
+    constexpr SpawnData kLocked[] = {{8, 11, 0}, {8, 11, 4}};
     BricksFallGame g;
-    g.StartFrom(1, locked);
+    g.StartFrom(1, kLocked);
     EXPECT_FALSE(g.AnySlideLeft());
     EXPECT_TRUE(g.IsGameOver());
 }
@@ -307,9 +307,9 @@ TEST(BricksGame, WarningWhenASettledBrickStandsInTheTopThreeRows) {
     Column(ground, 3, 3);
     ground.emplace_back(0, 11, 6);
     const int mover = int(ground.size()) - 1;
-    constexpr SpawnData onTop[] = {{0, 0, 3}};
+    constexpr SpawnData kOnTop[] = {{0, 0, 3}};
     BricksFallGame g;
-    g.ScriptNextSpawn(onTop);
+    g.ScriptNextSpawn(kOnTop);
     g.StartFrom(12, ground);
     EXPECT_FALSE(g.Warning());
     ASSERT_TRUE(g.Slide(mover, 5).moved);
