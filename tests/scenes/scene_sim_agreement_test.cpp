@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -49,6 +48,25 @@ struct Game {
     bool continueOnce = false;  // watch the ad at the first game over and play on
 };
 
+// What a game went through, and its end state's hash from scene and model.
+struct Played {
+    int moves = 0;
+    int64_t rotationsSpent = 0;
+    int turns = 0;  // taps that turned a piece
+    bool continued = false;
+    bool over = false;
+    uint64_t sceneHash = 0;
+    uint64_t modelHash = 1;
+};
+
+// The game went where it was picked to go.
+void ExpectCovered(const Game& game, const Played& played) {
+    EXPECT_EQ(played.sceneHash, played.modelHash) << "the end states differ";
+    if (game.continueOnce) {
+        EXPECT_TRUE(played.continued) << "the game never reached the game over it was to continue from";
+    }
+}
+
 std::string Describe(const Game& g) {
     return std::string(kBotNames[size_t(g.bot)]) + " bot, the deal of " + FormatDailyDate(g.day) +
            (g.continueOnce ? ", continued" : "");
@@ -61,8 +79,8 @@ class BlockBotGame {
 public:
     BlockBotGame(const ModeInfo& mode, const Game& game) : m_game(game), m_mode(mode) {}
 
-    // Plays to game over or the cap; the end state's hash from the scene and from the model.
-    void Play(uint64_t& sceneHash, uint64_t& modelHash) {
+    // Plays to game over or the cap.
+    void Play(Played& out) {
         ASSERT_TRUE(EnterScene(m_rig.World(), std::string(m_mode.name), m_game.day));
         ASSERT_TRUE(WaitForTurn()) << "the first deal never became playable";
         const Drive::SceneView view = Drive::SceneView::Of(m_rig.World());
@@ -80,9 +98,9 @@ public:
         Compare(0);
         if (testing::Test::HasFatalFailure()) return;
 
-        int moves = 0;
-        int64_t spent = 0;
-        bool continued = false;
+        int& moves = out.moves;
+        int64_t& spent = out.rotationsSpent;
+        bool& continued = out.continued;
         for (;;) {
             if (m_model.IsGameOver() && m_game.continueOnce && !continued) {
                 continued = true;
@@ -100,6 +118,7 @@ public:
                 Compare(moves);  // rotation mode on, a rotation spent
             }
             const int turns = TurnsTo(move->piece, move->orientation);
+            out.turns += turns;
             ASSERT_TRUE(m_model.RotateTo(move->piece, move->orientation));
             if (turns > 0) {
                 ASSERT_NO_FATAL_FAILURE(TurnPiece(move->piece, turns));
@@ -110,7 +129,8 @@ public:
             Compare(moves);
             if (testing::Test::HasFatalFailure()) return;
         }
-        if (m_model.IsGameOver()) {
+        out.over = m_model.IsGameOver();
+        if (out.over) {
             EXPECT_TRUE(m_controller->IsGameOver());
             // The scene's game-over sequence follows: the continue offer, once; then the end.
             m_rig.Seconds(2.5f);
@@ -126,8 +146,8 @@ public:
         EXPECT_EQ(sim.continued, continued);
         EXPECT_GT(moves, 3) << "a game this short proves little";
 
-        sceneHash = SceneModel::SceneState(*m_controller).Hash();
-        modelHash = SceneModel::ModelState(m_model).Hash();
+        out.sceneHash = SceneModel::SceneState(*m_controller).Hash();
+        out.modelHash = SceneModel::ModelState(m_model).Hash();
     }
 
 private:
@@ -229,16 +249,25 @@ private:
 template <class Board>
 void PlayBlockGames(int gameIndex, std::initializer_list<Game> games) {
     const ModeInfo& mode = *FindBlockMode(gameIndex);
+    int64_t spent = 0;
+    int turns = 0;
     for (const Game& game : games) {
         SCOPED_TRACE(std::string(mode.name) + ", " + Describe(game));
-        uint64_t sceneHash = 0, modelHash = 1;
-        BlockBotGame<Board>(mode, game).Play(sceneHash, modelHash);
+        Played played;
+        BlockBotGame<Board>(mode, game).Play(played);
         if (testing::Test::HasFatalFailure()) return;
-        EXPECT_EQ(sceneHash, modelHash) << "the end states differ";
+        ExpectCovered(game, played);
+        spent += played.rotationsSpent;
+        turns += played.turns;
+    }
+    if (mode.haveRotateFeature) {
+        EXPECT_GT(spent, 0) << mode.name << ": no game tapped the gauge";
+        EXPECT_GT(turns, 0) << mode.name << ": no game turned a piece";
     }
 }
 
-// The flower looks spend rotations in these games: the gauge tapped, pieces turned.
+// Greedy games to a cap and random ones to game over, continued; in the flower looks
+// they spend rotations (the gauge tapped, pieces turned).
 TEST(SceneSimAgreement, FlowerBlocksBotGames) {
     PlayBlockGames<SquareBoard>(0, {{BotKind::Greedy, {2027, 1, 5}, 40}, {BotKind::Random, {2027, 1, 15}, 60, true}});
 }
@@ -362,7 +391,7 @@ class BricksBotGame {
 public:
     explicit BricksBotGame(const Game& game) : m_game(game) {}
 
-    void Play(uint64_t& sceneHash, uint64_t& modelHash) {
+    void Play(Played& out) {
         ASSERT_TRUE(EnterScene(m_rig.World(), std::string(GameName[kBricksGameIndex]), m_game.day));
         m_rig.app->Step();  // the scene starts
         const Drive::SceneView view = Drive::SceneView::Of(m_rig.World());
@@ -378,8 +407,8 @@ public:
         m_model.Start(seed, false, colours);
         m_bot.Reset(m_game.bot, Quillon::Random::Mix(seed, 3));
 
-        int moves = 0;
-        bool continued = false;
+        int& moves = out.moves;
+        bool& continued = out.continued;
         for (;;) {
             m_model.Resolve();
             Compare(moves);
@@ -397,7 +426,8 @@ public:
             ASSERT_NO_FATAL_FAILURE(Slide(move, moves));
             ASSERT_TRUE(m_model.Slide(move.brick, move.column).moved) << "move " << moves;
         }
-        if (m_model.IsGameOver()) {
+        out.over = m_model.IsGameOver();
+        if (out.over) {
             m_rig.Seconds(3.0f);
             EXPECT_TRUE(Drive::SceneView::Of(m_rig.World()).ScreenShown(continued ? "end" : "continue"));
         }
@@ -410,8 +440,8 @@ public:
         EXPECT_EQ(sim.continued, continued);
         EXPECT_GT(m_model.RowsBroken(), 0) << "a game that breaks no row proves little";
 
-        sceneHash = SceneBricksState(*m_controller).Hash();
-        modelHash = StateOf(m_model, m_model.Score()).Hash();
+        out.sceneHash = SceneBricksState(*m_controller).Hash();
+        out.modelHash = StateOf(m_model, m_model.Score()).Hash();
     }
 
 private:
@@ -474,10 +504,10 @@ private:
 TEST(SceneSimAgreement, BricksFallBotGames) {
     for (const Game& game : {Game{BotKind::Random, {2027, 2, 1}, 60, true}, Game{BotKind::Greedy, {2027, 2, 9}, 60}}) {
         SCOPED_TRACE(std::string("BricksFall, ") + Describe(game));
-        uint64_t sceneHash = 0, modelHash = 1;
-        BricksBotGame(game).Play(sceneHash, modelHash);
+        Played played;
+        BricksBotGame(game).Play(played);
         if (testing::Test::HasFatalFailure()) return;
-        EXPECT_EQ(sceneHash, modelHash) << "the end states differ";
+        ExpectCovered(game, played);
     }
 }
 
