@@ -71,7 +71,7 @@ void Autoplay::Reset() {
 }
 
 std::string Autoplay::Summary() const {
-    return "autoplay: " + std::to_string(m_stats.placements) + " placements, " + std::to_string(m_stats.missed) +
+    return "autoplay : " + std::to_string(m_stats.placements) + " placements, " + std::to_string(m_stats.missed) +
            " missed, " + std::to_string(m_stats.missedPickups) + " not picked up, " + std::to_string(m_stats.gameOvers) + " game overs, " + std::to_string(m_stats.continues) +
            " continues, " + std::to_string(m_stats.declines) + " declined, " + std::to_string(m_stats.restarts) +
            " restarts, " + std::to_string(m_stats.rotations) + " turns, " + std::to_string(m_stats.modesOpened) +
@@ -182,7 +182,7 @@ void Autoplay::Think(uint64_t frame) {
         const bool over = view.controller->IsGameOver() || view.controller->IsEnded();
         if (over && !m_wasGameOver) {
             ++m_stats.gameOvers;
-            Platform::Log::Info("autoplay: game over in " + m_core.GetWorld().ActiveSceneName() + " at frame " +
+            Platform::Log::Info("autoplay : game over in " + m_core.GetWorld().ActiveSceneName() + " at frame " +
                                 std::to_string(frame) + ", score " + std::to_string(view.controller->Score()));
         }
         m_wasGameOver = over;
@@ -211,7 +211,7 @@ bool Autoplay::TryScreens(uint64_t frame) {
         if (frame - m_screenSince < kReadEnd) return true;
         if (Tap(Scenes::kRestartButton)) {
             ++m_stats.restarts;
-            Platform::Log::Info("autoplay: restart from the end screen at frame " + std::to_string(frame));
+            Platform::Log::Info("autoplay : restart from the end screen at frame " + std::to_string(frame));
         }
         return true;
     }
@@ -222,13 +222,13 @@ bool Autoplay::TryScreens(uint64_t frame) {
     if (accept && Tap(Scenes::kContinueButton)) {
         ++m_offers;
         ++m_stats.continues;
-        Platform::Log::Info("autoplay: continue accepted at frame " + std::to_string(frame));
+        Platform::Log::Info("autoplay : continue accepted at frame " + std::to_string(frame));
         return true;
     }
     if (!accept && Tap(Scenes::kNoThanksButton)) {
         ++m_offers;
         ++m_stats.declines;
-        Platform::Log::Info("autoplay: continue declined at frame " + std::to_string(frame));
+        Platform::Log::Info("autoplay : continue declined at frame " + std::to_string(frame));
     }
     return true;
 }
@@ -240,7 +240,7 @@ bool Autoplay::TryLobby() {
     if (!Tap(mode)) return false;
     ++m_lobbyVisits;
     ++m_stats.modesOpened;
-    Platform::Log::Info(std::string("autoplay: opening ") + mode);
+    Platform::Log::Info(std::string("autoplay : opening ") + mode);
     return true;
 }
 
@@ -359,7 +359,7 @@ void Autoplay::CheckSlide() {
         ++m_stats.placements;
     } else {
         ++m_stats.missed;
-        Platform::Log::Info("autoplay: slide of brick " + std::to_string(m_slideBrick) + " to column " +
+        Platform::Log::Info("autoplay : slide of brick " + std::to_string(m_slideBrick) + " to column " +
                             std::to_string(m_slideColumn) + " did not move it");
     }
     m_slideBrick = -1;

@@ -21,7 +21,7 @@ int PrepareSession(AppOptions& o, AppRecording::Script& replay, std::string& mes
         }
         if (h.window) {
             if (!(o.window == *h.window))
-                Platform::Log::Info("the replay's window " + std::to_string(int(h.window->x)) + "x" +
+                Platform::Log::Info("session : the replay's window " + std::to_string(int(h.window->x)) + "x" +
                                     std::to_string(int(h.window->y)) + " replaces the command line's");
             o.window = *h.window;
         }
@@ -31,7 +31,7 @@ int PrepareSession(AppOptions& o, AppRecording::Script& replay, std::string& mes
     if (!o.record.empty() && !o.seed) {
         // A recording is only worth keeping if it replays: give the run a seed.
         o.seed = Quillon::MathExtensions::NewSeed();
-        Platform::Log::Info("recording with seed " + std::to_string(*o.seed));
+        Platform::Log::Info("session : recording with seed " + std::to_string(*o.seed));
     }
     return -1;
 }

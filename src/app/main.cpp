@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 void LogSince(Clock::time_point started, const char* what) {
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    Platform::Log::Info(std::string(what) + " " + std::to_string(ms) + " ms after start");
+    Platform::Log::Info("app : " + std::string(what) + " " + std::to_string(ms) + " ms after start");
 }
 
 Platform::AppConfig ConfigFor(const AppOptions& o) {
@@ -64,26 +64,26 @@ int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clo
     };
     Session session(app.Core(), o, replay, !o.headless);
     if (std::string error; !session.Start(error)) {
-        Platform::Log::Error(error);
+        Platform::Log::Error("session : " + error);
         return 1;
     }
     // The lobby first (it holds the engine), then the asked-for mode with its game index.
     EnterScene(world, o.scene, o.daily);
     LogSince(started, "scene built");
     const uint64_t ran = app.Run(o.FrameLimit());
-    Platform::Log::Info("ran " + std::to_string(ran) + " frames");
+    Platform::Log::Info("app : ran " + std::to_string(ran) + " frames");
     if (const int sig = Platform::QuitSignal::Requested())
-        Platform::Log::Info(std::string("stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
+        Platform::Log::Info(std::string("app : stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
     // Closing the window or a signal is how a desktop player stops: save it all.
     app.Core().Quit();
     int code = 0;
     if (std::string error; !session.Finish(error)) {
-        Platform::Log::Error(error);
+        Platform::Log::Error("session : " + error);
         code = 1;
     }
     if (!o.screenshot.empty()) {
         if (!app.Screenshot(o.screenshot)) return 1;
-        Platform::Log::Info("screenshot written to " + o.screenshot);
+        Platform::Log::Info("screenshot : written to " + o.screenshot);
     }
     return code;
 }

@@ -25,13 +25,13 @@ Image::Pixel Image::AtScreen(Vector2 p) const {
 
 bool Image::SavePng(const std::string& path) const {
     if (width <= 0 || height <= 0) {
-        Log::Error("nothing to save in " + path);
+        Log::Error("screenshot : nothing to save in " + path);
         return false;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
     const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Error("could not write " + path + ": " + IMG_GetError());
+    if (!ok) Log::Error("screenshot : could not write " + path + ": " + IMG_GetError());
     if (s) SDL_FreeSurface(s);
     return ok;
 }
@@ -41,7 +41,7 @@ bool ReadPixels(SDL_Renderer* sdl, int width, int height, Image& out) {
     out.height = height;
     out.rgba.resize(static_cast<size_t>(width) * height * 4);
     if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), width * 4) != 0) {
-        Log::Error(std::string("could not read the frame back: ") + SDL_GetError());
+        Log::Error(std::string("screenshot : could not read the frame back: ") + SDL_GetError());
         out = {};
         return false;
     }

@@ -70,7 +70,7 @@ SDL_Surface* DecodeFile(const std::string& path, float scale) {
 }
 
 void ReportUndecodable(const std::string& path) {
-    Log::Error("picture " + path + " could not be decoded: drawn as a plain quad");
+    Log::Error("assets : picture " + path + " could not be decoded: drawn as a plain quad");
 }
 
 std::optional<std::string> ReadWhole(const std::filesystem::path& p) {
@@ -139,7 +139,7 @@ void AssetStore::Decode(const std::vector<const SpriteAsset*>& assets) {
 AssetStore::AssetStore(std::string root) : m_root(std::move(root)) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     m_ttf = TTF_Init() == 0;
-    if (!m_ttf) Log::Error(std::string("text drawing unavailable: ") + TTF_GetError());
+    if (!m_ttf) Log::Error(std::string("assets : text drawing unavailable: ") + TTF_GetError());
 }
 
 AssetStore::~AssetStore() {
@@ -171,9 +171,9 @@ SpritePtr AssetStore::GetSprite(const std::string& name) {
         int w = 0, h = 0;
         if (PngSize(path, w, h))
             asset = std::make_shared<const SpriteAsset>(path, w, h, g_nextSpriteId++, m_pictureScale);
-        else Log::Error("missing picture \"" + name + "\" (" + path + "): drawn as a plain quad");
+        else Log::Error("assets : missing picture \"" + name + "\" (" + path + "): drawn as a plain quad");
     } else {
-        Log::Error("bad picture name \"" + name + "\": drawn as a plain quad");
+        Log::Error("assets : bad picture name \"" + name + "\": drawn as a plain quad");
     }
     // Cached either way, so a missing picture is reported once.
     SpritePtr sprite = MakeSprite(name, std::move(asset));
@@ -193,7 +193,7 @@ SpritePtr AssetStore::SpriteFromBytes(const std::string& name, std::string_view 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? ToRgba(IMG_Load_RW(rw, 1)) : nullptr;
     if (!surface) {
-        Log::Error("picture \"" + name + "\" could not be decoded: " + IMG_GetError());
+        Log::Error("assets : picture \"" + name + "\" could not be decoded: " + IMG_GetError());
         return nullptr;
     }
     return MakeSprite(name, surface);
@@ -244,7 +244,7 @@ TTF_Font* AssetStore::Font(int pixelSize, bool bold) {
     TTF_Font* font = OpenSized(path, 0, pixelSize, bold, false);
     if (!font) {
         m_fontMissing[bold ? 1 : 0] = true;
-        Log::Error("missing font " + path + ": its text is not drawn");
+        Log::Error("assets : missing font " + path + ": its text is not drawn");
     }
     return font;
 }
@@ -266,7 +266,7 @@ TTF_Font* AssetStore::FallbackFont(int pixelSize, bool /*bold*/) {
     TTF_Font* font = OpenSized(m_fallbackPath, 0, pixelSize, false, true);
     if (!font) {
         m_fallbackMissing = true;
-        Log::Error("cannot open font " + m_fallbackPath);
+        Log::Error("assets : cannot open font " + m_fallbackPath);
     }
     return font;
 }

@@ -81,7 +81,7 @@ std::string Files::Join(std::string_view folder, std::string_view name) {
 
 std::string Files::PathOf(std::string_view name) const {
     if (!IsPlainName(name)) {
-        Log::Error("not a plain file name: \"" + std::string(name) + "\"");
+        Log::Error("files : not a plain file name: \"" + std::string(name) + "\"");
         return {};
     }
     return Join(m_dataFolder, name);
@@ -138,7 +138,7 @@ FileRead Files::Read(const std::string& path, size_t maxBytes) {
 bool Files::Write(const std::string& path, std::string_view bytes) {
     const std::string folder = ParentOf(path);
     if (!MakeFolder(folder)) {
-        Log::Error("could not write " + path + ": no folder " + folder);
+        Log::Error("files : could not write " + path + ": no folder " + folder);
         return false;
     }
     std::string tmp = path + ".tmp.XXXXXX";
@@ -146,7 +146,7 @@ bool Files::Write(const std::string& path, std::string_view bytes) {
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        Log::Error("could not write " + path + ": " + ErrnoText(errno));
+        Log::Error("files : could not write " + path + ": " + ErrnoText(errno));
         return false;
     }
     tmp = name.data();
@@ -167,7 +167,7 @@ bool Files::Write(const std::string& path, std::string_view bytes) {
     }
     if (!ok) {
         ::unlink(tmp.c_str());
-        Log::Error("could not write " + path + ": " + ErrnoText(err));
+        Log::Error("files : could not write " + path + ": " + ErrnoText(err));
         return false;
     }
     SyncFolder(folder);
@@ -181,7 +181,7 @@ bool Files::Exists(const std::string& path) {
 
 bool Files::Delete(const std::string& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return true;
-    Log::Error("could not delete " + path + ": " + ErrnoText(errno));
+    Log::Error("files : could not delete " + path + ": " + ErrnoText(errno));
     return false;
 }
 
@@ -196,7 +196,7 @@ bool Files::Move(const std::string& from, const std::string& to) {
         SyncFolder(ParentOf(to));
         return true;
     }
-    Log::Error("could not move " + from + " to " + to + ": " + ErrnoText(errno));
+    Log::Error("files : could not move " + from + " to " + to + ": " + ErrnoText(errno));
     return false;
 }
 
@@ -272,7 +272,7 @@ std::string Files::MoveToRescue(const std::string& path) {
         err = RenameNoReplace(path, to);
     }
     if (err != 0) {
-        Log::Error("could not move " + path + " aside: " + ErrnoText(err));
+        Log::Error("files : could not move " + path + " aside: " + ErrnoText(err));
         return {};
     }
     SyncFolder(folder);

@@ -32,7 +32,7 @@ bool HeadlessApp::EnsureTarget() {
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (m_surface) m_sdl = SDL_CreateSoftwareRenderer(m_surface);
     if (!m_sdl) {
-        Log::Error(std::string("no software renderer: ") + SDL_GetError());
+        Log::Error(std::string("headless : no software renderer: ") + SDL_GetError());
         ReleaseTarget();
         return false;
     }

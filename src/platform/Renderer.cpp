@@ -164,7 +164,7 @@ struct Renderer::Impl {
             ++stats.textureUploads;
             asset.ReleasePixels();  // the texture has them now
         } else {
-            Log::Error("no texture for picture \"" + sprite->name + "\": " + SDL_GetError());
+            Log::Error("renderer : no texture for picture \"" + sprite->name + "\": " + SDL_GetError());
         }
         // Kept even when null, so a failure is reported once.
         sprites.emplace(asset.id, SpriteTexture{sprite->asset, t});

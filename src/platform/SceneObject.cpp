@@ -134,7 +134,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (parent == m_parent) return;
     if (parent == this || (parent && parent->IsDescendantOf(this))) {
-        Log::Error("cannot parent " + m_name + " under its own subtree");
+        Log::Error("scene object : cannot parent " + m_name + " under its own subtree");
         return;
     }
     const Vector2 worldPos = m_rect.WorldPosition();

@@ -41,7 +41,7 @@ void GlobalInit() {
 Web::Web(WebLimits limits) : m_limits(limits) {
     GlobalInit();
     m_multi = curl_multi_init();
-    if (!m_multi) Log::Error("web requests unavailable: curl_multi_init failed");
+    if (!m_multi) Log::Error("web : requests unavailable: curl_multi_init failed");
 }
 
 Web::~Web() {

@@ -30,7 +30,7 @@ bool WindowApp::Open() {
     // SIGTERM and SIGINT are ours (QuitSignal), in a window as headless.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error(std::string("no display: ") + SDL_GetError());
+        Log::Error(std::string("window : no display: ") + SDL_GetError());
         return false;
     }
     m_sdlStarted = true;
@@ -44,18 +44,18 @@ bool WindowApp::Open() {
 #endif
     m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!m_window) {
-        Log::Error(std::string("no window: ") + SDL_GetError());
+        Log::Error(std::string("window : no window: ") + SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(m_window, 160, 240);
     m_sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_sdl) m_sdl = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_sdl) {
-        Log::Error(std::string("no renderer: ") + SDL_GetError());
+        Log::Error(std::string("window : no renderer: ") + SDL_GetError());
         return false;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(m_sdl, &info) == 0) Log::Info(std::string("renderer: ") + info.name);
+    if (SDL_GetRendererInfo(m_sdl, &info) == 0) Log::Info(std::string("window : renderer ") + info.name);
     m_renderer = std::make_unique<Renderer>(m_sdl, &m_core.Assets());
     // A replayed resize sizes the window too; its size event then finds the world
     // already at that size.
@@ -86,7 +86,7 @@ void WindowApp::ShowFirstPicture() {
             }
             SDL_DestroyTexture(tex);
         } else {
-            Log::Info("first picture " + path + " not shown: " + IMG_GetError());
+            Log::Info("window : first picture " + path + " not shown: " + IMG_GetError());
         }
     }
     SDL_RenderPresent(m_sdl);

@@ -182,7 +182,7 @@ void World::FreeDestroyed() {
 
 void World::RegisterScene(const std::string& name, SceneBuilderFn builder) {
     if (SceneIndex(name) >= 0) {
-        Log::Error("scene registered twice: " + name);
+        Log::Error("world : scene registered twice: " + name);
         return;
     }
     m_scenes.push_back({name, std::move(builder)});
@@ -204,7 +204,7 @@ const std::string& World::ActiveSceneName() const { return SceneName(m_activeSce
 bool World::LoadScene(const std::string& name) {
     const int index = SceneIndex(name);
     if (index < 0) {
-        Log::Error("no scene named \"" + name + "\"");
+        Log::Error("world : no scene named \"" + name + "\"");
         return false;
     }
     m_pendingScene = index;
@@ -214,7 +214,7 @@ bool World::LoadScene(const std::string& name) {
 bool World::LoadSceneNow(const std::string& name) {
     const int index = SceneIndex(name);
     if (index < 0) {
-        Log::Error("no scene named \"" + name + "\"");
+        Log::Error("world : no scene named \"" + name + "\"");
         return false;
     }
     DoLoad(index);

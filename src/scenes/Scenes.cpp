@@ -29,7 +29,7 @@ void RegisterScenes(Platform::World& world, const Scenes::SetupOptions& options)
 bool EnterScene(Platform::World& world, const std::string& name, std::optional<DailyDate> daily) {
     const std::string scene = name.empty() ? std::string(Constants::SceneLobby) : name;
     if (world.SceneIndex(scene) < 0) {
-        Platform::Log::Error("no scene named \"" + scene + "\"");
+        Platform::Log::Error("scenes : no scene named \"" + scene + "\"");
         return false;
     }
     if (!world.LoadSceneNow(Constants::SceneLobby)) return false;

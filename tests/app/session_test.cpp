@@ -287,10 +287,10 @@ TEST_P(AutoplayMode, PlaysThroughGameOverContinueAndRestartWithoutAnError) {
     int counts[8] = {};
     const size_t counted = r.output.find(" placements, ");
     ASSERT_NE(counted, std::string::npos) << r.output;
-    const size_t at = r.output.rfind("autoplay: ", counted);
+    const size_t at = r.output.rfind("autoplay : ", counted);
     ASSERT_NE(at, std::string::npos) << r.output;
     ASSERT_EQ(std::sscanf(r.output.c_str() + at,
-                          "autoplay: %d placements, %d missed, %d not picked up, %d game overs, %d continues, "
+                          "autoplay : %d placements, %d missed, %d not picked up, %d game overs, %d continues, "
                           "%d declined, %d restarts",
                           &counts[1], &counts[2], &counts[3], &counts[4], &counts[5], &counts[6], &counts[7]),
               7)
@@ -317,7 +317,7 @@ TEST(Session, TheSaveFileWrittenByARunIsReadByTheNext) {
     const Result first = RunGame("--headless --verbose --frames 1800 --seed 2 --autoplay --scene Glitter" + data +
                              " --dump-state " + Q(tmp / "first.json"));
     ASSERT_EQ(first.code, 0) << first.output;
-    ASSERT_NE(first.output.find("autoplay: restart"), std::string::npos) << first.output;
+    ASSERT_NE(first.output.find("autoplay : restart"), std::string::npos) << first.output;
     const int best = ReadJson(tmp / "first.json")["best"].get<int>();
     EXPECT_GT(best, 0);
 

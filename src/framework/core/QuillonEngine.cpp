@@ -17,14 +17,14 @@ void QuillonEngine::OnCreate() {
     // Each system is initialised before the next template is copied.
     for (Platform::SceneObject* tpl : m_systemTemplates) {
         if (!tpl) {
-            Platform::Log::Error("engine system template is missing");
+            Platform::Log::Error("engine : system template is missing");
             continue;
         }
         Platform::SceneObject* copy = world.Instantiate(*tpl, Object());
         copy->SetActive(true);
         ISystem* system = copy->GetComponent<ISystem>();
         if (!system) {
-            Platform::Log::Error("engine system template " + tpl->Name() + " has no system");
+            Platform::Log::Error("engine : system template " + tpl->Name() + " has no system");
             world.Destroy(copy);
             continue;
         }

@@ -14,7 +14,7 @@ void SceneStarter::OnStart() {
     for (Platform::SceneObject* obj : m_sceneControllerObjs) {
         ISceneController* controller = obj ? obj->GetComponent<ISceneController>() : nullptr;
         if (!controller) {
-            Platform::Log::Error("scene controller objects " + (obj ? obj->Name() : std::string("(none)")) +
+            Platform::Log::Error("scene starter : controller objects " + (obj ? obj->Name() : std::string("(none)")) +
                                  " is not a scene controller");
             continue;
         }

@@ -31,7 +31,7 @@ public:
             first->InitPoolable(m_owner);
             m_pool.push_back(first);
         } else {
-            Platform::Log::Error("object pool template " + (m_template ? m_template->Name() : std::string("(none)")) +
+            Platform::Log::Error("object pool : template " + (m_template ? m_template->Name() : std::string("(none)")) +
                                  " has no poolable component");
         }
     }

@@ -10,7 +10,7 @@ namespace {
 float At(std::span<const float> f, size_t i, size_t needed, const char* what) {
     if (i < f.size()) return f[i];
     if (i == f.size())
-        Platform::Log::Error(std::string(what) + " needs " + std::to_string(needed) + " values, got " + std::to_string(f.size()));
+        Platform::Log::Error("float ext : " + std::string(what) + " needs " + std::to_string(needed) + " values, got " + std::to_string(f.size()));
     return 0.0f;
 }
 }  // namespace

@@ -36,7 +36,7 @@ void LocalizationManager::InitSystem() {
         std::optional<std::string> text = assets ? assets->LoadText(name) : std::nullopt;
         if (!text) {
             // Its labels fall back to the default language's texts.
-            Log::Error("locale table " + name + " is missing");
+            Log::Error("locale : table " + name + " is missing");
             continue;
         }
         Serialization::CJson json;

@@ -18,7 +18,7 @@ void JsonDataSerializer::Delete(const std::string& path) {
 
 bool JsonDataSerializer::SaveDocument(const Platform::Json& doc, const std::string& path) {
     if (path.empty()) {
-        Log::Error("could not save: no file path (no data folder)");
+        Log::Error("json serializer : could not save: no file path (no data folder)");
         return false;
     }
     if (IsLeftAlone(path)) {
@@ -48,12 +48,12 @@ LoadedDocument JsonDataSerializer::LoadDocument(const std::string& path) {
 bool JsonDataSerializer::SetAside(const std::string& path, const std::string& reason) {
     const std::string copy = Files::MoveToRescue(path);
     if (copy.empty()) return false;
-    Log::Error(path + " is unreadable (" + reason + "), kept as " + copy);
+    Log::Error("json serializer : " + path + " is unreadable (" + reason + "), kept as " + copy);
     return true;
 }
 
 void JsonDataSerializer::LeaveAlone(const std::string& path, const std::string& reason) {
-    Log::Error(path + " could not be read (" + reason + "); it is left as it is and this run plays from memory");
+    Log::Error("json serializer : " + path + " could not be read (" + reason + "); it is left as it is and this run plays from memory");
     if (!IsLeftAlone(path)) m_leftAlone.push_back(path);
 }
 

@@ -211,7 +211,7 @@ public:
     void Retarget(TargetType type, Platform::SceneObject* obj) {
         Stop();
         if (!m_targetInPlace) {
-            Platform::Log::Error("tween: '" + Id + "' has an adapter of its own and cannot be re-aimed");
+            Platform::Log::Error("tween : '" + Id + "' has an adapter of its own and cannot be re-aimed");
             return;
         }
         if (m_target) m_target->~ITweenTarget<T>();

@@ -282,7 +282,7 @@ Color HexToColor(std::string_view hex) {
         values[p] = hi * 16 + lo;
     }
     if (!ok) {
-        Platform::Log::Error("not a hex colour: \"" + std::string(hex) + "\"");
+        Platform::Log::Error("colour : not a hex colour: \"" + std::string(hex) + "\"");
         return Color::White();
     }
     return {values[0] / 255.0f, values[1] / 255.0f, values[2] / 255.0f, values[3] / 255.0f};

@@ -38,7 +38,7 @@ void CViewManager::AddView(IView& view, bool) {
     // Whether the view shows at start is read from its ViewData when the manager starts.
     const std::string& id = view.ViewData().m_viewId;
     if (FindView(id)) {
-        Platform::Log::Error("view " + id + " is registered twice; the second is left out");
+        Platform::Log::Error("screens : view " + id + " is registered twice; the second is left out");
         return;
     }
     m_views.emplace_back(id, &view);
@@ -181,7 +181,7 @@ void CScreenManager::UpdateSceneController(float dt) {
 
 bool CScreenManager::ShowScreen(const std::string& screenId, bool flag) {
     if (!m_viewManager) {
-        Platform::Log::Error("screen " + screenId + " asked for before the screen manager was initialised");
+        Platform::Log::Error("screens : screen " + screenId + " asked for before the screen manager was initialised");
         return false;
     }
     return m_viewManager->SwitchView(screenId, flag);
@@ -189,7 +189,7 @@ bool CScreenManager::ShowScreen(const std::string& screenId, bool flag) {
 
 void CScreenManager::AddScreenListener(IViewListener& listener) {
     if (!m_viewManager) {
-        Platform::Log::Error("screen listener added before the screen manager was initialised");
+        Platform::Log::Error("screens : listener added before the screen manager was initialised");
         return;
     }
     m_viewManager->AddViewListener(listener);

@@ -61,7 +61,7 @@ int BlocksPersister::HighScore() const { return HasEntry(m_gameIndex) ? m_data.h
 
 void BlocksPersister::SetHighScore(int score) {
     if (!HasEntry(m_gameIndex)) {
-        Log::Error("no best score entry for game index " + std::to_string(m_gameIndex));
+        Log::Error("blocks persister : no best score entry for game index " + std::to_string(m_gameIndex));
         return;
     }
     m_data.high[m_gameIndex] = score;
@@ -71,7 +71,7 @@ bool BlocksPersister::NeedTutorial() const { return HasEntry(m_gameIndex) ? bool
 
 void BlocksPersister::SetNeedTutorial(bool need) {
     if (!HasEntry(m_gameIndex)) {
-        Log::Error("no tutorial entry for game index " + std::to_string(m_gameIndex));
+        Log::Error("blocks persister : no tutorial entry for game index " + std::to_string(m_gameIndex));
         return;
     }
     m_data.needTutorial[m_gameIndex] = need;

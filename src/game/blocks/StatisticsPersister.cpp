@@ -20,7 +20,7 @@ void StatisticsPersister::Init(IDataSerializer& serializer) {
         Normalise();
         return;
     }
-    Log::Info("statistics data doesnt exist, create new");
+    Log::Info("statistics : data doesnt exist, create new");
     Reset(serializer);
 }
 
@@ -62,7 +62,7 @@ void StatisticsPersister::Normalise() {
 
 void StatisticsPersister::RecordGame(int gameIndex, const GameSummary& game) {
     if (gameIndex < 0 || static_cast<size_t>(gameIndex) >= m_data.modes.size()) {
-        Log::Error("no statistics entry for game index " + std::to_string(gameIndex));
+        Log::Error("statistics : no entry for game index " + std::to_string(gameIndex));
         return;
     }
     m_data.modes[static_cast<size_t>(gameIndex)].Add(game);

@@ -118,7 +118,7 @@ void BricksFallBrickPool::InitBrickPool(BricksFallGameController* controller, Ui
     m_controller = controller;
     m_bricks.clear();
     if (!m_template) {
-        Platform::Log::Error("bricks pool: no brick template; the well stays empty");
+        Platform::Log::Error("bricks pool : no brick template; the well stays empty");
         return;
     }
     m_bricks.reserve(m_totalBrick);

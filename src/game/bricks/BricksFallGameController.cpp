@@ -43,7 +43,7 @@ void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
     if (m_tutorialController) m_tutorialController->InitTutorialController(this, TutorialPersister(), m_grid);
     m_itemData.InitData();
     if (!m_grid || !m_brickPool || !m_brickMoverSwipe || !m_brickMoverDown) {
-        Platform::Log::Error("bricks game: the well, the pool or a mover is missing; no game");
+        Platform::Log::Error("bricks game : the well, the pool or a mover is missing; no game");
         return;
     }
     m_grid->InitGrid(this, m_gridPosOffset, m_gridSpace);

@@ -54,7 +54,7 @@ void BricksFallGrid::InitGrid(BricksFallGameController* controller, Vector2 grid
             m_startPosIndicatorImage = child->GetComponent<Platform::UiImage>();
     }
     if (!m_cellTemplate || !m_cellTemplate->GetComponent<BricksFallGridItem>()) {
-        Platform::Log::Error("bricks well: no cell template; the well has no cells");
+        Platform::Log::Error("bricks well : no cell template; the well has no cells");
         return;
     }
     CreateGrids(gridPosOffset, gridSpace);

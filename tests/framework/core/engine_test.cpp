@@ -227,7 +227,7 @@ TEST_F(EngineTest, ControllerListedTwiceRunsOncePerPassAndAMissingOneIsLoggedOnc
         EXPECT_EQ(c->updates, 4);
         EXPECT_EQ(c->engineSeen, QuillonEngine::Instance());
     }
-    EXPECT_EQ(errors, (std::vector<std::string>{"scene controller objects plain is not a scene controller"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"scene starter : controller objects plain is not a scene controller"}));
 
     auto* starter = world.FindRoot("starter")->GetComponent<SceneStarter>();
     EXPECT_EQ(starter->Controllers().size(), 2u);
@@ -286,8 +286,8 @@ TEST(EngineLifetime, TemplateWithoutASystemIsLoggedAndSkipped) {
         world.Frame(1 / 60.0f);
         EXPECT_EQ(QuillonEngine::Instance()->Systems().size(), 1u);
         EXPECT_EQ(e->ChildCount(), 1u);
-        EXPECT_EQ(errors, (std::vector<std::string>{"engine system template not a system has no system",
-                                                    "engine system template is missing"}));
+        EXPECT_EQ(errors, (std::vector<std::string>{"engine : system template not a system has no system",
+                                                    "engine : system template is missing"}));
     }
     Platform::Log::SetSink(old);
 }

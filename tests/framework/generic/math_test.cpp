@@ -255,7 +255,7 @@ TEST(FloatExt, ReadsStoredArraysAndLogsShortOnes) {
     const Platform::Color got = FloatExt::ToColor(shortColor);
     Platform::Log::SetSink(old);
     EXPECT_EQ(got, (Platform::Color{1, 1, 0, 0}));
-    EXPECT_EQ(errors, (std::vector<std::string>{"colour needs 4 values, got 2"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"float ext : colour needs 4 values, got 2"}));
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST_F(LocaleTest, MissingTableIsLoggedAndItsLanguageFallsBack) {
     TestSupport::LogCapture log;
     world->GetServices().language = "de";
     Start();
-    EXPECT_TRUE(log.Has("locale table locale/locale_de is missing"));
+    EXPECT_TRUE(log.Has("locale : table locale/locale_de is missing"));
     EXPECT_FALSE(manager->HasTable("de"));
     EXPECT_NE(manager->Lang(), "de");
     EXPECT_EQ(hello->text, manager->Lang() == "ar" ? "\xEF\xBB\xBB" : "Hello");

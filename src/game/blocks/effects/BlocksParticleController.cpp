@@ -443,7 +443,7 @@ void BlocksParticleController::InitParticleController() {
     m_rect = &Rect();
     if (!m_area) m_area = m_rect;
     if (!m_template || !m_template->GetComponent<Platform::UiImage>()) {
-        Platform::Log::Error("particle emitter " + Object()->Name() + " has no particle template with an image");
+        Platform::Log::Error("particles : emitter " + Object()->Name() + " has no particle template with an image");
         return;
     }
     AddBehaviour(*m_template);
