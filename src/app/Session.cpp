@@ -15,7 +15,7 @@ int PrepareSession(AppOptions& o, AppRecording::Script& replay, std::string& mes
         const AppRecording::Header& h = replay.header;
         if (h.seed) {
             if (o.seed && *o.seed != *h.seed)
-                Platform::Log::Warning("--seed " + std::to_string(*o.seed) + " gives way to the replay's seed " +
+                Platform::Log::Warning("session : --seed " + std::to_string(*o.seed) + " gives way to the replay's seed " +
                                        std::to_string(*h.seed));
             o.seed = h.seed;
         }

@@ -113,7 +113,7 @@ int Main(int argc, char** argv) {
     AppOptions options = parsed.options;
     std::string warning;
     ApplyPromoUrlVariable(options, std::getenv(AppCli::kPromoUrlVariable), warning);
-    if (!warning.empty()) Platform::Log::Warning(warning);
+    if (!warning.empty()) Platform::Log::Warning("app : " + warning);
     AppRecording::Script replay;
     std::string message;
     if (const int code = PrepareSession(options, replay, message); code >= 0) {

@@ -259,7 +259,7 @@ TTF_Font* AssetStore::FallbackFont(int pixelSize, bool /*bold*/) {
             }
         if (m_fallbackPath.empty()) {
             m_fallbackMissing = true;
-            Log::Warning("no CJK font found (fonts-wqy-microhei): Chinese and Japanese glyphs are not drawn");
+            Log::Warning("assets : no CJK font found (fonts-wqy-microhei): Chinese and Japanese glyphs are not drawn");
             return nullptr;
         }
     }

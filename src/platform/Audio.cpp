@@ -102,11 +102,11 @@ struct AudioOutput::Impl {
         if (streams.size() <= id) streams.resize(id + 1, nullptr);
         if (clip.streamed) {
             streams[id] = Mix_LoadMUS(clip.path.c_str());
-            if (!streams[id]) Log::Warning("sound " + clip.path + " not loaded for playback: " + Mix_GetError());
+            if (!streams[id]) Log::Warning("audio : sound " + clip.path + " not loaded for playback: " + Mix_GetError());
             return;
         }
         chunks[id] = Mix_LoadWAV(clip.path.c_str());
-        if (!chunks[id]) Log::Warning("sound " + clip.path + " not loaded for playback: " + Mix_GetError());
+        if (!chunks[id]) Log::Warning("audio : sound " + clip.path + " not loaded for playback: " + Mix_GetError());
     }
 };
 
@@ -131,13 +131,13 @@ constexpr int kMixerRate = 22050;  // the generated clips' sample rate
 bool AudioOutput::OpenDevice() {
     if (m_impl->device) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("no sound device, sound is off: ") + SDL_GetError());
+        Log::Warning(std::string("audio : no sound device, sound is off: ") + SDL_GetError());
         return false;
     }
     // The mixer runs at the clips' own rate, so loading them converts no samples
     // (resampling every clip to 44.1 kHz cost about 350 ms at start-up).
     if (Mix_OpenAudio(kMixerRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
-        Log::Warning(std::string("no sound device, sound is off: ") + Mix_GetError());
+        Log::Warning(std::string("audio : no sound device, sound is off: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -159,7 +159,7 @@ const SoundClip* AudioOutput::LoadClip(const std::string& path) {
     if (IsOgg(path)) {
         seconds = OggSeconds(path);
         if (!(seconds >= 0.0)) {
-            Log::Warning("sound " + path + " not loaded: not an Ogg Vorbis file");
+            Log::Warning("audio : sound " + path + " not loaded: not an Ogg Vorbis file");
             return nullptr;
         }
     } else {
@@ -167,13 +167,13 @@ const SoundClip* AudioOutput::LoadClip(const std::string& path) {
         Uint8* buffer = nullptr;
         Uint32 bytes = 0;
         if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &bytes)) {
-            Log::Warning("sound " + path + " not loaded: " + SDL_GetError());
+            Log::Warning("audio : sound " + path + " not loaded: " + SDL_GetError());
             return nullptr;
         }
         SDL_FreeWAV(buffer);
         const double frameBytes = double(wavFormat.channels) * double(SDL_AUDIO_BITSIZE(wavFormat.format) / 8);
         if (wavFormat.freq <= 0 || frameBytes <= 0.0) {
-            Log::Warning("sound " + path + " not loaded: no sample format");
+            Log::Warning("audio : sound " + path + " not loaded: no sample format");
             return nullptr;
         }
         seconds = double(bytes) / frameBytes / double(wavFormat.freq);
@@ -200,7 +200,7 @@ std::vector<const SoundClip*> AudioOutput::LoadFolder(const std::string& folder)
     std::vector<const SoundClip*> out;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        Log::Warning("no sound folder " + dir.string());
+        Log::Warning("audio : no sound folder " + dir.string());
         return out;
     }
     std::vector<std::string> files;
@@ -254,7 +254,7 @@ AudioOutput::Voice AudioOutput::Play(const SoundClip* clip, float volume, bool l
         }
         return (v.generation << kSlotBits) | static_cast<uint32_t>(slot + 1);
     }
-    Log::Warning("no free voice for sound " + clip->name);
+    Log::Warning("audio : no free voice for sound " + clip->name);
     return 0;
 }
 

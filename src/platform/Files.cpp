@@ -292,7 +292,7 @@ int Files::RemoveStaleTemporaries(const std::string& folder) {
         if (!IsOurTemporary(name) || !entry.is_regular_file(ec)) continue;
         if (::unlink(entry.path().c_str()) == 0) {
             ++removed;
-            Log::Warning("removed " + entry.path().string() + ", left by a save that was cut short");
+            Log::Warning("files : removed " + entry.path().string() + ", left by a save that was cut short");
         }
     }
     return removed;

@@ -33,11 +33,11 @@ bool UrlOpener::IsAllowed(std::string_view url) {
 
 bool UrlOpener::Open(const std::string& url) {
     if (!IsAllowed(url)) {
-        Log::Warning("link not opened (only http, https and mailto): " + url);
+        Log::Warning("url opener : link not opened (only http, https and mailto): " + url);
         return false;
     }
     if (!Launch(url)) {
-        Log::Warning("link could not be opened: " + url);
+        Log::Warning("url opener : link could not be opened: " + url);
         return false;
     }
     return true;
@@ -45,7 +45,7 @@ bool UrlOpener::Open(const std::string& url) {
 
 bool UrlOpener::Launch(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Warning(std::string("SDL_OpenURL: ") + SDL_GetError());
+        Log::Warning(std::string("url opener : SDL_OpenURL: ") + SDL_GetError());
         return false;
     }
     return true;

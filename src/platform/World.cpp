@@ -127,7 +127,7 @@ void World::Destroy(SceneObject* obj) {
 void World::DontDestroyOnLoad(SceneObject* obj) {
     if (!obj) return;
     if (obj->Parent()) {
-        Log::Warning("only top-level objects are kept across loads: " + obj->Name());
+        Log::Warning("world : only top-level objects are kept across loads: " + obj->Name());
         return;
     }
     if (std::find(m_keep.begin(), m_keep.end(), obj) == m_keep.end()) m_keep.push_back(obj);

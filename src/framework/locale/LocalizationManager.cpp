@@ -108,7 +108,7 @@ std::vector<LocaleCode> LocalizationManager::LoadedCodes() const {
 
 bool LocalizationManager::ChooseLanguage(const std::string& langId) {
     if (!HasTable(langId)) {
-        Log::Warning("no locale table for \"" + langId + "\"");
+        Log::Warning("locale : no table for \"" + langId + "\"");
         return false;
     }
     const std::string id = Lower(langId);

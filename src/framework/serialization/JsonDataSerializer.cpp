@@ -22,7 +22,7 @@ bool JsonDataSerializer::SaveDocument(const Platform::Json& doc, const std::stri
         return false;
     }
     if (IsLeftAlone(path)) {
-        Log::Warning("not saved: " + path + " could not be read at start and is kept as it was");
+        Log::Warning("json serializer : not saved: " + path + " could not be read at start and is kept as it was");
         return false;
     }
     return Files::Write(path, Platform::JsonRecord::Dump(doc));

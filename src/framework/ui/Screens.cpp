@@ -62,7 +62,7 @@ void CViewManager::StartView() {
 bool CViewManager::SwitchView(const std::string& viewId, bool flag) {
     IView* view = FindView(viewId);
     if (!view) {
-        Platform::Log::Warning("no view named " + viewId);
+        Platform::Log::Warning("screens : no view named " + viewId);
         return false;
     }
     return TryShow(*view, flag);

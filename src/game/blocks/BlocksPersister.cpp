@@ -46,7 +46,7 @@ void BlocksPersister::CheckGameModeData(IDataSerializer& serializer) {
     // A best below 0 cannot be scored; a file that says so is wrong there.
     for (int32_t& best : m_data.high)
         if (best < 0) {
-            Log::Warning("a negative best score (" + std::to_string(best) + ") in the save file is read as 0");
+            Log::Warning("blocks persister : a negative best score (" + std::to_string(best) + ") in the save file is read as 0");
             best = 0;
         }
     Save(serializer);

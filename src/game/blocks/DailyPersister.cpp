@@ -25,7 +25,7 @@ void DailyPersister::Init(IDataSerializer& serializer) {
         m_data = std::move(*loaded);
         // Numbers no game can write are read as a fresh start rather than shown.
         if (m_data.streak < 0 || m_data.lastDay < -1) {
-            Platform::Log::Warning("the daily record's streak or day is out of range; read as never played");
+            Platform::Log::Warning("daily : the record's streak or day is out of range; read as never played");
             m_data.streak = 0;
             m_data.lastDay = -1;
         }

@@ -57,7 +57,7 @@ void StatisticsPersister::Normalise() {
     if (m_data.modes.size() < Constants::GameName.size()) m_data.modes.resize(Constants::GameName.size());
     for (size_t i = 0; i < m_data.modes.size(); ++i)
         if (m_data.modes[i].Clamp())
-            Log::Warning("statistics of game index " + std::to_string(i) + " were out of range and are corrected");
+            Log::Warning("statistics : game index " + std::to_string(i) + " was out of range and is corrected");
 }
 
 void StatisticsPersister::RecordGame(int gameIndex, const GameSummary& game) {

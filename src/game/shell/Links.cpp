@@ -13,7 +13,7 @@ bool OpenLink(Platform::World& world, const std::string& url) {
     if (url.empty()) return false;
     Platform::UrlOpener* opener = world.GetServices().urls;
     if (!opener) {
-        Platform::Log::Warning("no URL opener, link not opened: " + url);
+        Platform::Log::Warning("links : no URL opener, link not opened: " + url);
         return false;
     }
     return opener->Open(url);

@@ -436,7 +436,7 @@ void BlocksParticleController::AddBehaviour(SceneObject& obj) const {
 
 void BlocksParticleController::InitParticleController() {
     if (!m_particles.empty()) {
-        Platform::Log::Warning("particle emitter " + Object()->Name() + " is already initialised");
+        Platform::Log::Warning("particles : emitter " + Object()->Name() + " is already initialised");
         return;
     }
     m_rand = MathExtensions::GetRandom();

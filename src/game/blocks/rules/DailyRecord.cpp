@@ -30,9 +30,4 @@ int32_t DailyBest(const DailyData& data, int64_t day, int gameIndex) {
     return m.day == day ? m.best : 0;
 }
 
-int32_t DailyStreak(const DailyData& data, int64_t today) {
-    if (data.lastDay < 0 || data.streak < 1) return 0;
-    return today - data.lastDay <= 1 && today >= data.lastDay ? data.streak : 0;
-}
-
 }  // namespace Fernwick::Blocks

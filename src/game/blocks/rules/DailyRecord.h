@@ -38,7 +38,5 @@ bool RecordDailyGame(DailyData& data, int64_t day, int gameIndex, int32_t score)
 
 // The best of that day for the mode; 0 when it was not played that day.
 int32_t DailyBest(const DailyData& data, int64_t day, int gameIndex);
-// The streak as it stands on `today`: kept while today or yesterday was played, else 0.
-int32_t DailyStreak(const DailyData& data, int64_t today);
 
 }  // namespace Fernwick::Blocks

@@ -27,10 +27,6 @@ TEST(DailyRecord, YesterdayContinuesTheStreakAGapRestartsIt) {
         EXPECT_EQ(d.streak, s.streak) << s.day - day;
     }
     EXPECT_EQ(d.lastDay, day + 6);
-    EXPECT_EQ(DailyStreak(d, day + 6), 2);
-    EXPECT_EQ(DailyStreak(d, day + 7), 2) << "still alive until the day is played";
-    EXPECT_EQ(DailyStreak(d, day + 8), 0);
-    EXPECT_EQ(DailyStreak(DailyData{}, day), 0);
 }
 
 TEST(DailyRecord, BestOfTheDayPerModeStartsAgainEachDay) {
