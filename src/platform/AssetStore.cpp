@@ -229,13 +229,6 @@ void AssetStore::SetFontFolder(std::string folder) {
     m_fontMissing[0] = m_fontMissing[1] = false;
 }
 
-void AssetStore::SetFallbackFont(std::string path) {
-    for (OpenFont& f : m_fonts) TTF_CloseFont(f.font);
-    m_fonts.clear();
-    m_fallbackPath = std::move(path);
-    m_fallbackMissing = false;
-}
-
 TTF_Font* AssetStore::Font(int pixelSize, bool bold) {
     if (!m_ttf || m_fontMissing[bold ? 1 : 0]) return nullptr;
     // Made once: text drawn every frame asks for its font every frame.

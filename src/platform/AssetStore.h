@@ -101,8 +101,6 @@ public:
     // The CJK fallback at a pixel size; null when none is installed. It has one weight:
     // synthetic bold clogs dense glyphs under an outline, so bold asks for the same face.
     TTF_Font* FallbackFont(int pixelSize, bool bold);
-    // Another fallback font file; empty: the first of kFallbackFonts found.
-    void SetFallbackFont(std::string path);
     // Pixel size of a single line at a pixel size; {0, 0} without the font.
     Vector2 MeasureText(std::string_view text, int pixelSize, bool bold);
 

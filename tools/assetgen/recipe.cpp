@@ -95,7 +95,6 @@ const Recipe::Entry& Recipe::Get(const std::string& key) {
 }
 
 std::string Recipe::Text(const std::string& key) { return Get(key).value; }
-std::string Recipe::Text(const std::string& key, const std::string& fallback) { return Has(key) ? Text(key) : fallback; }
 
 Rgba Recipe::Color(const std::string& key) {
     const Entry& e = Get(key);
@@ -103,7 +102,6 @@ Rgba Recipe::Color(const std::string& key) {
     if (!ParseColor(e.value, c)) Fail(key, "'" + e.value + "' is not a colour (#RRGGBB or #RRGGBBAA)");
     return c;
 }
-Rgba Recipe::Color(const std::string& key, Rgba fallback) { return Has(key) ? Color(key) : fallback; }
 
 float Recipe::Number(const std::string& key, float lo, float hi) {
     const Entry& e = Get(key);

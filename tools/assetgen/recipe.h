@@ -23,9 +23,7 @@ public:
 
     bool Has(const std::string& key) const;
     std::string Text(const std::string& key);
-    std::string Text(const std::string& key, const std::string& fallback);
     Rgba Color(const std::string& key);
-    Rgba Color(const std::string& key, Rgba fallback);
     float Number(const std::string& key, float lo, float hi);
     float Number(const std::string& key, float lo, float hi, float fallback);
     int Int(const std::string& key, int lo, int hi);

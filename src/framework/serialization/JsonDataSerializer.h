@@ -13,8 +13,6 @@ public:
     bool Exists(const std::string& path) override;
     void Delete(const std::string& path) override;
 
-    // The first rescue copy of a file (later ones add ".1", ".2", ...).
-    static std::string BadPath(const std::string& path) { return path + ".bad"; }
     bool IsLeftAlone(const std::string& path) const;
 
 protected:

@@ -227,12 +227,6 @@ bool CTweenChainer::IsTweenPlaying(std::string_view tweenId) const {
     return false;
 }
 
-bool CTweenChainer::IsTweensPlaying(const std::vector<std::string>& tweenIds) const {
-    for (const std::string& id : tweenIds)
-        if (IsTweenPlaying(id)) return true;
-    return false;
-}
-
 bool CTweenChainer::IsTweensPlaying(std::initializer_list<std::string_view> tweenIds) const {
     for (std::string_view id : tweenIds)
         if (IsTweenPlaying(id)) return true;

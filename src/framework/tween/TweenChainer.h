@@ -120,7 +120,6 @@ public:
     void Clear() { m_tweener.Clear(); }
 
     bool IsTweenPlaying(std::string_view tweenId) const;
-    bool IsTweensPlaying(const std::vector<std::string>& tweenIds) const;
     bool IsTweensPlaying(std::initializer_list<std::string_view> tweenIds) const;
     void StopTween(std::string_view tweenId) { m_tweener.Remove(tweenId); }
     ITween* GetExistingTween(std::string_view tweenId) const;

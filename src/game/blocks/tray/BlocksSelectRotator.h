@@ -51,7 +51,6 @@ public:
     int Count() const { return m_gauge->Count(); }
     float GaugeCount() const { return m_gauge->GaugeCount(); }
     bool IsGaugeIncreaseAnimated() const { return m_gauge->IsRising(); }
-    const RotationGauge& Model() const { return *m_gauge; }
 
 private:
     // Shows the count; a rise (delta > 0) also plays the full-gauge sound and particles.
