@@ -53,6 +53,9 @@ public:
 
     int Index() const { return m_index; }
     Platform::UiImage* Picture() const { return m_image; }
+    // The form and colour the picture shows, to check against the model's record.
+    int Form() const { return m_form; }
+    int ColorIndex() const { return m_indexColor; }
     Platform::UiRect* ItemRect() const { return m_itemRect; }
     // Greyed by the game-over effect; the sync leaves its colour alone then.
     bool m_greyed = false;
