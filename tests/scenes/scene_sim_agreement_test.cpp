@@ -11,6 +11,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "drive/Finger.h"
@@ -461,19 +462,15 @@ private:
         return false;
     }
 
-    // Down on the brick's first cell, sideways a column pitch at a time, up.
+    // The player's slide with the drive kit: down on the brick's first cell, sideways, up.
     void Slide(const BricksSlideBot::Move& move, int n) {
-        const Drive::SceneView view = Drive::SceneView::Of(m_rig.World());
-        const BrickRecord& b = m_controller->Game().Brick(move.brick);
-        ASSERT_GT(b.mappingCount, 0);
-        const Vector2 press = view.WellCellCentre(b.mapping[0].m_gridY, b.mapping[0].m_gridX);
-        ASSERT_EQ(Drive::TapTarget(m_rig.World(), press), m_controller->GetBrick(move.brick)->Object())
+        const std::optional<Drive::BrickSlide> slide =
+            Drive::PlanBrickSlide(Drive::SceneView::Of(m_rig.World()), move.brick, move.column);
+        ASSERT_TRUE(slide.has_value()) << "brick " << move.brick << ", move " << n;
+        ASSERT_EQ(Drive::TapTarget(m_rig.World(), slide->from), m_controller->GetBrick(move.brick)->Object())
             << "a press on brick " << move.brick << " would not reach it, move " << n;
-        const float pitch = view.WellCellCentre(0, 1).x - view.WellCellCentre(0, 0).x;
         const int turns = m_controller->Game().Turns();
-        m_rig.Down(press);
-        m_rig.MoveTo(press + Vector2{pitch * float(move.column - b.startX), 0.0f}, 3);
-        m_rig.Up();
+        Drive::SlideBrick(m_rig.finger, *slide);
         const BricksFallGame& g = m_controller->Game();
         ASSERT_TRUE(g.Phase() != BricksPhase::PlayerTurn || g.Turns() != turns)
             << "the slide of brick " << move.brick << " to column " << move.column << " did not move it, move " << n;
