@@ -132,7 +132,7 @@ void BricksFallBrickMoverDown::StartBrickMoverDown(std::span<const GravityMove> 
         const Vector2 target = grid->TopLeftOf(m.toY, x);
         b->ItemRect()->anchoredPosition = from;
         m_tweens[i]->Play(Tw::TweenLerpData(Tw::TweenValues(from), Tw::TweenValues(target),
-                                           Tw::TweenData(Tw::Easing::OutQuad, Quillon::TimeData(0.2f, 0.0f))),
+                                           Tw::TweenData(Tw::Easing::OutQuad, Quillon::TimeData(kBricksFallDuration, 0.0f))),
                           Tw::LoopData());
         m_moving[i] = true;
     }

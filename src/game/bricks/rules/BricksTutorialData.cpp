@@ -24,12 +24,12 @@ constexpr S kGround0[] = {S(3, 10, 0), S(1, 10, 1), S(9, 10, 4), S(0, 10, 6), S(
 }  // namespace
 
 std::span<const BricksTutorialSpawnData> BricksFallTutorialData::BricksTutorial(int script) {
-    if (script != 0) return {};
+    if (script < 0 || script >= kScriptCount) return {};
     return kScript0;
 }
 
 std::span<const SpawnData> BricksFallTutorialData::Ground(int script) {
-    if (script != 0) return {};
+    if (script < 0 || script >= kScriptCount) return {};
     return kGround0;
 }
 
