@@ -1,5 +1,5 @@
 // Copying any part of a built scene: every reference a copied component lists
-// (VisitRefs) points at the copy of its target when the target was copied too, and
+// (VisitSetup) points at the copy of its target when the target was copied too, and
 // at the very same target when it lies outside the copied subtree; never back into
 // the original subtree. Over every object of every scene the game registers, each
 // entered after another (no reference outlives the scene it pointed into).
@@ -29,7 +29,7 @@ struct Target {
     std::string name;
 };
 
-class Collect final : public Platform::RefVisitor {
+class Collect final : public Platform::SetupVisitor {
 public:
     void Object(SceneObject*& ref, const char* name, bool) override { targets.push_back({ref, ref, name}); }
     void Rect(UiRect*& ref, const char* name, bool) override {
@@ -62,7 +62,7 @@ void Live(const SceneObject& o, std::unordered_map<const void*, const void*>& ou
 void ExpectLiveTargets(const SceneObject& o, const std::unordered_map<const void*, const void*>& live) {
     for (const auto& c : o.Components()) {
         Collect refs;
-        c->VisitRefs(refs);
+        c->VisitSetup(refs);
         for (const Target& t : refs.targets) {
             if (!t.at) continue;
             EXPECT_TRUE(live.count(t.at)) << o.Name() << ": " << t.name << " points at a freed object";
@@ -80,8 +80,8 @@ int CheckCopy(const SceneObject& a, const SceneObject& ra, const SceneObject& rb
     const SceneObject& b = *static_cast<const SceneObject*>(map.at(&a));
     for (size_t i = 0; i < a.Components().size(); ++i) {
         Collect from, to;
-        a.Components()[i]->VisitRefs(from);
-        b.Components()[i]->VisitRefs(to);
+        a.Components()[i]->VisitSetup(from);
+        b.Components()[i]->VisitSetup(to);
         EXPECT_EQ(from.targets.size(), to.targets.size()) << a.Name();
         for (size_t k = 0; k < std::min(from.targets.size(), to.targets.size()); ++k) {
             const Target& o = from.targets[k];
@@ -136,7 +136,7 @@ TEST(Clone, EveryReferenceOfACopyPointsIntoTheCopyOrDeliberatelyOutside) {
 struct Needs : Platform::Component<Needs> {
     SceneObject* target = nullptr;
     SceneObject* optional = nullptr;
-    void VisitRefs(Platform::RefVisitor& v) override {
+    void VisitSetup(Platform::SetupVisitor& v) override {
         v.Ref(target, "target", true);
         v.Ref(optional, "optional");
     }

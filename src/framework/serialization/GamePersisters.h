@@ -36,7 +36,7 @@ public:
     const std::vector<IPersister*>& Persisters() const { return m_persisters; }
     IDataSerializer& Serializer() { return m_serializer; }
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_persisters, "m_persisters"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_persisters, "m_persisters"); }
 
 private:
     std::vector<IPersister*> m_persisters;

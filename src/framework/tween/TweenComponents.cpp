@@ -45,7 +45,7 @@ void TweenSpriteAnim::SetTargetData(const TweenAnimData& data) {
     if (idx < m_clipPositions.size()) m_image->Rect().anchoredPosition = m_clipPositions[idx];
 }
 
-void TweenSpriteAnim::VisitRefs(Platform::RefVisitor& v) {
+void TweenSpriteAnim::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_tweenData.m_otherTarget, "m_tweenData.m_otherTarget");
     v.Ref(m_image, "m_image");
 }

@@ -47,7 +47,7 @@ public:
     }
     bool UpdateTween(float dt) override { return m_tween && m_tween->UpdateTween(dt); }
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_tweenData.m_otherTarget, "m_tweenData.m_otherTarget"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_tweenData.m_otherTarget, "m_tweenData.m_otherTarget"); }
 
     // The tween built by the last Setup, or none.
     TweenT* Tween() { return m_tween ? &*m_tween : nullptr; }
@@ -167,7 +167,7 @@ public:
     // Shows clip CurIdx.
     void SetTargetData(const TweenAnimData& data) override;
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     CTween<TweenAnimData>* Tween() const { return m_tween.get(); }
     Platform::UiImage* Image() const { return m_image; }

@@ -39,7 +39,7 @@ public:
     Platform::UiImage* m_image = nullptr;
     Platform::UiRect* m_tapAreaTemplate = nullptr;
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitBrick(BricksFallBrickPool* pool, const std::vector<BrickSpritesData>* spriteData, int index,
                    Platform::UiRect* poolPlace, Platform::UiRect* gridPlace);
@@ -81,7 +81,7 @@ public:
     // Scene set-up.
     BricksFallBrick* m_template = nullptr;
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitBrickPool(BricksFallGameController* controller, Platform::UiRect* gridPlace);
     // Every brick shows its record; those marked in keepPosition (moving or held)

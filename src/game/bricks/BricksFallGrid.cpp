@@ -34,7 +34,7 @@ void BricksFallGridItem::SetFilled(int indexBrick) {
     if (m_brickIndexText) m_brickIndexText->text = std::to_string(indexBrick);
 }
 
-void BricksFallGrid::VisitRefs(Platform::RefVisitor& v) {
+void BricksFallGrid::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_breakAnimator, "m_breakAnimator");
     v.Ref(m_gameoverAnimator, "m_gameoverAnimator");
     v.Ref(m_cellTemplate, "m_cellTemplate");

@@ -47,7 +47,7 @@ private:
 class BricksFallBrickMoverDown : public Platform::Component<BricksFallBrickMoverDown> {
 public:
     BricksFallBrickMoverDown() = default;
-    BricksFallBrickMoverDown(const BricksFallBrickMoverDown& other) : Component(other) {}
+    BricksFallBrickMoverDown(const BricksFallBrickMoverDown&) = delete;  // a copy is its listed set-up
     ~BricksFallBrickMoverDown() override;
 
     void InitBrickMoverDown(BricksFallGameController* controller, const std::vector<BricksFallBrick*>& bricks);

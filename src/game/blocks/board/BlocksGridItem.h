@@ -27,7 +27,7 @@ public:
     // A copy is a still picture of the cell (the animators' copies): set-up, coordinates
     // and a snapshot of the state, bound to no board until a board binds it.
     BlocksGridItem(const BlocksGridItem& other);
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     // The board binds each of its cells to its model cell before InitGridItem.
     void BindToBoard(BlocksGrid* board, int cell);

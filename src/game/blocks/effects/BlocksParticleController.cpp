@@ -47,7 +47,7 @@ BlocksParticle::BlocksParticle(const BlocksParticle& other)
       m_speedXRange(other.m_speedXRange),
       m_speedYRange(other.m_speedYRange) {}
 
-void BlocksParticle::VisitRefs(Platform::RefVisitor& v) {
+void BlocksParticle::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_area, "m_area");
     v.Ref(m_rect, "m_rect");
     v.Ref(m_image, "m_image");
@@ -407,7 +407,7 @@ BlocksParticleController::BlocksParticleController(const BlocksParticleControlle
       m_isAnimated(other.m_isAnimated),
       m_isDone(other.m_isDone) {}
 
-void BlocksParticleController::VisitRefs(Platform::RefVisitor& v) {
+void BlocksParticleController::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_template, "m_template");
     v.Ref(m_area, "m_area");
     v.Ref(m_rect, "m_rect");

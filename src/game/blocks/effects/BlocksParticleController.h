@@ -70,7 +70,7 @@ public:
     virtual void OnDone();
     void ResetParticle() override {}
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     // Shifts the show-delay range in use (hundredths of a second) until the particle ends.
     void AddShowDelay(int32_t delay);
@@ -183,7 +183,7 @@ class BlocksParticleSpread : public Platform::Component<BlocksParticleSpread, Bl
 public:
     BlocksParticleSpread() = default;
     // A copy builds its own tween when initialised.
-    BlocksParticleSpread(const BlocksParticleSpread& other) : Component(other) {}
+    BlocksParticleSpread(const BlocksParticleSpread&) = delete;
 
     void InitParticle(BlocksParticleController* controller, Platform::UiRect* area) override;
     void UpdateMove(float dt) override;
@@ -233,7 +233,7 @@ public:
     // with a generator of its own.
     BlocksParticleController(const BlocksParticleController& other);
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
     // The visited references, and copied live particles reseeded.
     void RemapRefs(const Platform::CloneMap& map) override;
 
