@@ -96,15 +96,16 @@ Vector2 BoardArt(const LookInfo& look) {
 
 class Builder {
 public:
-    Builder(World& world, const LookInfo& look)
-        : kit(world), look(look), hex(look.Hexagon()), cell(look.Hexagon() ? kHexCell : kSquareCell),
+    Builder(World& world, const LookInfo& look, const BlockSceneOptions& options)
+        : kit(world), look(look), options(options), hex(look.Hexagon()), cell(look.Hexagon() ? kHexCell : kSquareCell),
           lift(look.Hexagon() ? kHexImageLift : 0.0f) {}
 
     std::string Art(const std::string& suffix) const { return std::string(look.art) + "_" + suffix; }
 
-    void Build();
+    BlockSceneParts Build();
 
 private:
+    void Controllers(SceneObject* column);
     void Board(SceneObject* column);
     void Animators();
     void Tray(SceneObject* column);
@@ -114,6 +115,7 @@ private:
 
     SceneKit kit;
     const LookInfo& look;
+    const BlockSceneOptions& options;
     const bool hex;
     const Vector2 cell;
     const float lift;
@@ -132,20 +134,23 @@ private:
     SceneObject* m_particleLayer = nullptr;
     BlocksSelect* m_tray = nullptr;
     std::unique_ptr<HudBuilder> m_hud;
+    BlockSceneParts m_parts;
 };
 
-void Builder::Build() {
+BlockSceneParts Builder::Build() {
     World& world = kit.World();
+    const bool whole = !options.boardAndTrayOnly;
     m_canvas = kit.Canvas("GameCanvas");
-    kit.Backdrop(m_canvas, Art("background"));
-
-    m_controllerObj = world.CreateObject("GameController");
-    m_game = m_controllerObj->AddComponent<BlocksGameController>();
-    m_ui = m_controllerObj->AddComponent<BlocksUIController>();
-    auto* sfx = m_controllerObj->AddComponent<BlocksGameSfxController>();
-    m_fit = m_controllerObj->AddComponent<BlocksGameScreenController>();
-    m_tutorial = m_controllerObj->AddComponent<BlocksTutorialController>();
-    m_controllerObj->AddComponent<RateCountOnGameEnd>()->m_game = m_game;
+    if (whole) {
+        kit.Backdrop(m_canvas, Art("background"));
+        m_controllerObj = world.CreateObject("GameController");
+        m_game = m_controllerObj->AddComponent<BlocksGameController>();
+        m_ui = m_controllerObj->AddComponent<BlocksUIController>();
+        m_controllerObj->AddComponent<BlocksGameSfxController>();
+        m_fit = m_controllerObj->AddComponent<BlocksGameScreenController>();
+        m_tutorial = m_controllerObj->AddComponent<BlocksTutorialController>();
+        m_controllerObj->AddComponent<RateCountOnGameEnd>()->m_game = m_game;
+    }
 
     // The play column: at most the design's width, centred; narrower windows scale
     // the board and the tray down to it.
@@ -153,37 +158,56 @@ void Builder::Build() {
     column->AddComponent<ColumnFit>();
     Board(column);
     Tray(column);
-    Hand(column);
-    m_hud = std::make_unique<HudBuilder>(kit, look, m_ui, m_fit);
-    m_topBar = m_hud->TopBar(column);
-    // The board and the tray below it stay under the bar on tall screens.
-    auto* centre = m_boardRoot->Owner()->AddComponent<CentreUnder>();
-    centre->m_bar = m_topBar;
-    centre->m_above = kStackAbove;
-    centre->m_below = look.Rotation() ? kStackBelowGauge : kStackBelow;
-    centre->m_minGap = kReference.y * 0.5f - kTopBarHeight - kStackAbove - kBoardCentre.y;
-    centre->m_bottomMargin = kStackBottomMargin;
-    // A very tall window keeps the board near the bar; the spare room goes below.
-    centre->m_maxGap = kStackMaxGap;
+    if (whole) {
+        Hand(column);
+        m_hud = std::make_unique<HudBuilder>(kit, look, m_ui, m_fit);
+        m_hud->SetScreenFade(options.screenFadeSeconds);
+        m_topBar = m_hud->TopBar(column);
+        // The board and the tray below it stay under the bar on tall screens.
+        auto* centre = m_boardRoot->Owner()->AddComponent<CentreUnder>();
+        centre->m_bar = m_topBar;
+        centre->m_above = kStackAbove;
+        centre->m_below = look.Rotation() ? kStackBelowGauge : kStackBelow;
+        centre->m_minGap = kReference.y * 0.5f - kTopBarHeight - kStackAbove - kBoardCentre.y;
+        centre->m_bottomMargin = kStackBottomMargin;
+        // A very tall window keeps the board near the bar; the spare room goes below.
+        centre->m_maxGap = kStackMaxGap;
+    }
     SceneObject* drag = kit.Stretched(column, "DragArea");
     m_tray->m_dragArea = drag;
-    m_hud->ContinueScreen(m_canvas);
-    m_hud->EndScreen(m_canvas);
+    if (whole) {
+        m_hud->ContinueScreen(m_canvas);
+        m_hud->EndScreen(m_canvas);
+    }
     Animators();
 
+    m_parts.canvas = m_canvas;
+    m_parts.mainScreen = column;
+    m_parts.grid = m_grid;
+    m_parts.tray = m_tray;
+    m_parts.rotator = m_tray->m_rotator;
+    m_parts.dragArea = drag;
+    // Cell (0, 0) sits half a cell in from the board rect's top-left corner.
+    m_parts.gridPosOffset = {cell.x * 0.5f, -cell.y * 0.5f};
+    m_parts.gridSpace = hex ? Vector2{cell.x * 0.5f, cell.y} : cell;
+    if (whole) Controllers(column);
+    return m_parts;
+}
+
+void Builder::Controllers(SceneObject* column) {
+    World& world = kit.World();
     m_fit->m_mainCanvas = &m_canvas->Rect();
     m_fit->m_mainScreen = &column->Rect();
     m_fit->m_originalWidth = kReference.x;
 
     m_game->m_UIController = m_ui;
-    m_game->m_gameSfxController = sfx;
+    m_game->m_gameSfxController = m_controllerObj->GetComponent<BlocksGameSfxController>();
     m_game->m_mainCanvas = &m_canvas->Rect();
     m_game->m_grid = m_grid;
     m_game->m_itemData = MakeCatalogue(look.Mode().board);
     m_game->m_haveRotateFeature = look.Rotation();
-    // Cell (0, 0) sits half a cell in from the board rect's top-left corner.
-    m_game->m_gridPosOffset = {cell.x * 0.5f, -cell.y * 0.5f};
-    m_game->m_gridSpace = hex ? Vector2{cell.x * 0.5f, cell.y} : cell;
+    m_game->m_gridPosOffset = m_parts.gridPosOffset;
+    m_game->m_gridSpace = m_parts.gridSpace;
     m_game->m_selection = m_tray;
     m_game->m_tutorialController = m_tutorial;
     m_game->m_screenController = m_fit;
@@ -199,6 +223,23 @@ void Builder::Build() {
 
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
         m_controllerObj, screensObj, locale->Object()};
+
+    m_parts.controller = m_game;
+    m_parts.ui = m_ui;
+    m_parts.tutorial = m_tutorial;
+    m_parts.screens = screens;
+    for (Quillon::UI::ViewComponent* view : m_hud->Screens()) {
+        auto* screen = dynamic_cast<Quillon::UI::CScreen*>(view);
+        if (!screen) continue;
+        if (screen->m_data.m_viewId == Constants::ScreenGameContinue) m_parts.continueScreen = screen;
+        if (screen->m_data.m_viewId == Constants::ScreenGameOver) m_parts.endScreen = screen;
+    }
+    m_parts.continueButton = m_hud->ButtonOf(HudAction::ContinuePlaying);
+    m_parts.declineButton = m_hud->ButtonOf(HudAction::Decline);
+    m_parts.restartButton = m_hud->ButtonOf(HudAction::Restart);
+    m_parts.homeButton = m_hud->ButtonOf(HudAction::Home, m_parts.endScreen ? m_parts.endScreen->Object() : nullptr);
+    m_parts.rateButton = m_hud->ButtonOf(HudAction::RateGame);
+    m_parts.hand = m_tutorial->m_tutorialHand->Owner();
 }
 
 UiImage* Builder::CellPicture(SceneObject* tpl, const char* name, const std::string& sprite, bool shown) {
@@ -247,10 +288,11 @@ void Builder::Board(SceneObject* column) {
     points->Object()->AddComponent<KeepInside>();
     TweenFade* fade = kit.Fade(points->Object(), "", {FadeTo(1, 0, Easing::Linear), FadeTo(0, 0.5f, Easing::InQuad, 0.55f)},
                                TargetType::Text);
-    m_ui->m_txtLineCompleteScore = points;
-    m_ui->m_tweenTxtLineComplete = fade;
-
-    m_fit->m_objectToScale.push_back(&root->Rect());
+    if (m_ui) {
+        m_ui->m_txtLineCompleteScore = points;
+        m_ui->m_tweenTxtLineComplete = fade;
+    }
+    if (m_fit) m_fit->m_objectToScale.push_back(&root->Rect());
 }
 
 void Builder::Animators() {
@@ -266,6 +308,16 @@ void Builder::Animators() {
         return e;
     };
 
+    if (options.plainMotion) {
+        auto* breaker = obj->AddComponent<BlocksGridBreakAnimator>();
+        auto* gameover = obj->AddComponent<BlocksGridGameoverAnimator>();
+        layers(breaker);
+        layers(gameover);
+        m_grid->m_breakAnimator = breaker;
+        m_grid->m_gameoverAnimator = gameover;
+        m_grid->m_placeAnimator = obj->AddComponent<BlocksGridPlaceAnimator>();
+        return;
+    }
     BlocksGridBreakAnimator* breaker = nullptr;
     if (look.blooms) {
         auto* flower = obj->AddComponent<BlocksGridBreakAnimatorFlower>();
@@ -329,14 +381,16 @@ void Builder::Tray(SceneObject* column) {
     m_tray->m_blocker = blocker->Object()->AddComponent<Platform::UiAlphaGroup>();
     m_tray->m_randomer = trayObj->AddComponent<BlocksSelectRandom>();
     // The flower looks pop their pieces in cell by cell; the others slide them in.
-    if (look.blooms)
+    if (options.plainMotion)
+        m_tray->m_animator = trayObj->AddComponent<BlocksSelectAnimator>();
+    else if (look.blooms)
         m_tray->m_animator = trayObj->AddComponent<BlocksSelectAnimatorFade>();
     else
         m_tray->m_animator = trayObj->AddComponent<BlocksSelectAnimatorFromLeft>();
     m_tray->m_animator->m_selectArea = m_tray->m_parentActive;
 
-    if (look.Rotation()) Rotator(root);
-    m_fit->m_objectToScale.push_back(&root->Rect());
+    if (look.Rotation() || options.hiddenGauge) Rotator(root);
+    if (m_fit) m_fit->m_objectToScale.push_back(&root->Rect());
     // Scaled down for a narrow screen, the tray stays as close under the board.
     auto* follow = root->AddComponent<ScaledOffset>();
     follow->m_from = m_boardRoot;
@@ -365,6 +419,7 @@ void Builder::Rotator(SceneObject* trayRoot) {
         kit.Emitter(rot, "burst", ParticleType::Spread, {"particle_spark", "particle_star"}, 8, false, {}, {100, 100});
     rotator->m_particles = {burst};
     m_tray->m_rotator = rotator;
+    rot->SetActive(look.Rotation());
 }
 
 void Builder::Hand(SceneObject* column) {
@@ -386,6 +441,8 @@ void Builder::Hand(SceneObject* column) {
 
 }  // namespace
 
-void BuildBlockScene(World& world, const LookInfo& look) { Builder(world, look).Build(); }
+BlockSceneParts BuildBlockScene(World& world, const LookInfo& look, const BlockSceneOptions& options) {
+    return Builder(world, look, options).Build();
+}
 
 }  // namespace Fernwick::Blocks::Scenes

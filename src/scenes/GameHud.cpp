@@ -91,9 +91,12 @@ Quillon::UI::CScreen* HudBuilder::Screen(SceneObject* canvas, const char* name, 
     SceneObject* root = kit.Stretched(canvas, name);
     root->AddComponent<Platform::UiAlphaGroup>();
     m_dim->m_screens.push_back(root);
-    TweenFade* show = kit.Fade(root, "onshowscreen", {FadeTo(1, 0.25f, Easing::OutQuad)});
-    show->m_shouldFlipOnStart = true;
-    kit.Fade(root, "onhidescreen", {FadeTo(0, 0.2f, Easing::InQuad)});
+    if (m_screenFade != 0.0f) {
+        const bool usual = m_screenFade < 0.0f;
+        TweenFade* show = kit.Fade(root, "onshowscreen", {FadeTo(1, usual ? 0.25f : m_screenFade, Easing::OutQuad)});
+        show->m_shouldFlipOnStart = true;
+        kit.Fade(root, "onhidescreen", {FadeTo(0, usual ? 0.2f : m_screenFade, Easing::InQuad)});
+    }
     content = kit.Node(root, "content", {}, kReference);
     content->AddComponent<FitScale>();
     auto* screen = root->AddComponent<Quillon::UI::CScreen>();
@@ -112,12 +115,23 @@ SceneObject* HudBuilder::ActionButton(SceneObject* parent, const char* name, con
     return b;
 }
 
+SceneObject* HudBuilder::ButtonOf(HudAction action, const SceneObject* within) const {
+    for (const auto& entry : m_ui->m_actionButtons) {
+        if (entry.m_action != action || !entry.m_button) continue;
+        bool inside = within == nullptr;
+        for (const SceneObject* o = entry.m_button; o && !inside; o = o->Parent()) inside = o == within;
+        if (inside) return entry.m_button;
+    }
+    return nullptr;
+}
+
 void HudBuilder::ContinueScreen(SceneObject* canvas) {
     SceneObject* content = nullptr;
     Screen(canvas, "ContinueScreen", Constants::ScreenGameContinue, content);
     UiImage* panel = kit.Image(content, "panel", "panel_continue", {0, kContinuePanelY}, kContinuePanel);
     SceneObject* p = panel->Object();
-    kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
+    if (m_screenFade < 0.0f)
+        kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
     kit.LocText(p, "title", "continue_title", {0, kContinueRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
     kit.LocText(p, "score_label", "score_label", kContinueScorePos + Vector2{0, 42}, {200, 30}, 22, TextStyle::InkBold);
     UiText* score = kit.Text(p, "score", "0", kContinueScorePos, {300, 60}, 52, TextStyle::Panel);
@@ -134,8 +148,9 @@ void HudBuilder::ContinueScreen(SceneObject* canvas) {
     SceneObject* cont = ActionButton(p, kContinueButton, "btn_continue", kContinueButtonPos, kWideButton,
                                      HudAction::ContinuePlaying);
     kit.LocText(cont, "label", "continue_button", {34, 6}, {220, 60}, 36, TextStyle::Light);
-    kit.Scale(cont, "onshowscreen",
-              {ScaleTo({1.06f, 1.06f}, 0.5f, Easing::InOutQuad, 0.3f), ScaleTo({1, 1}, 0.5f, Easing::InOutQuad)});
+    if (m_screenFade < 0.0f)
+        kit.Scale(cont, "onshowscreen",
+                  {ScaleTo({1.06f, 1.06f}, 0.5f, Easing::InOutQuad, 0.3f), ScaleTo({1, 1}, 0.5f, Easing::InOutQuad)});
 
     // The decline group fades in a moment after the offer.
     SceneObject* noThanks = kit.Node(p, "NoThanksGroup", kNoThanksPos, kNoThanksArea);
@@ -163,7 +178,8 @@ void HudBuilder::EndScreen(SceneObject* canvas) {
     Screen(canvas, "EndScreen", Constants::ScreenGameOver, content);
     UiImage* panel = kit.Image(content, "panel", "panel_end", {0, kEndPanelY}, kEndPanel);
     SceneObject* p = panel->Object();
-    kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
+    if (m_screenFade < 0.0f)
+        kit.Scale(p, "onshowscreen", {ScaleTo({0.75f, 0.75f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
     kit.LocText(p, "title", "gameover_title", {0, kEndRibbonY + 2}, {360, 60}, 40, TextStyle::Title);
 
     UiImage* cup = kit.Image(p, "trophy", "trophy", kTrophyPos, kTrophySize);
@@ -179,8 +195,9 @@ void HudBuilder::EndScreen(SceneObject* canvas) {
     ActionButton(p, kEndHomeButton, "btn_home", {-kEndButtonPitch, kEndButtonsY}, {100, 100}, HudAction::Home);
     SceneObject* restart =
         ActionButton(p, kRestartButton, "btn_restart", {0, kEndButtonsY + 6}, {124, 124}, HudAction::Restart);
-    kit.Scale(restart, "onshowscreen",
-              {ScaleTo({0.8f, 0.8f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.4f, Easing::OutBack, 0.2f)});
+    if (m_screenFade < 0.0f)
+        kit.Scale(restart, "onshowscreen",
+                  {ScaleTo({0.8f, 0.8f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.4f, Easing::OutBack, 0.2f)});
     ActionButton(p, kRateButton, "btn_rate", {kEndButtonPitch, kEndButtonsY}, {100, 100}, HudAction::RateGame);
 
     // The new-best celebration: the badge and a trophy of its own pop in, confetti

@@ -42,6 +42,11 @@ public:
     // A button that does a HUD action when clicked.
     SceneObject* ActionButton(SceneObject* parent, const char* name, const std::string& sprite, Vector2 pos,
                               Vector2 size, HudAction action);
+    // The screens made after this show and hide with a fade of that many seconds and
+    // no other motion (0: at once); negative: the look's own motion.
+    void SetScreenFade(float seconds) { m_screenFade = seconds; }
+    // The first action button of `action` built so far (under `within` when given), or null.
+    SceneObject* ButtonOf(HudAction action, const SceneObject* within = nullptr) const;
     // The screens built so far, for the scene's CScreenManager.
     const std::vector<Quillon::UI::ViewComponent*>& Screens() const { return m_screens; }
 
@@ -55,6 +60,7 @@ private:
     BlocksGameScreenController* m_fit = nullptr;
     std::vector<Quillon::UI::ViewComponent*> m_screens;
     ScreenDim* m_dim = nullptr;  // made with the first screen
+    float m_screenFade = -1.0f;
 };
 
 }  // namespace Fernwick::Blocks::Scenes

@@ -34,9 +34,16 @@ public:
     // The seed of the day's deal in a daily game; none draws a fresh game.
     virtual std::optional<uint64_t> DailyDeal() const { return std::nullopt; }
 
-    // Points: a placed piece with playSfx false, cleared lines with playSfx true at
-    // the anchored position of the first cleared cell.
+    // Points won outside a turn: added to the game model's score, then shown.
     virtual void OnScored(int score, Platform::Vector2 pos, bool playSfx) = 0;
+    // A turn's points, which the game model has counted already: its score went from
+    // `from` to `to`. The board reports a placed piece with playSfx false, then
+    // cleared lines with playSfx true at the anchored position of the first cleared
+    // cell. The default hands them to OnScored, for hosts whose OnScored only takes
+    // note of points; a host whose OnScored adds to the model overrides this.
+    virtual void OnTurnScored(int from, int to, Platform::Vector2 pos, bool playSfx) {
+        OnScored(to - from, pos, playSfx);
+    }
     // Lines one drop cleared, for the statistics.
     virtual void OnLinesCleared(int /*lines*/) {}
     // Feeds the rotation gauge (only in modes that have it).

@@ -150,7 +150,9 @@ void BricksFallGameController::Advance() {
 void BricksFallGameController::TakePoints() {
     if (m_game.RowsBroken() > m_rowsCounted) AddLinesCleared(m_game.RowsBroken() - m_rowsCounted);
     m_rowsCounted = m_game.RowsBroken();
-    if (m_game.LastPoints() > 0) OnScored(m_game.LastPoints(), {0, 0}, m_game.LastPointsSound());
+    // The model has counted them already.
+    if (m_game.LastPoints() > 0)
+        ShowScored(m_game.Score() - m_game.LastPoints(), m_game.Score(), {0, 0}, m_game.LastPointsSound());
 }
 
 void BricksFallGameController::SyncBricks() {

@@ -3,8 +3,8 @@
 // the tutorial when the scene starts, and plays each phase of a turn: the slide,
 // the falls (0.2 s), a break (0.2 s, then points and the falls again), the empty
 // well's drop (0.5 s), the game over with its grey-out and the continue that
-// breaks rows 5 to 8. Score, best, HUD, continue and end screens are the shared
-// GameController's.
+// breaks rows 5 to 8. The model keeps the score; the shared GameController shows
+// and saves it and owns the best, the HUD, the continue and end screens.
 //
 // Scene set-up, besides GameController's: m_grid, m_tutorialController,
 // m_brickMoverSwipe, m_brickMoverDown, m_screenController, m_gridPosOffset and
@@ -73,6 +73,8 @@ protected:
     void InitScene(Quillon::Core::ISceneStarter& sceneStarter) override;
     void UpdateScene(float dt) override;
     void ResetScene() override;
+    IGameModel* Model() override { return &m_game; }
+    const IGameModel* Model() const override { return &m_game; }
 
 private:
     // Goes on with the model and plays what the new phase needs.

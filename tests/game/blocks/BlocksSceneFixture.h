@@ -1,8 +1,8 @@
-// A small block scene for driving the board and the tray with real pointer events:
-// a 540 x 960 canvas, a board (square 8 x 8 or hexagon 8 x 15) with its cell
-// template, a tray with its strip, pool, bomb parent, drag area, blocker, rotator,
-// dealer and deal animator, and a fake game host. Deals are scripted through a
-// fake tutorial (by shape index) so each test knows its pieces.
+// The game's board and tray (the scene builder's, without the game around them) for
+// driving with real pointer events: a 540 x 960 canvas, a board (square 8 x 8 or
+// hexagon 8 x 15), a tray with its rotator, dealer and deal animator, and a fake game
+// host. Deals are scripted through a fake tutorial (by shape index) so each test
+// knows its pieces.
 #pragma once
 #include <array>
 #include <deque>
@@ -13,7 +13,6 @@
 #include "drive/Finger.h"
 #include "framework/core/ISceneController.h"
 #include "framework/generic/MathExtensions.h"
-#include "framework/tween/TweenComponents.h"
 #include "game/blocks/IBlocksGameHost.h"
 #include "game/blocks/board/BlocksGrid.h"
 #include "game/blocks/effects/BlocksGridAnimator.h"
@@ -24,6 +23,7 @@
 #include "game/blocks/tray/BlocksSelectRotator.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
+#include "scenes/BlockScene.h"
 
 namespace BlocksTest {
 
@@ -126,20 +126,38 @@ struct Driver : Platform::Component<Driver> {
 enum class Shape { Square, Hexagon };
 enum class TrayAnim { Plain, Fade, FromLeft };
 
+// The look whose tray animator the test asks for: the flower looks fade pieces in,
+// the others slide them in; the plain animator is an option of any look.
+inline const Fernwick::Blocks::Scenes::LookInfo& LookFor(Shape shape, TrayAnim anim) {
+    using Fernwick::Blocks::Scenes::kLooks;
+    const bool hex = shape == Shape::Hexagon;
+    const int flower = hex ? 3 : 0;
+    const int plain = hex ? 1 : 2;
+    return kLooks[static_cast<size_t>(anim == TrayAnim::FromLeft ? plain : anim == TrayAnim::Fade ? flower : hex ? 1 : 0)];
+}
+
 struct BlocksScene {
     explicit BlocksScene(Shape shape = Shape::Square, std::vector<std::vector<int>> deals = {},
                          TrayAnim anim = TrayAnim::Plain, Vector2 screen = {540, 960})
         : world(screen), hex(shape == Shape::Hexagon) {
         Quillon::MathExtensions::SetSeedSource(20261222);
         tutorial.deals.assign(deals.begin(), deals.end());
-        canvas = world.CreateObject("canvas");
-        canvas->AddComponent<Platform::UiCanvas>();
-        canvas->AddComponent<Platform::UiScaler>()->Apply();
-        BuildBoard();
-        BuildTray(anim);
-        drag = world.CreateObject("drag", canvas);
-        drag->Rect().Stretch();
-        tray->m_dragArea = drag;
+        // The game's own board and tray, without the game around them.
+        const Fernwick::Blocks::Scenes::BlockSceneParts parts = Fernwick::Blocks::Scenes::BuildBlockScene(
+            world, LookFor(shape, anim),
+            {.plainMotion = anim == TrayAnim::Plain, .hiddenGauge = true, .boardAndTrayOnly = true});
+        canvas = parts.canvas;
+        grid = parts.grid;
+        board = grid->Object();
+        tray = parts.tray;
+        trayObj = tray->Object();
+        rotator = parts.rotator;
+        drag = parts.dragArea;
+        gridPosOffset = parts.gridPosOffset;
+        gridSpace = parts.gridSpace;
+        // Each cell shows its coordinates.
+        SceneObject* label = world.CreateObject("label", grid->m_cellTemplate);
+        grid->m_cellTemplate->GetComponent<BlocksGridItem>()->m_text = label->AddComponent<Platform::UiText>();
         SceneObject* driverObj = world.CreateObject("driver", canvas);
         driver = driverObj->AddComponent<Driver>();
         world.CreatePass(canvas);
@@ -163,124 +181,6 @@ struct BlocksScene {
         Step();  // the deal animation of the plain animator ends on the first update
     }
     ~BlocksScene() { Quillon::MathExtensions::ClearSeedSource(); }
-
-    void BuildBoard() {
-        const Vector2 cell = hex ? Vector2{62, 54} : Vector2{60, 60};
-        const int cols = hex ? 15 : 8;
-        const int rows = 8;
-        board = world.CreateObject("board", canvas);
-        board->Rect().anchoredPosition = {0, 150};
-        board->Rect().sizeDelta = hex ? Vector2{cell.x * 0.5f * float(cols + 1), cell.y * rows}
-                                      : Vector2{cell.x * cols, cell.y * rows};
-        if (hex) {
-            gridSpace = {cell.x * 0.5f, cell.y};
-            gridPosOffset = {cell.x * 0.5f, -cell.y * 0.5f};
-        } else {
-            gridSpace = cell;
-            gridPosOffset = {cell.x * 0.5f, -cell.y * 0.5f};
-        }
-        SceneObject* tpl = world.CreateObject("cell", board);
-        tpl->Rect().sizeDelta = cell;
-        auto* item = tpl->AddComponent<BlocksGridItem>();
-        auto image = [&](const char* name) {
-            SceneObject* o = world.CreateObject(name, tpl);
-            o->Rect().sizeDelta = {cell.x - 4, cell.y - 4};
-            o->SetActive(false);
-            auto* img = o->AddComponent<Platform::UiImage>();
-            img->catchesPointer = false;
-            return img;
-        };
-        item->m_imgHighlight = image("highlight");
-        item->m_imgCanFill = image("canfill");
-        item->m_imgFilled = image("filled");
-        item->m_imgHelper = image("helper");
-        item->m_imgLineHighlight = image("linehighlight");
-        SceneObject* label = world.CreateObject("label", tpl);
-        item->m_text = label->AddComponent<Platform::UiText>();
-
-        SceneObject* anims = world.CreateObject("animators", canvas);
-        if (hex) {
-            grid = board->AddComponent<BlocksHexaGrid>();
-        } else {
-            grid = board->AddComponent<BlocksRectGrid>();
-        }
-        grid->m_cellTemplate = tpl;
-        grid->m_totalRow = rows;
-        grid->m_totalCol = cols;
-        grid->m_breakAnimator = anims->AddComponent<BlocksGridBreakAnimator>();
-        grid->m_gameoverAnimator = anims->AddComponent<BlocksGridGameoverAnimator>();
-        grid->m_placeAnimator = anims->AddComponent<BlocksGridPlaceAnimator>();
-    }
-
-    void BuildTray(TrayAnim anim) {
-        trayObj = world.CreateObject("tray", canvas);
-        trayObj->Rect().anchoredPosition = {0, -300};
-        trayObj->Rect().sizeDelta = {540, 220};
-        tray = trayObj->AddComponent<BlocksSelect>();
-        tray->m_initialItemScale = 0.5f;
-        tray->m_maxColRowPerBlock = hex ? 4.0f : 3.0f;
-        auto child = [&](const char* name, Vector2 size) {
-            SceneObject* o = world.CreateObject(name, trayObj);
-            o->Rect().sizeDelta = size;
-            return o;
-        };
-        SceneObject* pool = child("pool", {0, 0});
-        pool->SetActive(false);
-        tray->m_parentPool = &pool->Rect();
-        tray->m_parentActive = &child("active", {540, 200})->Rect();
-        tray->m_parentBomb = &child("bomb", {200, 200})->Rect();
-
-        // The piece template: a see-through hit box, the cell group, two decorations.
-        SceneObject* tpl = world.CreateObject("piece", pool);
-        tpl->AddComponent<Platform::UiImage>()->color = Platform::Color::Clear();
-        BlocksSelectItem* item = hex ? static_cast<BlocksSelectItem*>(tpl->AddComponent<BlocksSelectHexItem>())
-                                     : static_cast<BlocksSelectItem*>(tpl->AddComponent<BlocksSelectRectItem>());
-        SceneObject* images = world.CreateObject("images", tpl);
-        images->Rect().Stretch();
-        item->m_parentImages = &images->Rect();
-        auto decoration = [&](const char* name) {
-            SceneObject* o = world.CreateObject(name, tpl);
-            o->SetActive(false);
-            auto* t = o->AddComponent<Quillon::Tween::TweenRotation>();
-            t->m_type = Quillon::Tween::TargetType::Rect;
-            t->m_rotationData = {Quillon::Tween::RotationData(360.0f, 2.0f, Quillon::Tween::Easing::Linear)};
-            t->m_loopData = Quillon::Tween::LoopData(-1);
-            return t;
-        };
-        item->m_tweenRotate = decoration("rotate_deco");
-        item->m_tweenBomb = decoration("bomb_deco");
-        tray->m_templateItem = tpl;
-
-        SceneObject* blocker = child("blocker", {540, 220});
-        blocker->AddComponent<Platform::UiImage>()->color = Platform::Color::Clear();
-        tray->m_blocker = blocker->AddComponent<Platform::UiAlphaGroup>();
-
-        SceneObject* rot = world.CreateObject("rotator", canvas);
-        rot->Rect().anchoredPosition = {200, -120};
-        rot->Rect().sizeDelta = {80, 80};
-        rot->AddComponent<Platform::UiImage>();
-        rotator = rot->AddComponent<BlocksSelectRotator>();
-        SceneObject* gauge = world.CreateObject("gauge", rot);
-        rotator->m_imgGauge = gauge->AddComponent<Platform::UiImage>();
-        rotator->m_imgGauge->type = Platform::ImageType::Filled;
-        rotator->m_imgGauge->catchesPointer = false;
-        rotator->m_txtCount = world.CreateObject("count", rot)->AddComponent<Platform::UiText>();
-        rotator->m_totalIndicator = world.CreateObject("indicator", rot);
-        auto* pulse = rot->AddComponent<Quillon::Tween::TweenScale>();
-        pulse->m_type = Quillon::Tween::TargetType::Rect;
-        pulse->m_scaleData = {Quillon::Tween::ScaleData({1.1f, 1.1f}, 0.1f, Quillon::Tween::Easing::Linear),
-                              Quillon::Tween::ScaleData({1.0f, 1.0f}, 0.1f, Quillon::Tween::Easing::Linear)};
-        rotator->m_tweenScale = pulse;
-        tray->m_rotator = rotator;
-
-        tray->m_randomer = trayObj->AddComponent<BlocksSelectRandom>();
-        switch (anim) {
-            case TrayAnim::Plain: tray->m_animator = trayObj->AddComponent<BlocksSelectAnimator>(); break;
-            case TrayAnim::Fade: tray->m_animator = trayObj->AddComponent<BlocksSelectAnimatorFade>(); break;
-            case TrayAnim::FromLeft: tray->m_animator = trayObj->AddComponent<BlocksSelectAnimatorFromLeft>(); break;
-        }
-        tray->m_animator->m_selectArea = tray->m_parentActive;
-    }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Frame(1 / 60.0f);

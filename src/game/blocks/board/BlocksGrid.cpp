@@ -186,7 +186,10 @@ bool BlocksGrid::ProcessDraggedItem(BlocksSelectItem& item) {
 
 void BlocksGrid::ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn, BoardRules::Mask wasFilled) {
     const BoardRules::Drop& d = turn.drop;
-    m_controller->OnScored(d.piecePoints, {0.0f, 0.0f}, false);
+    // The turn counted its points in the model; the piece's and the lines' are shown apart.
+    const int scored = m_controller->Game().Score();
+    const int before = scored - d.piecePoints - d.linePoints;
+    m_controller->OnTurnScored(before, before + d.piecePoints, {0.0f, 0.0f}, false);
     for (BlocksGridItem* cell : m_formed) {
         if (!item.IsBombMode()) {
             cell->ShowFilled(true, item.Sprite());
@@ -200,7 +203,7 @@ void BlocksGrid::ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn, 
         for (int cell : m_cellScratch) m_itemScratch.push_back(m_grids[static_cast<size_t>(cell)]);
         const Vector2 pos = m_itemScratch.front()->ItemRect()->anchoredPosition;
         for (BlocksGridItem* cell : m_itemScratch) cell->ShowScored();
-        m_controller->OnScored(d.linePoints, pos, true);
+        m_controller->OnTurnScored(before + d.piecePoints, scored, pos, true);
         m_controller->OnLinesCleared(d.lines);
         if (m_breakAnimator) m_breakAnimator->AddGrid(m_itemScratch);
     }

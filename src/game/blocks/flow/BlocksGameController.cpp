@@ -80,8 +80,10 @@ void BlocksGameController::UpdateScene(float dt) {
 }
 
 void BlocksGameController::ResetScene() {
+    // The model continues (its score kept); the board and the tray show it.
+    Game().Continue();
     if (m_grid) m_grid->Reset();
-    if (m_selection) m_selection->Reset();
+    if (m_selection) m_selection->ShowContinued();
     SetIsGameOver(false);
 }
 

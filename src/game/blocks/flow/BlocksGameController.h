@@ -1,6 +1,6 @@
 // The game controller of the block modes ("FlowerBlocks", "Glitter", "Hexa",
-// "FlowerHexa"): owns the rules' game model (board, tray, dealer, gauge; the turn of
-// every drop), builds the board, the tutorial and the tray on it when the scene
+// "FlowerHexa"): owns the rules' game model (board, tray, dealer, gauge, score; the
+// turn of every drop), builds the board, the tutorial and the tray on it when the scene
 // starts, drives them every frame and answers their questions (IBlocksGameHost).
 //
 // Scene start: screen fitting, the catalogue, the board, the tutorial, the tray
@@ -56,6 +56,9 @@ public:
 
     // IBlocksGameHost
     void OnScored(int score, Platform::Vector2 pos, bool playSfx) override { GameController::OnScored(score, pos, playSfx); }
+    void OnTurnScored(int from, int to, Platform::Vector2 pos, bool playSfx) override {
+        ShowScored(from, to, pos, playSfx);
+    }
     void OnLinesCleared(int lines) override { AddLinesCleared(lines); }
     void OnAddRotate(float inc) override;
     void ShowGaugeStep(float inc) override;
@@ -88,6 +91,8 @@ protected:
     void InitScene(Quillon::Core::ISceneStarter& sceneStarter) override;
     void UpdateScene(float dt) override;
     void ResetScene() override;
+    IGameModel* Model() override { return &Game(); }
+    const IGameModel* Model() const override { return m_model.get(); }
 
 private:
     std::unique_ptr<BlocksGame> m_model;

@@ -13,6 +13,7 @@
 #include "game/blocks/Constants.h"
 #include "game/blocks/StatisticsPersister.h"
 #include "game/blocks/hud/BlocksUIController.h"
+#include "game/blocks/rules/IGameModel.h"
 #include "game/shell/BlocksSystem.h"
 #include "game/shell/Links.h"
 #include "platform/Log.h"
@@ -104,28 +105,42 @@ void GameController::OnBack() {
     }
 }
 
+int GameController::Score() const {
+    const IGameModel* model = Model();
+    return model ? model->Score() : 0;
+}
+
 void GameController::OnScored(int score, Platform::Vector2 pos, bool playSfx) {
-    const int prev = m_score;
-    m_score += score;
+    IGameModel* model = Model();
+    if (!model) {
+        Log::Error("game controller : no game model; points not counted");
+        return;
+    }
+    const int prev = model->Score();
+    model->AddPoints(score);
+    ShowScored(prev, model->Score(), pos, playSfx);
+}
+
+void GameController::ShowScored(int from, int to, Platform::Vector2 pos, bool playSfx) {
     // Reaching the old best exactly counts; the persister holds it until the next save.
     if (IsDaily()) {
         // Measured against the best of the day; the daily record takes the score at the end.
         const DailyData& d = m_daily->Data();
         const int gameIndex = m_persister ? m_persister->GameIndex() : 0;
-        const bool isDailyBest = m_score >= DailyBest(d, DayNumber(*m_daily->Playing()), gameIndex);
+        const bool isDailyBest = to >= DailyBest(d, DayNumber(*m_daily->Playing()), gameIndex);
         m_isNewBest = m_isNewBest || isDailyBest;
         if (m_UIController)
-            m_UIController->OnScored(static_cast<float>(prev), static_cast<float>(m_score), isDailyBest, playSfx, pos);
+            m_UIController->OnScored(static_cast<float>(from), static_cast<float>(to), isDailyBest, playSfx, pos);
         return;
     }
     const int best = m_persister ? m_persister->HighScore() : 0;
-    const bool isHighScore = m_score >= best;
+    const bool isHighScore = to >= best;
     if (isHighScore) {
-        if (m_persister) m_persister->SetHighScore(m_score);
+        if (m_persister) m_persister->SetHighScore(to);
         m_isNewBest = true;
     }
     if (m_UIController)
-        m_UIController->OnScored(static_cast<float>(prev), static_cast<float>(m_score), isHighScore, playSfx, pos);
+        m_UIController->OnScored(static_cast<float>(from), static_cast<float>(to), isHighScore, playSfx, pos);
 }
 
 void GameController::AddLinesCleared(int count) {
@@ -133,7 +148,7 @@ void GameController::AddLinesCleared(int count) {
 }
 
 GameSummary GameController::Summary() const {
-    return {m_score, m_linesCleared, m_continuesUsed, static_cast<int64_t>(m_playSeconds)};
+    return {Score(), m_linesCleared, m_continuesUsed, static_cast<int64_t>(m_playSeconds)};
 }
 
 void GameController::RecordStatistics() {
@@ -145,7 +160,7 @@ void GameController::RecordStatistics() {
 }
 
 void GameController::GameoverGridAnimationDone() {
-    if (m_UIController) m_UIController->GameOver(static_cast<float>(m_score), m_delayEnd);
+    if (m_UIController) m_UIController->GameOver(static_cast<float>(Score()), m_delayEnd);
 }
 
 void GameController::ShowContinueScreen() { RequestScreen(Constants::ScreenGameContinue, true); }
@@ -177,16 +192,17 @@ void GameController::OnEnded() {
     // fades out after a watched ad must not end the game that goes on.
     if (m_isEnded || !m_isGameOver) return;
     m_isEnded = true;
-    if (IsDaily()) m_daily->RecordGame(DayNumber(*m_daily->Playing()), m_persister ? m_persister->GameIndex() : 0, m_score);
+    const int score = Score();
+    if (IsDaily()) m_daily->RecordGame(DayNumber(*m_daily->Playing()), m_persister ? m_persister->GameIndex() : 0, score);
     RecordStatistics();
     Save();
     RequestScreen(Constants::ScreenGameContinue, false);
     RequestScreen(Constants::ScreenGameOver, true);
     if (!m_UIController) return;
     if (m_isNewBest) {
-        m_UIController->HighScoreAnimation(m_score);
+        m_UIController->HighScoreAnimation(score);
     } else {
-        m_UIController->ScoringAnimation(m_score);
+        m_UIController->ScoringAnimation(score);
     }
 }
 
@@ -198,16 +214,16 @@ std::optional<uint64_t> GameController::DailyDealSeed() const {
 }
 
 int GameController::BestShown() const {
-    if (!IsDaily()) return m_persister ? m_persister->HighScore() : m_score;
+    if (!IsDaily()) return m_persister ? m_persister->HighScore() : Score();
     const int gameIndex = m_persister ? m_persister->GameIndex() : 0;
-    return std::max(m_score, int(DailyBest(m_daily->Data(), DayNumber(*m_daily->Playing()), gameIndex)));
+    return std::max(Score(), int(DailyBest(m_daily->Data(), DayNumber(*m_daily->Playing()), gameIndex)));
 }
 
 int GameController::DailyStreakShown() const {
     if (!IsDaily()) return 0;
     // The streak this game makes, whether or not the record has taken it yet.
     DailyData d = m_daily->Data();
-    RecordDailyGame(d, DayNumber(*m_daily->Playing()), m_persister ? m_persister->GameIndex() : 0, m_score);
+    RecordDailyGame(d, DayNumber(*m_daily->Playing()), m_persister ? m_persister->GameIndex() : 0, Score());
     return d.streak;
 }
 

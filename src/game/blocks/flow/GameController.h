@@ -1,7 +1,8 @@
 // One game of any mode: the scene's link to the systems, the score and the best
 // score, the game-over sequence with its one continue for a rewarded ad, and the
 // ways out (restart, lobby, store page). A mode derives from it and supplies its
-// board: InitScene, UpdateScene and ResetScene.
+// board: InitScene, UpdateScene and ResetScene, and the rules' model (Model),
+// which keeps the score; the controller reads it from there.
 //
 // Game over, step by step: the mode calls SetIsGameOver(true) and starts its
 // board's game-over animation; when that ends the mode calls
@@ -40,6 +41,7 @@ class SceneTransitionManager;
 
 namespace Fernwick::Blocks {
 
+class IGameModel;
 class BlocksGameSfxController;
 class BlocksPersister;
 class DailyPersister;
@@ -77,8 +79,12 @@ public:
     // The ad earned nothing: the continue stays on offer.
     void OnRewardMissed(Quillon::Monetization::RewardMiss why) override;
 
-    // Adds points; reaching the old best counts as a new best.
+    // Adds points to the model's score, then as ShowScored.
     virtual void OnScored(int score, Platform::Vector2 pos, bool playSfx);
+    // The model's score went from `from` to `to` (a turn counted the points): the
+    // best follows, reaching the old best counts as a new best, and the displays
+    // count up.
+    void ShowScored(int from, int to, Platform::Vector2 pos, bool playSfx);
     // Lines (or bricks rows) cleared, for the statistics.
     void AddLinesCleared(int count);
     // The board's game-over animation has ended.
@@ -102,7 +108,8 @@ public:
     bool IsNewBest() const { return m_isNewBest; }
     bool IsGameOver() const { return m_isGameOver; }
     void SetIsGameOver(bool flag) { m_isGameOver = flag; }
-    int Score() const { return m_score; }
+    // The model's score; 0 before the mode has made its model.
+    int Score() const;
     // OnEnded has run for the current game over.
     bool IsEnded() const { return m_isEnded; }
     // This game so far, as the statistics will count it.
@@ -132,6 +139,9 @@ protected:
     virtual void UpdateScene(float dt) = 0;
     // Continue after a watched ad: an empty board, new pieces, IsGameOver false.
     virtual void ResetScene() = 0;
+    // The mode's rules model; null until the mode has made it.
+    virtual IGameModel* Model() = 0;
+    virtual const IGameModel* Model() const = 0;
 
     // Shows or hides a screen; a request the screen manager refuses because a
     // transition is running is kept and tried again each frame, in order.
@@ -144,7 +154,6 @@ protected:
     Quillon::Monetization::AdRewardManager* m_rewardManager = nullptr;
     SceneTransition::SceneTransitionManager* m_sceneManager = nullptr;
     Quillon::UI::CScreenManager* m_screenManager = nullptr;
-    int m_score = 0;
     bool m_isNewBest = false;
     bool m_isGameOver = false;
     bool m_isEnded = false;
@@ -163,7 +172,7 @@ private:
     // Adds this game to the statistics once: at its end, or when it is left with
     // something scored. Until then saves carry it as the live game.
     void RecordStatistics();
-    bool HasPlayed() const { return m_score > 0 || m_linesCleared > 0; }
+    bool HasPlayed() const { return Score() > 0 || m_linesCleared > 0; }
 
     std::vector<ScreenRequest> m_pendingScreens;
     int64_t m_linesCleared = 0;

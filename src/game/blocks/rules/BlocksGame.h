@@ -1,15 +1,16 @@
 // One block game of either board behind one interface: the game model the scene's
-// game controller owns (board, tray, dealer, gauge) and the turn it asks of it for
-// every drop. The score a scene shows is its game controller's, fed by the turn's
-// points. The board, tray and gauge components work on its parts and
-// show the turn's result; the simulator plays the very same turn on
-// BlocksGameModel directly.
+// game controller owns (board, tray, dealer, gauge, score) and the turn it asks of
+// it for every drop. The turn counts its points in the model, and the controller
+// shows and saves that score (IGameModel). The board, tray and gauge components
+// work on its parts and show the turn's result; the simulator plays the very same
+// turn on BlocksGameModel directly.
 #pragma once
 #include <functional>
 #include <memory>
 
 #include "game/blocks/rules/BoardRules.h"
 #include "game/blocks/rules/GameModel.h"
+#include "game/blocks/rules/IGameModel.h"
 #include "game/blocks/rules/Modes.h"
 
 namespace Fernwick::Blocks {
@@ -24,7 +25,7 @@ struct BlocksTurn {
     bool gameOver = false;
 };
 
-class BlocksGame {
+class BlocksGame : public IGameModel {
 public:
     using Fits = std::function<bool(int piece)>;
 
@@ -46,7 +47,9 @@ public:
     virtual BlocksTurn PlayTurn(int piece, const BoardRules::Placement& p, GridColor color, const Fits& fits) = 0;
     // The result of the last PlayTurn.
     virtual const BlocksTurn& LastTurn() const = 0;
-
+    // The one continue after game over: empty board, new deal; score, the dealer's
+    // window and rotations stay.
+    virtual void Continue() = 0;
 };
 
 template <class BoardModel>
@@ -80,6 +83,11 @@ public:
         return out;
     }
     const BlocksTurn& LastTurn() const override { return m_last; }
+    void Continue() override { m_model.Continue(); }
+
+    int Score() const override { return m_model.Score(); }
+    void AddPoints(int points) override { m_model.AddPoints(points); }
+    bool IsGameOver() const override { return m_model.IsGameOver(); }
 
     BlocksGameModel<BoardModel>& Model() { return m_model; }
 

@@ -87,7 +87,7 @@ public:
         Turn t;
         t.drop = board.Drop(p, color);
         if (!p.ok) return t;
-        m_score += t.drop.Points();
+        AddPoints(t.drop.Points());
         if (m_haveRotateFeature) gauge.AddGauge(t.drop.gaugeIncrement);
         const int deals = tray.DealCount();
         t.gameOver = tray.OnPlaced(piece, fits);
@@ -129,8 +129,9 @@ public:
         m_isGameOver = false;
     }
 
-
     int Score() const { return m_score; }
+    // Points won outside a turn.
+    void AddPoints(int points) { m_score += points; }
     bool IsGameOver() const { return m_isGameOver; }
     bool HaveRotateFeature() const { return m_haveRotateFeature; }
 

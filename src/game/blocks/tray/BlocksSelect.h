@@ -66,6 +66,8 @@ public:
     bool FitTest(int id);
     // Continue after game over: rotation marks off, every dealt piece back, a new deal.
     void Reset();
+    // The same when the game model has continued already: shows its new deal.
+    void ShowContinued() { ShowModel(); }
     void SetBombMode(bool flag);
     // Turns rotation mode on; false when it already was.
     bool OnRotate();

@@ -13,6 +13,7 @@
 #include <span>
 
 #include "framework/generic/Random.h"
+#include "game/blocks/rules/IGameModel.h"
 #include "game/bricks/rules/BricksTutorialData.h"
 #include "game/bricks/rules/BricksWell.h"
 #include "game/bricks/rules/SpawnPatterns.h"
@@ -55,7 +56,7 @@ struct SlideOutcome {
     int column = -1;       // where it stands now
 };
 
-class BricksFallGame {
+class BricksFallGame final : public IGameModel {
 public:
     // A fresh game: ground, then the first candidates. Bricks draw colours in
     // [0, colorCount). With needTutorial the scripted ground and steps are used.
@@ -70,10 +71,12 @@ public:
     const BricksWell& Well() const { return m_well; }
     const BrickRecord& Brick(int i) const { return m_well.Brick(i); }
     BricksPhase Phase() const { return m_phase; }
-    bool IsGameOver() const { return m_phase == BricksPhase::GameOver; }
+    bool IsGameOver() const override { return m_phase == BricksPhase::GameOver; }
     bool InputBlocked() const { return m_phase != BricksPhase::PlayerTurn; }
     bool Warning() const { return m_warning; }
-    int Score() const { return m_score; }
+    int Score() const override { return m_score; }
+    // Points won outside a turn.
+    void AddPoints(int points) override { m_score += points; }
     int RowsBroken() const { return m_rowsBroken; }
     int Turns() const { return m_turns; }
     const BricksFallSpawner& Spawner() const { return m_spawner; }

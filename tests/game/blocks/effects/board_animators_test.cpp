@@ -47,7 +47,7 @@ struct AnimatedScene {
 
     explicit AnimatedScene(Shape shape, std::vector<std::vector<int>> deals = {}) : s(shape, std::move(deals)) {
         auto overBoard = [&](const char* name) {
-            SceneObject* o = s.world.CreateObject(name, s.canvas);
+            SceneObject* o = s.world.CreateObject(name, s.board->Parent());
             o->Rect().anchoredPosition = s.board->Rect().anchoredPosition;
             o->Rect().sizeDelta = s.board->Rect().sizeDelta;
             return o;

@@ -67,7 +67,12 @@ TEST_F(SquareGame, AWholeGameWithOneContinueAndANewBest) {
     for (int c = 0; c < 8; ++c) EXPECT_FALSE(game.Filled(0, c)) << "row 0 is cleared, column " << c;
     EXPECT_TRUE(game.Filled(1, 0) && game.Filled(2, 2));
     EXPECT_EQ(FlowWorld::Text(ui.m_txtLineCompleteScore), "+10");
-    EXPECT_EQ(ui.m_txtLineCompleteScore->Rect().anchoredPosition, game.Cell(0, 0)->ItemRect()->anchoredPosition);
+    // At the first cleared cell, moved in from the board's edge just enough to be read whole.
+    const Vector2 points = ui.m_txtLineCompleteScore->Rect().anchoredPosition;
+    const Vector2 first = game.Cell(0, 0)->ItemRect()->anchoredPosition;
+    EXPECT_FLOAT_EQ(points.y, first.y);
+    EXPECT_GE(points.x, first.x);
+    EXPECT_LT(points.x, first.x + 62.0f);
     EXPECT_EQ(game.Dealt().size(), 2u);
     EXPECT_FALSE(game.scene.controller->IsNewBest());
     game.Seconds(0.6f);
@@ -269,7 +274,9 @@ TEST_F(SquareGame, RestartSavesAndStartsTheSameModeAfresh) {
     game.DragToCell(game.Dealt().front(), 0, 0);
     ASSERT_EQ(game.scene.controller->Score(), 9);
     PlayToGameOver();
-    game.Seconds(1.6f);
+    // Decline takes presses once its group has faded in.
+    game.Seconds(0.2f);
+    for (int i = 0; i < 300 && game.scene.ui->m_txtNoThanks->alpha < 1.0f; ++i) game.Frames(1);
     game.Tap(game.scene.declineButton);
     game.Seconds(1.0f);
     ASSERT_TRUE(game.Visible(game.scene.endScreen));

@@ -1,5 +1,6 @@
-// The game screen fitted to the device: wide screens expand the canvas, a narrow
-// canvas moves the top bar down, the board scales with the main screen's width and
+// The game screen fitted to the device: wide screens expand the canvas (the play
+// column stays at the design's width), a narrow canvas moves the top bar down, the
+// board scales with the play column's width and
 // a dragged piece's cells take the same scale.
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ struct Fit {
 
 TEST(ScreenFit, ByScreenShape) {
     for (const Fit f : {Fit{{540, 960}, false, false, 1.0f},   // the reference
-                        Fit{{640, 960}, true, false, 640.0f / 540.0f},  // 1.5: wide
+                        Fit{{640, 960}, true, false, 1.0f},  // 1.5: wide; the play column stays 540
                         Fit{{520, 960}, false, true, 520.0f / 540.0f},  // a 520-unit canvas
                         Fit{{1080, 1920}, false, false, 1.0f}}) {
         FlowWorld game;
@@ -37,7 +38,8 @@ TEST(ScreenFit, ByScreenShape) {
             EXPECT_FLOAT_EQ(topBar->Rect().anchoredPosition.y, -40.0f);
         }
         EXPECT_NEAR(game.scene.controller->GetGridRatio(), f.gridScale, 1e-4f) << f.screen.x;
-        EXPECT_NEAR(game.scene.grid->Rect().localScale.x, f.gridScale, 1e-4f);
+        // The board's root (board art and cells) takes the scale.
+        EXPECT_NEAR(game.scene.grid->Object()->Parent()->Rect().localScale.x, f.gridScale, 1e-4f);
 
         // A dragged piece's cells are drawn at the board's scale, and it still lands.
         game.ScriptDeals({{0, 0, 0}});

@@ -1,7 +1,7 @@
-// A plain but complete block-mode scene: every object and set-up field the game
-// flow, the displays, the board, the tray and the tutorial need, laid out on a
-// 540 x 960 canvas with plain pictures. The flow tests build it headless; it is
-// also a worked example for the real scene builders (which add the art).
+// The block-mode scene of the game (scenes/BlockScene.h) as the flow tests build it:
+// the real builder with plain motion (the board's and the tray's animations end on
+// their first update), the tests' own screen fades and a hidden gauge in the modes
+// without one. Without an asset store the pictures are plain quads.
 //
 //   world.RegisterScene("FlowerBlocks", [&](Platform::World& w) {
 //       scene = Testing::BuildMinimalBlockScene(w, {0});
@@ -10,23 +10,12 @@
 // The engine (persisters, audio, ads, transitions, the game system) is not part
 // of the scene: it comes from the first scene as usual.
 #pragma once
+#include "game/blocks/rules/Modes.h"
 #include "platform/World.h"
+#include "scenes/BlockScene.h"
+#include "scenes/Looks.h"
 
-namespace Quillon::UI {
-class CScreen;
-class CScreenManager;
-}  // namespace Quillon::UI
-
-namespace Fernwick::Blocks {
-
-class BlocksGameController;
-class BlocksGrid;
-class BlocksSelect;
-class BlocksSelectRotator;
-class BlocksTutorialController;
-class BlocksUIController;
-
-namespace Testing {
+namespace Fernwick::Blocks::Testing {
 
 struct MinimalBlockSceneOptions {
     int gameIndex = 0;               // a block mode, 0 to 3: board kind and rotation gauge
@@ -34,27 +23,12 @@ struct MinimalBlockSceneOptions {
 };
 
 // The parts a test drives or looks at; the scene owns them all.
-struct MinimalBlockScene {
-    Platform::SceneObject* canvas = nullptr;
-    Platform::SceneObject* mainScreen = nullptr;
-    BlocksGameController* controller = nullptr;
-    BlocksUIController* ui = nullptr;
-    BlocksTutorialController* tutorial = nullptr;
-    BlocksGrid* grid = nullptr;
-    BlocksSelect* tray = nullptr;
-    BlocksSelectRotator* rotator = nullptr;
-    Quillon::UI::CScreenManager* screens = nullptr;
-    Quillon::UI::CScreen* continueScreen = nullptr;
-    Quillon::UI::CScreen* endScreen = nullptr;
-    Platform::SceneObject* continueButton = nullptr;
-    Platform::SceneObject* declineButton = nullptr;
-    Platform::SceneObject* restartButton = nullptr;
-    Platform::SceneObject* homeButton = nullptr;
-    Platform::SceneObject* rateButton = nullptr;
-    Platform::SceneObject* hand = nullptr;
-};
+using MinimalBlockScene = Scenes::BlockSceneParts;
 
-MinimalBlockScene BuildMinimalBlockScene(Platform::World& world, const MinimalBlockSceneOptions& options = {});
+inline MinimalBlockScene BuildMinimalBlockScene(Platform::World& world, const MinimalBlockSceneOptions& options = {}) {
+    const ModeInfo* mode = FindBlockMode(options.gameIndex);
+    const Scenes::LookInfo& look = Scenes::kLooks[static_cast<size_t>(mode ? mode->gameIndex : kBlockModes[0].gameIndex)];
+    return Scenes::BuildBlockScene(world, look, {.plainMotion = true, .screenFadeSeconds = options.screenFadeSeconds, .hiddenGauge = true});
+}
 
-}  // namespace Testing
-}  // namespace Fernwick::Blocks
+}  // namespace Fernwick::Blocks::Testing
