@@ -39,6 +39,9 @@ public:
     Platform::UiImage* m_image = nullptr;
     Platform::UiRect* m_tapAreaTemplate = nullptr;
 
+    BricksFallBrick() = default;
+    // A copy takes the set-up; InitBrick binds it to its pool.
+    BricksFallBrick(const BricksFallBrick&) = delete;
     void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitBrick(BricksFallBrickPool* pool, const std::vector<BrickSpritesData>* spriteData, int index,
@@ -81,6 +84,9 @@ public:
     // Scene set-up.
     BricksFallBrick* m_template = nullptr;
 
+    BricksFallBrickPool() = default;
+    // A copy takes the set-up; InitBrickPool makes its own bricks.
+    BricksFallBrickPool(const BricksFallBrickPool&) = delete;
     void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitBrickPool(BricksFallGameController* controller, Platform::UiRect* gridPlace);

@@ -43,6 +43,8 @@ void BricksFallGrid::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_inputBlocker, "m_inputBlocker");
     v.Ref(m_colIndicatorTemplate, "m_colIndicatorTemplate");
     v.Ref(m_warningRect, "m_warningRect");
+    v.Value(m_totalCol, "m_totalCol");
+    v.Value(m_totalRow, "m_totalRow");
 }
 
 void BricksFallGrid::InitGrid(BricksFallGameController* controller, Vector2 gridPosOffset, Vector2 gridSpace) {

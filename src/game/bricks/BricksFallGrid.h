@@ -58,6 +58,9 @@ public:
     Platform::SceneObject* m_colIndicatorTemplate = nullptr;
     Platform::UiImage* m_warningRect = nullptr;
 
+    BricksFallGrid() = default;
+    // A copy takes the set-up; it builds its own cells in InitGrid.
+    BricksFallGrid(const BricksFallGrid&) = delete;
     void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitGrid(BricksFallGameController* controller, Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace);

@@ -20,6 +20,9 @@ class BricksFallGrid;
 
 class BricksFallBrickMoverSwipe : public Platform::Component<BricksFallBrickMoverSwipe> {
 public:
+    BricksFallBrickMoverSwipe() = default;
+    // A copy holds no brick; InitBrickMoverSwipe binds it to its game.
+    BricksFallBrickMoverSwipe(const BricksFallBrickMoverSwipe&) = delete;
     void InitBrickMoverSwipe(BricksFallGameController* controller, Platform::UiRect* brickPlace);
     // A counted press on a settled brick starts its slide.
     void SetBrick(BricksFallBrick* brick, Platform::Vector2 tapPosition);
