@@ -116,6 +116,7 @@ public:
         static_assert(!std::is_pointer_v<T> && !kIsPointerList<T>, "list references with Ref");
         Field(&value, kFieldType<T>, name);
     }
+    // A set-up value the copy makes anew: copy(T& to, const T& from), captureless.
     template <class T, class Copy>
     void Value(T& value, const char* name, Copy /*copy*/) {
         Field(&value, kCustomFieldType<T, Copy>, name);
