@@ -107,13 +107,10 @@ public:
         for (int i = 0; i < n; ++i) Frame(t);
     }
 
-    // Presses the brick's first cell and moves it `columns` cells sideways, a frame per
-    // sample; the release is sent but its frame is the caller's.
-    void Slide(int brick, int columns) {
-        const Blocks::InGridData cell = Model().Brick(brick).mapping[0];
-        const Vector2 at = Drive::SceneView::Of(World()).WellCellCentre(cell.m_gridY, cell.m_gridX);
-        m_finger.Down(at);
-        m_finger.MoveTo(at + Vector2{60.0f * float(columns), 0}, 3);
+    // Slides the brick to the column, a frame per sample; the release is sent but its
+    // frame is the caller's.
+    void Slide(int brick, int column) {
+        Drive::SlideBrickToColumn(m_finger, Drive::SceneView::Of(World()), brick, column, {.release = false});
         m_hold = true;
         m_finger.Up();
         m_hold = false;
@@ -170,7 +167,7 @@ void BM_BricksResolvingTurn(benchmark::State& state) {
             state.SkipWithError("the game ended");
             break;
         }
-        game.Slide(m.brick, m.column - game.Model().Brick(m.brick).startX);
+        game.Slide(m.brick, m.column);
         Times turn;
         game.Frame(&turn);
         for (int i = 0; i < 600 && game.Model().Phase() != Blocks::BricksPhase::PlayerTurn; ++i) game.Frame(&turn);
@@ -199,7 +196,7 @@ void BM_BricksTwoRowBreak(benchmark::State& state) {
             state.SkipWithError("no tutorial brick");
             break;
         }
-        game.Slide(pair, 1);
+        game.Slide(pair, game.Model().Brick(pair).startX + 1);
         Times turn;
         game.Frames(60, &turn);  // the fall, the break delay, the pops and particles
         if (game.Model().RowsBroken() != 2) {

@@ -144,7 +144,7 @@ void Autoplay::BeforeFrame(uint64_t frame) {
         }
         case Step::Slide:
             ++m_aimStep;
-            m_finger.MoveTo(m_from + (m_to - m_from) * (static_cast<float>(m_aimStep) / static_cast<float>(kAimSteps)));
+            m_finger.MoveTo(m_slide.At(m_aimStep, kAimSteps));
             if (m_aimStep >= kAimSteps) m_step = Step::SlideUp;
             return;
         case Step::SlideUp:
@@ -333,20 +333,16 @@ bool Autoplay::TrySlide() {
     } else if (!m_slideBot.Choose(game, move)) {
         return false;
     }
-    const Blocks::BrickRecord& b = game.Brick(move.brick);
     const Blocks::BricksFallBrick* brick = view.bricks->GetBrick(move.brick);
-    if (!brick || b.mappingCount == 0) return false;
-    const Blocks::InGridData& cell = b.mapping[0];
-    const Vector2 press = view.WellCellCentre(cell.m_gridY, cell.m_gridX);
+    const std::optional<Drive::BrickSlide> slide = Drive::PlanBrickSlide(view, move.brick, move.column);
+    if (!brick || !slide) return false;
     // Only when a press there reaches the brick (nothing over it).
-    if (Drive::TapTarget(m_core.GetWorld(), press) != brick->Object()) return false;
-    const float pitch = view.WellCellCentre(0, 1).x - view.WellCellCentre(0, 0).x;
-    m_from = press;
-    m_to = press + Vector2{pitch * static_cast<float>(move.column - b.startX), 0.0f};
+    if (Drive::TapTarget(m_core.GetWorld(), slide->from) != brick->Object()) return false;
+    m_slide = *slide;
     m_slideBrick = move.brick;
     m_slideColumn = move.column;
     m_slideTurns = game.Turns();
-    m_finger.Down(press);
+    m_finger.Down(m_slide.from);
     m_aimStep = 0;
     m_step = Step::Slide;
     return true;

@@ -88,9 +88,10 @@ private:
     Platform::Vector2 m_to{};
     int m_aimStep = 0;
 
-    // The slide under way (BricksFall): which brick, to which column, and whether
-    // its outcome is still to be read.
+    // The slide under way (BricksFall): which brick, to which column, its path, and
+    // whether its outcome is still to be read.
     Fernwick::Blocks::BricksSlideBot m_slideBot;
+    Drive::BrickSlide m_slide;
     int m_slideBrick = -1;
     int m_slideColumn = -1;
     int m_slideTurns = 0;

@@ -112,7 +112,6 @@ public:
     // pixels; a resize changes the screen before the events after it).
     void Feed(Platform::AppCore& core, uint64_t frame);
     float TimeOf(uint64_t frame);
-    bool Finished() const { return m_nextEvent >= m_script.events.size(); }
 
 private:
     const Script& m_script;

@@ -64,7 +64,6 @@ public:
 
     Platform::Vector2 ShowPosition() const { return m_showPos; }
     Platform::Vector2 HidePosition() const { return m_hidePos; }
-    bool IsWaitingToShow() const { return m_timer.has_value(); }
 
 private:
     Platform::UiRect* m_uiRect = nullptr;

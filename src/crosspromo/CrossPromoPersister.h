@@ -45,7 +45,6 @@ public:
     // True (and now becomes the last load time) when at least interval seconds
     // passed since the last download that was let through.
     bool IsIntervalValid(int64_t interval);
-    int64_t LastTimeLoad() const { return m_lastTimeLoad; }
 
     static bool IsTotalDataSimilar(const std::vector<IconData>& storedIcon, const std::vector<IconData>& downloadedIcon);
     static bool IsInStoredData(const std::vector<IconData>& storedIcon, const IconData& downloadedIcon, int iconIndex);

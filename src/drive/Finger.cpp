@@ -3,7 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "drive/ScreenReader.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
+#include "game/bricks/BricksFallGameController.h"
 #include "platform/World.h"
 
 namespace Drive {
@@ -65,6 +67,31 @@ bool DragFirstCellTo(Finger& finger, Fernwick::Blocks::BlocksSelectItem& piece, 
     }
     finger.MoveTo(FingerForFirstCell(piece, finger.Position(), target), path.aimSteps);
     if (path.release) finger.Up();
+    return true;
+}
+
+std::optional<BrickSlide> PlanBrickSlide(const SceneView& view, int brick, int column) {
+    if (!view.InBricksGame() || brick < 0 || brick >= Fernwick::Blocks::kBrickPoolSize) return std::nullopt;
+    const Fernwick::Blocks::BrickRecord& b = view.bricks->Game().Brick(brick);
+    if (b.mappingCount == 0) return std::nullopt;
+    const Fernwick::Blocks::InGridData& first = b.mapping[0];
+    BrickSlide slide;
+    slide.from = view.WellCellCentre(first.m_gridY, first.m_gridX);
+    const float pitch = view.WellCellCentre(0, 1).x - view.WellCellCentre(0, 0).x;
+    slide.to = slide.from + Vector2{pitch * static_cast<float>(column - b.startX), 0.0f};
+    return slide;
+}
+
+void SlideBrick(Finger& finger, const BrickSlide& slide, const SlidePath& path) {
+    finger.Down(slide.from);
+    for (int i = 1; i <= path.moves; ++i) finger.MoveTo(slide.At(i, path.moves));
+    if (path.release) finger.Up();
+}
+
+bool SlideBrickToColumn(Finger& finger, const SceneView& view, int brick, int column, const SlidePath& path) {
+    const std::optional<BrickSlide> slide = PlanBrickSlide(view, brick, column);
+    if (!slide) return false;
+    SlideBrick(finger, *slide, path);
     return true;
 }
 

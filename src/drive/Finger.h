@@ -1,12 +1,13 @@
-// Drivers that play the game as a player's finger does: press, move, release, and
-// "drag a tray piece so its first cell lands on a board cell". Tests, benchmarks and
-// the autoplay bot drive the game through these.
+// Drivers that play the game as a player's finger does: press, move, release,
+// "drag a tray piece so its first cell lands on a board cell" and "slide a brick to a
+// column". Tests, benchmarks and the autoplay bot drive the game through these.
 //
 // A Finger sends pointer samples to a sink (the app's pointer input, or a world's
 // input queue) and, when given a frame step, runs one frame after each sample. The
 // autoplay bot gives no step: it sends one sample per frame from its frame hook.
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "platform/Input.h"
 #include "platform/Math.h"
@@ -20,6 +21,8 @@ class BlocksSelectItem;
 }
 
 namespace Drive {
+
+struct SceneView;
 
 using PointerSink = std::function<void(const Platform::PointerSample&)>;
 using FrameStep = std::function<void()>;
@@ -71,5 +74,30 @@ struct DragPath {
 // finger released, when the press did not pick the piece up.
 bool DragFirstCellTo(Finger& finger, Fernwick::Blocks::BlocksSelectItem& piece, Platform::Vector2 target,
                      const DragPath& path = {});
+
+// A BricksFall slide: a press on the brick, a straight move sideways, the release.
+struct BrickSlide {
+    Platform::Vector2 from{};  // the press, on the centre of the brick's first cell
+    Platform::Vector2 to{};    // the release, as many cells over as the brick moves
+    // The finger's point after move `move` of `moves` evenly spaced ones.
+    Platform::Vector2 At(int move, int moves) const {
+        return Platform::Vector2::Lerp(from, to, static_cast<float>(move) / static_cast<float>(moves));
+    }
+};
+
+// The slide that puts the brick's first column on `column` (any column: the well
+// clamps it), in screen points of the scene's well; none when the scene shows no
+// well or the brick has no cells in it.
+std::optional<BrickSlide> PlanBrickSlide(const SceneView& view, int brick, int column);
+
+struct SlidePath {
+    int moves = 3;
+    bool release = true;  // else the finger stays down at the end
+};
+
+// Plays the slide with the finger: press, the moves, the release.
+void SlideBrick(Finger& finger, const BrickSlide& slide, const SlidePath& path = {});
+// Plans and plays a slide of the brick to the column; false when there is none.
+bool SlideBrickToColumn(Finger& finger, const SceneView& view, int brick, int column, const SlidePath& path = {});
 
 }  // namespace Drive

@@ -142,6 +142,4 @@ Vector2 ScreenCentre(const Platform::UiRect& rect) { return rect.LocalToWorld(re
 
 Vector2 ToWindow(const World& world, Vector2 screen) { return {screen.x, world.ScreenSize().y - screen.y}; }
 
-Vector2 FromWindow(const World& world, Vector2 window) { return {window.x, world.ScreenSize().y - window.y}; }
-
 }  // namespace Drive

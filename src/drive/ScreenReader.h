@@ -80,8 +80,7 @@ bool Reaches(const Platform::World& world, const Platform::SceneObject& obj);
 
 // Centre of a rect in screen pixels (y up).
 Platform::Vector2 ScreenCentre(const Platform::UiRect& rect);
-// Screen pixels (y up) to window pixels (top-left origin), and back.
+// Screen pixels (y up) to window pixels (top-left origin).
 Platform::Vector2 ToWindow(const Platform::World& world, Platform::Vector2 screen);
-Platform::Vector2 FromWindow(const Platform::World& world, Platform::Vector2 window);
 
 }  // namespace Drive

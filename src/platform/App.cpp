@@ -91,10 +91,6 @@ void AppCore::ReplayResize(Vector2 screen) {
     if (resizeWindow) resizeWindow(screen);
 }
 
-Vector2 AppCore::FromWindow(Vector2 w) const { return {w.x, m_world->ScreenSize().y - w.y}; }
-
-Vector2 AppCore::ToWindow(Vector2 s) const { return {s.x, m_world->ScreenSize().y - s.y}; }
-
 void AppCore::RunFrame(float dt, Renderer* renderer) {
     const uint64_t frame = m_world->FrameCount();
     if (hooks.beforeFrame) hooks.beforeFrame(frame);

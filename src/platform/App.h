@@ -82,11 +82,9 @@ public:
 
     World& GetWorld() { return *m_world; }
     const World& GetWorld() const { return *m_world; }
-    Files& GetFiles() { return m_files; }
     Clock& GetClock() { return m_clock; }
     AssetStore& Assets() { return m_assets; }
     AudioOutput& Audio() { return m_audio; }
-    Web& GetWeb() { return m_web; }
     // Replaces the link opener (tests); null puts the system one back.
     void SetUrlOpener(UrlOpener* opener);
 
@@ -102,9 +100,6 @@ public:
     void ReplayResize(Vector2 screen);
     // Set by a windowed app: makes its window that many pixels.
     std::function<void(Vector2 screen)> resizeWindow;
-    // Window pixels (origin top-left) to screen pixels (y up).
-    Vector2 FromWindow(Vector2 windowPixels) const;
-    Vector2 ToWindow(Vector2 screen) const;
 
     // One frame; draws when a renderer is given.
     void RunFrame(float dt, Renderer* renderer);

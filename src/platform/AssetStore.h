@@ -81,7 +81,6 @@ public:
     // The share of a picture file's pixels that textures keep, for pictures first asked
     // for from now on: clamped to [1/8, 1].
     void SetPictureScale(float scale);
-    float PictureScale() const { return m_pictureScale; }
     // The scale a window of this size needs: the files are made for 1080 x 1920.
     static float PictureScaleFor(Vector2 screen);
     // Decodes the pictures that need it, in parallel (each at most once). Main thread.

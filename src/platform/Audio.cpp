@@ -76,7 +76,6 @@ struct AudioOutput::Impl {
         VoiceSlot& v = voices[slot - 1];
         return (v.active && v.generation == (voice >> kSlotBits)) ? &v : nullptr;
     }
-    const VoiceSlot* Find(Voice voice) const { return const_cast<Impl*>(this)->Find(voice); }
 
     void Silence(VoiceSlot& v) {
         const int slot = static_cast<int>(&v - voices.data());

@@ -59,7 +59,6 @@ public:
     // does not qualify or the set cannot be made (draw it the usual way).
     bool Layout(SDL_Renderer* sdl, TTF_Font* font, const Key& key, std::string_view text, Run& run);
     void Release();
-    size_t Sets() const { return m_sets.size(); }
 
 private:
     struct Set {

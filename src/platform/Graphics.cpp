@@ -34,11 +34,6 @@ void UiScaler::SetMode(ScaleMode mode) {
     Apply();
 }
 
-void UiScaler::SetMatch(float m) {
-    matchWidthOrHeight = m;
-    Apply();
-}
-
 void UiScaler::Apply() {
     if (!Object()) return;
     const Vector2 screen = GetWorld().ScreenSize();

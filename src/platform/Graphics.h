@@ -95,7 +95,6 @@ public:
 
     ScaleMode Mode() const { return m_mode; }
     void SetMode(ScaleMode mode);  // re-lays the canvas at once
-    void SetMatch(float m);
     static float ScaleFor(Vector2 screen, Vector2 reference, ScaleMode mode, float match);
     // Puts the canvas rect where the screen is: pivot centre, size screen / s, scale s.
     void Apply();

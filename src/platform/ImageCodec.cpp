@@ -53,8 +53,6 @@ int SinkClose(SDL_RWops* rw) {
 
 }  // namespace
 
-bool LooksLikePicture(std::string_view bytes) { return StartsWith(bytes, kPng, 8) || StartsWith(bytes, kJpeg, 3); }
-
 bool ToPng(std::string_view bytes, std::string& png, std::string& error) {
     const char* type = StartsWith(bytes, kPng, 8) ? "PNG" : StartsWith(bytes, kJpeg, 3) ? "JPG" : nullptr;
     if (!type) {

@@ -6,8 +6,6 @@
 
 namespace Platform::ImageCodec {
 
-// True when bytes start like a PNG or a JPEG.
-bool LooksLikePicture(std::string_view bytes);
 // Decodes a PNG or JPEG and encodes the pixels as PNG into png; false (and why in
 // error) otherwise.
 bool ToPng(std::string_view bytes, std::string& png, std::string& error);

@@ -47,7 +47,6 @@ public:
     // Polled touches of this frame (the mouse is touch 0).
     int TouchCount() const { return static_cast<int>(m_touches.size()); }
     const Touch& GetTouch(int i) const { return m_touches[static_cast<size_t>(i)]; }
-    bool AnyPressed() const { return !m_touches.empty(); }
 
     // Frame poll: hands this frame's samples out and updates the touches.
     void BeginFrame();

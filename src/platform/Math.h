@@ -13,7 +13,6 @@ struct Vector2 {
 
     constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
     constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
-    constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
     constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
@@ -85,7 +84,6 @@ struct Matrix {
                 a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    constexpr Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     constexpr float Determinant() const { return a * d - b * c; }
     // False when the matrix is singular (a zero scale somewhere up the tree).
     constexpr bool Invert(Matrix& out) const {

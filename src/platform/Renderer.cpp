@@ -561,8 +561,6 @@ const RenderStats& Renderer::Stats() const { return m_impl->stats; }
 
 size_t Renderer::CachedTexts() const { return m_impl->texts.size(); }
 
-void Renderer::ReleaseTextures() { m_impl->Release(); }
-
 void Renderer::DrawScene(const World& world) {
     Impl& d = *m_impl;
     d.stats = {};

@@ -49,8 +49,6 @@ public:
 
     const RenderStats& Stats() const;
     size_t CachedTexts() const;
-    // Frees every texture (sprites and texts); they are made again when needed.
-    void ReleaseTextures();
 
 private:
     struct Impl;

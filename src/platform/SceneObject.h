@@ -173,7 +173,6 @@ public:
     UiRect& Rect() const;
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
-    bool Started() const { return m_started; }
 
     template <class T> T* GetComponent() const;
 

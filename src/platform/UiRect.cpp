@@ -43,12 +43,6 @@ Vector2 UiRect::Size() const { return Vector2::Scale(ParentSize(), anchorMax - a
 
 void UiRect::SetSize(Vector2 size) { sizeDelta = size - Vector2::Scale(ParentSize(), anchorMax - anchorMin); }
 
-void UiRect::SetSizeWithCurrentAnchors(bool horizontal, float size) {
-    Vector2 s = Size();
-    (horizontal ? s.x : s.y) = size;
-    SetSize(s);
-}
-
 Rect UiRect::LocalRect() const {
     const Vector2 s = Size();
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};

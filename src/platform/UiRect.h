@@ -22,7 +22,6 @@ public:
     // Size = parent size * (anchorMax - anchorMin) + sizeDelta.
     Vector2 Size() const;
     void SetSize(Vector2 size);
-    void SetSizeWithCurrentAnchors(bool horizontal, float size);
     // The rect in local space: (-pivot * size, size).
     Rect LocalRect() const;
     Vector2 OffsetMin() const { return anchoredPosition - Vector2::Scale(sizeDelta, pivot); }

@@ -63,10 +63,6 @@ public:
     void Poll();
     size_t Running() const { return m_transfers.size(); }
 
-    const WebLimits& Limits() const { return m_limits; }
-    // Applies to requests started afterwards.
-    void SetLimits(const WebLimits& limits) { m_limits = limits; }
-
 private:
     struct Transfer;
     static size_t OnBody(char* data, size_t size, size_t count, void* transfer);

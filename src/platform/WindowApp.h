@@ -38,10 +38,9 @@ public:
     AppCore& Core() { return m_core; }
     World& GetWorld() { return m_core.GetWorld(); }
 
-    // Runs frames until the window closes, RequestQuit(), a quit signal (QuitSignal),
+    // Runs frames until the window closes, a quit signal (QuitSignal),
     // or maxFrames frames have run (0: no limit). Returns the number of frames run.
     uint64_t Run(uint64_t maxFrames);
-    void RequestQuit() { m_quit = true; }
     // Draws the current state again and reads it back (before it is shown).
     bool Capture(Image& out);
     bool Screenshot(const std::string& path);

@@ -211,15 +211,6 @@ bool World::LoadScene(const std::string& name) {
     return true;
 }
 
-bool World::LoadScene(int index) {
-    if (index < 0 || index >= SceneCount()) {
-        Log::Error("no scene with build index " + std::to_string(index));
-        return false;
-    }
-    m_pendingScene = index;
-    return true;
-}
-
 bool World::LoadSceneNow(const std::string& name) {
     const int index = SceneIndex(name);
     if (index < 0) {
@@ -266,16 +257,6 @@ uint64_t World::StartRoutine(SceneObject* owner, RoutineStep step) {
     const uint64_t id = m_nextRoutineId++;
     m_routines.push_back({id, owner, std::move(step)});
     return id;
-}
-
-void World::StopRoutine(uint64_t id) {
-    for (Routine& r : m_routines)
-        if (r.id == id) r.step = nullptr;
-}
-
-void World::StopRoutines(SceneObject* owner) {
-    for (Routine& r : m_routines)
-        if (r.owner == owner) r.step = nullptr;
 }
 
 uint64_t World::Wait(SceneObject* owner, float seconds, std::function<void()> then) {

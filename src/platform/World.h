@@ -97,7 +97,6 @@ public:
     const std::string& ActiveSceneName() const;
     // Loads at the end of this frame. Unknown names are logged and change nothing.
     bool LoadScene(const std::string& name);
-    bool LoadScene(int index);
     // Loads right now (used to enter the first scene before the first frame).
     bool LoadSceneNow(const std::string& name);
     int AddSceneLoadedListener(std::function<void(int buildIndex)> fn);
@@ -105,8 +104,6 @@ public:
 
     // Routines run after OnFrame, once per frame, while their owner is active.
     uint64_t StartRoutine(SceneObject* owner, RoutineStep step);
-    void StopRoutine(uint64_t id);
-    void StopRoutines(SceneObject* owner);
     // Calls then() after seconds of frame time.
     uint64_t Wait(SceneObject* owner, float seconds, std::function<void()> then);
     uint64_t WaitUntil(SceneObject* owner, std::function<bool()> condition, std::function<void()> then);

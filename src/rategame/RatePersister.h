@@ -55,8 +55,6 @@ public:
     int RateGameCount() const { return m_data.m_counter; }
     void SetRateGameCount(int count) { m_data.m_counter = count; }
 
-    const RatePersisterData& Data() const { return m_data; }
-
 private:
     RatePersisterData m_data;
 };

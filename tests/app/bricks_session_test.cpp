@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "drive/Finger.h"
 #include "game/bricks/rules/BricksGame.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
@@ -43,14 +44,20 @@ std::string Sample(int frame, const char* type, Point p) {
            ",\"y\":" + std::to_string(p.y) + "}\n";
 }
 
-// A press on cell (r, c), three moves to cell (r, c + dx), a release.
+// A press on cell (r, c), three moves to cell (r, c + dx), a release: the slide
+// driver's samples from `frame` on, one a frame.
 std::string SlideSamples(int frame, const std::vector<Point>& centres, int r, int c, int dx) {
     const Point from = centres[size_t(r * 8 + c)];
     const Point to = centres[size_t(r * 8 + c + dx)];
-    std::string s = Sample(frame, "down", from);
-    for (int i = 1; i <= 3; ++i)
-        s += Sample(frame + i, "move", {from.x + (to.x - from.x) * i / 3.0, from.y + (to.y - from.y) * i / 3.0});
-    return s + Sample(frame + 4, "up", to);
+    std::string s;
+    Drive::Finger finger([&](const Platform::PointerSample& p) {
+        const char* type = p.action == Platform::PointerAction::Down ? "down"
+                           : p.action == Platform::PointerAction::Up ? "up"
+                                                                     : "move";
+        s += Sample(frame, type, {p.position.x, p.position.y});
+    }, [&] { ++frame; });
+    Drive::SlideBrick(finger, {{float(from.x), float(from.y)}, {float(to.x), float(to.y)}});
+    return s;
 }
 
 class BricksSession : public testing::Test {

@@ -1,13 +1,16 @@
 // The driver kit: a button is whatever listens for a click, whatever its name; a
-// finger sends evenly spaced samples and, for a mouse, whole pixels.
+// finger sends evenly spaced samples and, for a mouse, whole pixels; a brick slide
+// runs from the brick's first cell straight along its row to the column.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "drive/Finger.h"
 #include "drive/ScreenReader.h"
+#include "game/bricks/BricksFallGameController.h"
 #include "platform/EventTrigger.h"
 #include "platform/World.h"
+#include "scenes/SceneRig.h"
 
 namespace {
 
@@ -69,6 +72,47 @@ TEST(Finger, AMouseSendsWholePixelsAndWithoutAStepRunsNoFrame) {
     EXPECT_EQ(sent[1].position, (Vector2{21, 0}));
     EXPECT_EQ(mouse.Position(), (Vector2{21, 0}));
     EXPECT_TRUE(mouse.IsDown());
+}
+
+TEST(BrickSlide, RunsFromTheFirstCellAlongItsRowToTheColumnAndNeedsAWell) {
+    SceneTest::SceneRig rig({540, 960}, SceneTest::kTutorialsDone);
+    ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+    rig.Seconds(0.5f);
+    EXPECT_FALSE(Drive::PlanBrickSlide(Drive::SceneView::Of(rig.World()), 0, 3)) << "no well in the lobby";
+
+    ASSERT_TRUE(EnterScene(rig.World(), "BricksFall"));
+    rig.Seconds(1.0f);
+    const Drive::SceneView view = Drive::SceneView::Of(rig.World());
+    const Fernwick::Blocks::BricksFallGame& game = view.bricks->Game();
+    int brick = -1;
+    for (int i = 0; i < Fernwick::Blocks::kBrickPoolSize && brick < 0; ++i)
+        if (game.Brick(i).inGrid && game.Brick(i).mappingCount > 0) brick = i;
+    ASSERT_GE(brick, 0);
+    const Fernwick::Blocks::BrickRecord& b = game.Brick(brick);
+    const Fernwick::Blocks::InGridData first = b.mapping[0];
+    for (int column : {0, int(b.startX), 7}) {
+        const auto slide = Drive::PlanBrickSlide(view, brick, column);
+        ASSERT_TRUE(slide) << column;
+        EXPECT_EQ(slide->from, view.WellCellCentre(first.m_gridY, first.m_gridX));
+        const Vector2 there = view.WellCellCentre(first.m_gridY, first.m_gridX + column - b.startX);
+        EXPECT_NEAR(slide->to.x, there.x, 1e-3f) << column;
+        EXPECT_EQ(slide->to.y, slide->from.y);
+    }
+    EXPECT_FALSE(Drive::PlanBrickSlide(view, -1, 3));
+
+    // Press, the moves, and the release unless the path keeps the finger down.
+    std::vector<PointerSample> sent;
+    Drive::Finger finger([&](const PointerSample& s) { sent.push_back(s); });
+    const Drive::BrickSlide slide{{100, 200}, {220, 200}};
+    Drive::SlideBrick(finger, slide, {.moves = 4, .release = false});
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[0].action, PointerAction::Down);
+    EXPECT_EQ(sent[1].position, (Vector2{130, 200}));
+    EXPECT_EQ(sent[4].position, (Vector2{220, 200}));
+    EXPECT_TRUE(finger.IsDown());
+    Drive::SlideBrick(finger, slide);
+    ASSERT_EQ(sent.size(), 10u);
+    EXPECT_EQ(sent[9].action, PointerAction::Up);
 }
 
 }  // namespace

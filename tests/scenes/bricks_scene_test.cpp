@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "drive/Finger.h"
 #include "drive/ScreenReader.h"
 #include "game/bricks/BricksFallAnimators.h"
 #include "game/bricks/BricksFallBrick.h"
@@ -44,10 +45,8 @@ struct BricksRig : SceneRig {
     }
     // Presses the brick's first cell and moves `columns` cells sideways (still held).
     void Hold(int brick, int columns) {
-        const InGridData cell = Model().Brick(brick).mapping[0];
-        const Vector2 at = Cell(cell.m_gridY, cell.m_gridX);
-        Down(at);
-        MoveTo(at + Vector2{60.0f * float(columns), 0}, 4);
+        ASSERT_TRUE(Drive::SlideBrickToColumn(finger, Drive::SceneView::Of(World()), brick,
+                                              Model().Brick(brick).startX + columns, {.moves = 4, .release = false}));
     }
     void Slide(int brick, int columns) {
         Hold(brick, columns);

@@ -1,6 +1,8 @@
 // A running game re-fits when its window is resized, in every block mode: the same
 // layout as a scene started at that size, everything inside the window, mid-drag
-// and mid-deal, and a drop after the resize lands on the cell under the finger.
+// and mid-deal, and a drop after the resize lands on the cell under the finger; in
+// BricksFall the well re-fits and a brick held through a resize lands in the column
+// under the finger.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +16,8 @@
 #include "game/blocks/rules/Modes.h"
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
+#include "game/bricks/BricksFallBrick.h"
+#include "game/bricks/BricksFallGameController.h"
 #include "game/bricks/BricksFallGrid.h"
 #include "scenes/BlockScene.h"
 #include "scenes/SceneRig.h"
@@ -170,6 +174,61 @@ TEST(Resize, TheBricksWellReFitsAsTheSceneStartWould) {
         EXPECT_NEAR(resized[i].y, fresh[i].y, 0.05f) << "cell " << i;
         EXPECT_TRUE(resized[i].x > 0 && resized[i].x < to.x) << "cell " << i;
     }
+}
+
+// A brick held through a resize stays in the window, and the release over another
+// column puts it in the column under the finger on the new layout.
+TEST(Resize, ABrickHeldThroughAResizeLandsInTheColumnUnderTheFinger) {
+    SceneRig rig({540, 960}, SceneTest::kTutorialsDone);
+    ASSERT_TRUE(EnterScene(rig.World(), "BricksFall"));
+    rig.Seconds(1);
+    BricksFallGameController& game = *rig.World().Find("GameController")->GetComponent<BricksFallGameController>();
+    const BricksFallGame& model = game.Game();
+    for (int i = 0; i < 600 && model.Phase() != BricksPhase::PlayerTurn; ++i) rig.app->Step();
+    ASSERT_EQ(model.Phase(), BricksPhase::PlayerTurn);
+
+    // A brick that can go both ways, so a finger off the column on either side would
+    // not be clamped onto the target; held still on its own column. Turns are played
+    // (one column over) until such a brick comes up.
+    int brick = -1;
+    int target = -1;
+    for (int turn = 0; turn < 20 && brick < 0 && !model.IsGameOver(); ++turn) {
+        int movable = -1;
+        int movableTo = -1;
+        for (int i = 0; i < kBrickPoolSize && brick < 0; ++i) {
+            if (!model.Brick(i).inGrid || !model.CanPress(i)) continue;
+            const int from = model.Brick(i).startX;
+            ASSERT_TRUE(Drive::SlideBrickToColumn(rig.finger, Drive::SceneView::Of(rig.World()), i, from,
+                                                  {.moves = 1, .release = false}));
+            if (model.HeldBrick() == i && model.MinMoveX() < from && from < model.MaxMoveX()) {
+                brick = i;
+                target = from + 1;
+                break;
+            }
+            if (model.HeldBrick() == i && movable < 0 && model.MaxMoveX() != model.MinMoveX()) {
+                movable = i;
+                movableTo = model.MaxMoveX() > from ? from + 1 : from - 1;
+            }
+            rig.finger.Up();
+            rig.Seconds(0.2f);
+        }
+        if (brick >= 0 || movable < 0) break;
+        ASSERT_TRUE(Drive::SlideBrickToColumn(rig.finger, Drive::SceneView::Of(rig.World()), movable, movableTo));
+        for (int i = 0; i < 600 && model.Phase() != BricksPhase::PlayerTurn && !model.IsGameOver(); ++i) rig.app->Step();
+    }
+    ASSERT_GE(brick, 0) << "no brick of the seeded game could move both ways";
+    const int row = model.Brick(brick).startY;
+
+    const Vector2 to{360, 960};
+    rig.app->SetScreenSize(to);
+    rig.Seconds(0.1f);
+    const Vector2 held = Drive::ScreenCentre(*game.GetBrick(brick)->ItemRect());
+    EXPECT_TRUE(held.x > 0 && held.x < to.x && held.y > 0 && held.y < to.y) << "held brick at " << held.x << ", " << held.y;
+
+    rig.finger.MoveTo(Drive::SceneView::Of(rig.World()).WellCellCentre(row, target), 3);
+    rig.finger.Up();
+    rig.Seconds(0.1f);
+    EXPECT_EQ(model.Brick(brick).startX, target);
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockModes, ResizeMode, testing::ValuesIn(kBlockModes),

@@ -31,7 +31,6 @@ public:
 
     const std::vector<Produced>& Files() const { return m_files; }
     const std::vector<Image>& Thumbs() const { return m_thumbs; }
-    const std::string& Root() const { return m_root; }
 
 private:
     std::string m_root;

@@ -278,7 +278,6 @@ Rgba Mix(Rgba a, Rgba b, float t) {
 Rgba Lighten(Rgba c, float t) { return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a}; }
 Rgba Darken(Rgba c, float t) { return {c.r * (1 - t), c.g * (1 - t), c.b * (1 - t), c.a}; }
 Rgba WithAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
-Rgba Gray(float v, float a) { return {v, v, v, a}; }
 Rgba Saturate(Rgba c, float amount) {
     const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     return {Clamp01(l + (c.r - l) * amount), Clamp01(l + (c.g - l) * amount), Clamp01(l + (c.b - l) * amount), c.a};
@@ -474,10 +473,6 @@ Shape Offset(const Shape& a, float by) {
 Shape Translate(const Shape& a, V2 by) {
     return {[da = a.dist, by](V2 p) { return da(p - by); }, {a.box.x0 + by.x, a.box.y0 + by.y, a.box.x1 + by.x, a.box.y1 + by.y}};
 }
-Shape MirrorY(const Shape& a, float axisY) {
-    return {[da = a.dist, axisY](V2 p) { return da({p.x, 2 * axisY - p.y}); },
-            {a.box.x0, 2 * axisY - a.box.y1, a.box.x1, 2 * axisY - a.box.y0}};
-}
 
 Shader Solid(Rgba c) {
     return [c](V2, float) { return c; };
@@ -638,26 +633,6 @@ void Blit(Image& dst, const Image& srcIn, V2 c, float scale, float rotation, flo
             d.b = s.b * opacity + d.b * (1 - a);
             d.a = a + d.a * (1 - a);
         }
-}
-
-void FitInto(Image& dst, const Image& src, Box box) {
-    const float s = std::min((box.x1 - box.x0) / static_cast<float>(src.w), (box.y1 - box.y0) / static_cast<float>(src.h));
-    Blit(dst, src, {(box.x0 + box.x1) * 0.5f, (box.y0 + box.y1) * 0.5f}, s);
-}
-
-Image Crop(const Image& src, int x0, int y0, int w, int h) {
-    Image out(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int sx = x + x0;
-            const int sy = y + y0;
-            if (sx >= 0 && sy >= 0 && sx < src.w && sy < src.h) out.At(x, y) = src.At(sx, sy);
-        }
-    return out;
-}
-
-void Tint(Image& img, Rgba m) {
-    for (Rgba& p : img.px) p = {p.r * m.r * m.a, p.g * m.g * m.a, p.b * m.b * m.a, p.a * m.a};
 }
 
 std::string SavePng(const Image& img, const std::string& path) {

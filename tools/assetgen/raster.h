@@ -35,7 +35,6 @@ Rgba Darken(Rgba c, float t);   // toward black
 Rgba WithAlpha(Rgba c, float a);
 Rgba Saturate(Rgba c, float amount);  // >1 more saturated, <1 toward grey
 Rgba HueShift(Rgba c, float degrees);
-Rgba Gray(float v, float a = 1.0f);
 
 struct Box {
     float x0 = 0.0f;
@@ -73,7 +72,6 @@ Shape Intersect(const Shape& a, const Shape& b);
 Shape Subtract(const Shape& a, const Shape& b);
 Shape Offset(const Shape& a, float by);  // >0 grows
 Shape Translate(const Shape& a, V2 by);
-Shape MirrorY(const Shape& a, float axisY);
 
 // Colour at a point; d is the shape distance there (negative inside).
 using Shader = std::function<Rgba(V2 p, float d)>;
@@ -113,9 +111,6 @@ void BoxBlur(Image& img, float radius);
 void Composite(Image& dst, const Image& src, int x, int y, float opacity = 1.0f);
 // Draws src centred at c, scaled and rotated, bilinear.
 void Blit(Image& dst, const Image& src, V2 c, float scale, float rotation = 0.0f, float opacity = 1.0f, bool mirrorY = false);
-void FitInto(Image& dst, const Image& src, Box box);  // keep aspect, centred
-Image Crop(const Image& src, int x, int y, int w, int h);
-void Tint(Image& img, Rgba mul);
 
 // Writes a PNG through SDL_image; returns an error text, empty on success.
 std::string SavePng(const Image& img, const std::string& path);

@@ -39,7 +39,6 @@ public:
     void Finish() const;
 
     [[noreturn]] void Fail(const std::string& key, const std::string& message) const;
-    const std::string& Name() const { return m_name; }
 
 private:
     struct Entry {

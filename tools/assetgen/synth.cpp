@@ -83,7 +83,6 @@ Formants Vowel(const std::string& v) {
 }  // namespace
 
 Buffer Silence(float seconds) { return Buffer(static_cast<size_t>(std::max(0.0f, seconds) * kRate), 0.0f); }
-float Seconds(const Buffer& b) { return static_cast<float>(b.size()) / kRate; }
 float NoteHz(float midi) { return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f); }
 
 void AddTone(Buffer& out, const Tone& t) {
@@ -254,15 +253,6 @@ void Reverb(Buffer& b, float size, float mix, bool wrap) {
             }
             if (pass == passes - 1) b[i] = in[i] + mix * acc;
         }
-}
-
-void LowPass(Buffer& b, float cutoff) {
-    const float a = 1.0f - std::exp(-kTwoPi * cutoff / kRate);
-    float y = 0.0f;
-    for (float& v : b) {
-        y += a * (v - y);
-        v = y;
-    }
 }
 
 void Finish(Buffer& b, float peak, bool loop) {

@@ -13,7 +13,6 @@ constexpr int kRate = 22050;
 using Buffer = std::vector<float>;
 
 Buffer Silence(float seconds);
-float Seconds(const Buffer& b);
 
 struct Tone {
     float start = 0.0f;     // seconds
@@ -64,7 +63,6 @@ void AddSyllable(Buffer& out, const Syllable& s);
 
 void Echo(Buffer& b, float delay, float feedback, float mix, bool wrap = false);
 void Reverb(Buffer& b, float size, float mix, bool wrap = false);
-void LowPass(Buffer& b, float cutoff);
 // Scales to the given peak; fades the last few milliseconds unless it is a loop.
 void Finish(Buffer& b, float peak, bool loop);
 

@@ -29,7 +29,6 @@ public:
     void Stop();
 
     int PlayingIndex() const { return m_bgmIndex; }
-    int PlaylistPosition() const { return m_bgmCount; }
 
     float Volume() const override;
     void SetVolume(float volume) override;

@@ -30,7 +30,6 @@ public:
     float Volume() const;
     // The volume set from outside: target of fade-ins, restored on reset. In [0, 1].
     void SetVolume(float volume);
-    float MaxVolume() const { return m_maxVolume; }
 
     // Stops, forgets the clip and the callbacks, and frees the player.
     void ResetSound();

@@ -36,7 +36,6 @@ public:
     bool RemoveGlobalObserver(Generic::IObserver<>* observer) { return m_globalMessenger.RemoveObserver(observer); }
     template <class T>
     void BroadcastGlobalEvent(const T& ev) const { m_globalMessenger.BroadcastMessage(ev); }
-    Generic::CMessenger& GlobalMessenger() { return m_globalMessenger; }
 
     void OnCreate() override;
     void OnFrame(float dt) override;

@@ -45,8 +45,6 @@ public:
 
     // Uniform in [0, 1).
     float Value() { return static_cast<float>(NextU32() >> 8u) * (1.0f / 16777216.0f); }
-    // Uniform in [min, max).
-    float Range(float min, float max) { return min + (max - min) * Value(); }
 
     // Seed for a sub-generator derived from several numbers (e.g. seed, mode, game).
     static uint64_t Mix(uint64_t a, uint64_t b = 0, uint64_t c = 0) {

@@ -58,7 +58,6 @@ public:
     void Set(IRewardAdListener* listener);
     void Clear();
     IRewardAdListener* Get() const;  // null when unset or gone
-    bool IsSet() const { return Get() != nullptr; }
 
 private:
     IRewardAdListener* m_ptr = nullptr;
@@ -273,8 +272,6 @@ public:
     T* GetNetwork() const {
         return Object() ? Object()->GetComponentInChildren<T>(true) : nullptr;
     }
-
-    const std::vector<IAdsManager*>& Managers() const { return m_adsManagers; }
 
     // The managers are gathered again by the copy's InitSystem.
     AdSystem() = default;

@@ -33,7 +33,6 @@ public:
             if (T* t = dynamic_cast<T*>(p)) return t;
         return nullptr;
     }
-    const std::vector<IPersister*>& Persisters() const { return m_persisters; }
     IDataSerializer& Serializer() { return m_serializer; }
 
     void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_persisters, "m_persisters"); }

@@ -49,8 +49,6 @@ public:
     bool Write(float dt, std::string& txt);
     void Clear();
 
-    const std::string& CurrentText() const { return m_curText; }
-
 private:
     bool HasPendingChars() const { return m_nextChar < m_curChars.size(); }
 
@@ -81,7 +79,6 @@ public:
     void Play(float dt);
 
     const AnimData* CurrentAnim() const { return m_curAnim; }
-    int32_t CurrentIndex() const { return m_curIdx; }
 
 private:
     std::map<std::string, AnimData, std::less<>> m_anims;

@@ -104,7 +104,6 @@ public:
                const LoopData& loop);
 
     void Play() override;
-    const std::vector<MoveData>& Data() const { return m_data; }
 
 private:
     std::vector<MoveData> m_data;
@@ -126,7 +125,6 @@ public:
     void Init(std::vector<FadeData> data, const LoopData& loop, bool flipOnStart);
     // With flip on start, a fade towards 1 starts transparent and any other from opaque.
     void Play() override;
-    const std::vector<FadeData>& Data() const { return m_data; }
 
 private:
     std::vector<FadeData> m_data;
@@ -162,7 +160,6 @@ public:
 
     // Starts above 180 degrees are taken 360 lower, so a To rotation turns the short way.
     void Play() override;
-    const std::vector<RotationData>& Data() const { return m_data; }
 
 private:
     std::vector<RotationData> m_data;
@@ -177,7 +174,6 @@ public:
                 const LoopData& loop);
 
     void Play() override;
-    const std::vector<ColorData>& Data() const { return m_data; }
 
 private:
     std::vector<ColorData> m_data;
@@ -193,7 +189,6 @@ public:
 
     // One segment from m_from to m_to; the element is not read.
     void Play() override;
-    const NumberData& Data() const { return m_data; }
     // A new count for the next Play: the tween and its segment storage are reused.
     void SetData(const NumberData& data) { m_data = data; }
 

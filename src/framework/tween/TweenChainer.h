@@ -60,7 +60,6 @@ public:
     TweenPlayer& operator=(const TweenPlayer&) = delete;
 
     int Count() const { return static_cast<int>(m_chunks.size()); }
-    TweenerType Type() const { return m_type; }
     // Starts the group's tweens and appends it.
     void Add(std::unique_ptr<TweenChunk> chunk);
     bool UpdateContainer(float dt);

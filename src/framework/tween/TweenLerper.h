@@ -62,7 +62,6 @@ public:
     const TweenValues& Values() const { return m_values; }
     const TweenValues& Start() const { return m_start; }
     const TweenValues& End() const { return m_end; }
-    const TweenData& Data() const { return m_tweenData; }
     bool IsDelaying() const { return m_phase == Phase::Delay; }
     bool IsInterpolating() const { return m_phase == Phase::Lerp; }
     // The interpolation's clock: time run, length and 1 / length (0 for a zero length).

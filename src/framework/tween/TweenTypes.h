@@ -173,11 +173,6 @@ public:
         Add(std::function<void()>(std::forward<F>(f)));
         return *this;
     }
-    OnCompleteCallback& operator+=(const OnCompleteCallback& other) {
-        if (other.m_calls)
-            for (const auto& f : *other.m_calls) Add(f);
-        return *this;
-    }
 
     explicit operator bool() const { return m_calls && !m_calls->empty(); }
     void operator()() const {

@@ -75,8 +75,6 @@ public:
     bool IsSwiping() const { return m_isSwiping; }
     bool IsDown() const { return m_onDown; }
     float PressTime() const { return m_pressTime; }
-    Platform::SceneObject& Object() const { return *m_object; }
-    Platform::UiEventTrigger& Trigger() const { return *m_pointerTrigger; }
 
     Listeners<Vector2> OnTapListeners;  // screen position
     Listeners<const SwipeEventData&> OnStartSwipeListeners;

@@ -97,7 +97,6 @@ public:
     IView* FindView(const std::string& viewId) const;
     // Shown views, the latest last.
     const std::vector<IView*>& Showings() const { return m_showings; }
-    bool IsStackable() const { return m_isStackable; }
 
 private:
     void StartView();

@@ -23,7 +23,6 @@ public:
     void UpdateScroll(float dt);
 
     Vector2 Velocity() const { return m_velocity; }
-    bool IsScrolling() const { return m_scrolling; }
 
     float m_decelerationRate = 0.135f;
 
@@ -56,7 +55,6 @@ public:
     void ScrollTo(Vector2 pos);
 
     Vector2 Velocity() const { return m_velocity; }
-    bool IsScrolling() const { return m_scrolling; }
     bool IsDecelerating() const { return m_decelerating; }
 
     float m_decelerationRate = 0.135f;
@@ -102,7 +100,6 @@ public:
     float Left() const { return m_left; }
     float Right() const { return m_right; }
     bool IsGliding() const { return m_inertiaPoint.has_value(); }
-    CGestureHandler* Handler() const { return m_swipeHandler.get(); }
 
     static constexpr float m_inertiaRate = 0.5f;
 

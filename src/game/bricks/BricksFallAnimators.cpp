@@ -156,12 +156,6 @@ void BricksFallGridAnimator::UpdateAnimator(float dt) {
     }
 }
 
-int BricksFallGridAnimator::CopiesPlaying() const {
-    int n = 0;
-    for (const Copy& c : m_copies) n += c.playing ? 1 : 0;
-    return n;
-}
-
 int BricksFallGridAnimator::EmittersInUse() const {
     int n = 0;
     for (const auto& set : m_particleController)

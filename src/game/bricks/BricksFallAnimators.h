@@ -43,8 +43,7 @@ public:
     void AddRows(const BreakResult& result);
     void UpdateAnimator(float dt);
 
-    // Copies on show at the moment (tests, dump).
-    int CopiesPlaying() const;
+    // Emitters on show at the moment (tests, dump).
     int EmittersInUse() const;
 
 protected:
@@ -86,7 +85,6 @@ public:
     // The flash and the bricks back to white; then the well's continue goes on.
     void OnContinueAnim();
     void UpdateAnimator(float dt);
-    bool IsFlashing() const { return m_flashing; }
     bool IsGreying() const { return m_greying; }
 
 private:

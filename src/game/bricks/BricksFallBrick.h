@@ -56,10 +56,10 @@ public:
 
     int Index() const { return m_index; }
     Platform::UiImage* Picture() const { return m_image; }
+    // What the brick shows, for checking it against the well.
     int ColorIndex() const { return m_indexColor; }
     int Form() const { return m_form; }
     Platform::UiRect* ItemRect() const { return m_itemRect; }
-    const std::vector<Platform::UiRect*>& TapAreas() const { return m_tapArea; }
     // Greyed by the game-over effect; the sync leaves its colour alone then.
     bool m_greyed = false;
 

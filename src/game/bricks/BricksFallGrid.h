@@ -37,7 +37,6 @@ public:
     GridItemData m_gridItemData;
     Platform::Vector2 TopLeftPos{};
     Platform::UiRect* ItemRect() const { return &Rect(); }
-    int IndexBrick() const { return m_indexBrick; }
 
 private:
     BricksFallGameController* m_gameController = nullptr;

@@ -32,9 +32,6 @@ public:
     int GetClosestGridToPointer(Platform::Vector2 point) const;
     void OnReleaseSwipe(bool cancelled);
 
-    BricksFallBrick* HeldBrick() const { return m_brick; }
-    int ClosestGridX() const { return m_closestGridX; }
-
 private:
     BricksFallGameController* m_controller = nullptr;
     BricksFallGrid* m_grid = nullptr;
@@ -57,7 +54,6 @@ public:
     // Animates the falls of one pass (0.2 s, OutQuad); Done() the frame after the last ends.
     void StartBrickMoverDown(std::span<const GravityMove> moves);
     void UpdateBrickMoverDown(float dt);
-    bool IsMoving() const { return m_running; }
     // Bricks being moved keep their drawn position while the pool syncs.
     std::span<const bool> Moving() const { return m_moving; }
 

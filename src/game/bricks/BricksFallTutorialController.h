@@ -40,7 +40,6 @@ public:
     void HideHand();
 
     bool HandShown() const;
-    bool TimerRunning() const { return m_timer > 0.0f; }
 
 private:
     void PlayHand(const BricksTutorialSpawnData& step);

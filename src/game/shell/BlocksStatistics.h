@@ -40,7 +40,6 @@ public:
 
     // The next mode in the lobby's order, round.
     void NextMode();
-    int Mode() const { return m_gameIndex; }
     void Render();
 
     // Seconds as "m:ss", or "h:mm:ss" from an hour.

@@ -61,7 +61,6 @@ public:
 
     Quillon::Audio::SfxManager* SfxManager() const { return m_sfxManager; }
     Quillon::Audio::BgmManager* BgmManager() const { return m_bgmManager; }
-    BlocksPersister* Persister() const { return m_persister; }
 
 private:
     Quillon::Audio::SfxManager* m_sfxManager = nullptr;

@@ -103,7 +103,6 @@ public:
     // null when it does not fit where it hangs.
     const std::vector<BlocksGridItem*>* Formed() const { return m_hasFormed ? &m_formed : nullptr; }
     bool IsHelperShowing() const { return m_helperShowing; }
-    IBlocksGameHost* Controller() const { return m_controller; }
     BoardRules& Rules() const { return *m_rules; }
     bool IsInitialised() const { return m_rules != nullptr; }
 

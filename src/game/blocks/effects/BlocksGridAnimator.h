@@ -106,7 +106,6 @@ public:
     // Stops every animation; the copies go back to the pool (the emitters finish).
     void Reset();
 
-    BlocksGrid* Board() const { return m_controller; }
     // The lists of copies shown or animated, oldest first (the game-over copies stay
     // listed until the player continues).
     const std::vector<AnimatedList*>& AnimatedGrid() const { return m_animatedGrid; }

@@ -79,14 +79,11 @@ public:
     void Reseed();
 
     bool IsPlaying() const { return m_isPlaying; }
-    bool IsShowing() const { return m_isShowing; }
     bool IsHiding() const { return m_isHiding; }
-    bool IsWaiting() const { return m_timer.has_value() && !m_isPlaying; }
     ParticleRangeCustomization ShowDelay() const { return m_showDelay; }
     ParticleRangeCustomization SpeedXRange() const { return m_speedXRange; }
     ParticleRangeCustomization SpeedYRange() const { return m_speedYRange; }
     float Alpha() const { return m_image ? m_image->color.a : 0.0f; }
-    Vector2 Speed() const { return {m_speedX, m_speedY}; }
     Platform::UiImage* Image() const { return m_image; }
 
 protected:

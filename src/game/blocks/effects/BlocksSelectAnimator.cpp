@@ -64,13 +64,6 @@ void BlocksSelectAnimator::UpdateSelectAnimator(float dt) {
     if (m_controller) m_controller->OnActivateAnimationDone();
 }
 
-int BlocksSelectAnimator::PlayingTweens() const {
-    int n = 0;
-    for (size_t i = 0; i < m_scalesUsed; ++i) n += m_scales[i]->IsPlaying() ? 1 : 0;
-    for (size_t i = 0; i < m_movesUsed; ++i) n += m_moves[i]->IsPlaying() ? 1 : 0;
-    return n;
-}
-
 void BlocksSelectAnimatorFade::WarmUp() { m_left.reserve(kMaxCells); }
 
 void BlocksSelectAnimatorFade::InitTween() {

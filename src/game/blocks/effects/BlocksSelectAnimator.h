@@ -42,8 +42,6 @@ public:
     void UpdateSelectAnimator(float dt);
 
     const std::vector<BlocksSelectItem*>& Blocks() const { return m_blocks; }
-    // Tweens of the current deal still running.
-    int PlayingTweens() const;
 
 protected:
     using ScaleTween = Quillon::Tween::CTween<Quillon::Tween::TweenScaleData>;

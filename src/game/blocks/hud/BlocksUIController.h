@@ -152,9 +152,6 @@ public:
     bool IsCountdownRunning() const { return m_timerContinue.has_value(); }
     // Seconds left on the countdown; 0 when none runs.
     float CountdownLeft() const { return m_timerContinue ? m_timerContinue->GetDeltaTime() : 0.0f; }
-    bool IsGameOverTimerRunning() const { return m_timerGameOver.has_value(); }
-    // The continue has been offered in this scene.
-    bool IsRewardGiven() const { return m_rewardGiven; }
     bool IsScoreCounting() const { return m_scoreCounting; }
     bool IsEndScoreCounting() const { return m_tweenEndScore.has_value(); }
     Quillon::Tween::CTweenChainer* Chainer() const { return m_chainer.get(); }

@@ -67,11 +67,6 @@ public:
     virtual Drop DropPiece(const Placement& p, GridColor color) = 0;
 
     static bool Has(Mask m, int cell) { return Bits::Has(m, cell); }
-    // Filled cells row by row.
-    void FilledCells(std::vector<int>& out) const {
-        out.clear();
-        Bits::ForEach(Filled(), [&](int cell) { out.push_back(cell); });
-    }
 };
 
 // A view of a board model owned elsewhere (the game model).

@@ -32,9 +32,5 @@ DailyDate DailyDateOfUnixTime(int64_t seconds);
 
 // Seed of a day's deal for a mode: the date and the game index only.
 uint64_t DailySeed(const DailyDate& date, int gameIndex);
-// The generator of that day and mode.
-inline Quillon::Random DailyRandom(const DailyDate& date, int gameIndex) {
-    return Quillon::Random(DailySeed(date, gameIndex));
-}
 
 }  // namespace Fernwick::Blocks

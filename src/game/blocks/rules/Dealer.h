@@ -195,7 +195,6 @@ public:
     int CurrentMin() const { return m_currentMin; }
     int CurrentMax() const { return m_currentMax; }
     int PlacedCount() const { return m_placedCount; }
-    int MaxActiveItem() const { return m_maxActiveItem; }
 
 private:
     int m_minHardest = 0;

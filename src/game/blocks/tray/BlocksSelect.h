@@ -98,9 +98,7 @@ public:
     const std::vector<BlocksSelectItem*>& Items() const { return m_items; }
     bool IsBombMode() const { return m_model->IsBombMode(); }
     bool IsRotateMode() const { return m_model->IsRotateMode(); }
-    IBlocksGameHost* Controller() const { return m_controller; }
     TrayModel& Model() { return *m_model; }
-    const TrayModel& Model() const { return *m_model; }
 
 private:
     // Shows what the model did: pieces it took back go to the pool, a deal not shown

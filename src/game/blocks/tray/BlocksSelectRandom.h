@@ -27,16 +27,10 @@ public:
     void AddCurrentMax(int additional) { m_dealer->AddCurrentMax(additional); }
     void AddPlacedCount() { m_dealer->AddPlacedCount(); }
 
-    int MinHardest() const { return m_dealer->MinHardest(); }
-    int MaxHardest() const { return m_dealer->MaxHardest(); }
-    int CurrentMin() const { return m_dealer->CurrentMin(); }
     int CurrentMax() const { return m_dealer->CurrentMax(); }
     int PlacedCount() const { return m_dealer->PlacedCount(); }
-    int MaxActiveItem() const { return m_dealer->MaxActiveItem(); }
 
     Dealer& Model() { return *m_dealer; }
-    const Dealer& Model() const { return *m_dealer; }
-    BlocksSelect* Controller() const { return m_controller; }
 
 private:
     BlocksSelect* m_controller = nullptr;

@@ -50,7 +50,6 @@ public:
 
     int Count() const { return m_gauge->Count(); }
     float GaugeCount() const { return m_gauge->GaugeCount(); }
-    float GaugeProgress() const { return m_gauge->Fill(); }
     bool IsGaugeIncreaseAnimated() const { return m_gauge->IsRising(); }
     const RotationGauge& Model() const { return *m_gauge; }
 

@@ -121,7 +121,6 @@ public:
 
     // The one rewarded continue (from GameOver): level 2, 15 turns counted.
     bool Continue();
-    bool Continued() const { return m_continued; }
 
     // Can some settled brick slide to another column? (No: game over, not a hang.)
     bool AnySlideLeft() const;

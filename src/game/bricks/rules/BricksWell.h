@@ -65,7 +65,6 @@ struct BrickRecord {
 struct RowList {
     std::array<int8_t, kWellRows> items{};
     int count = 0;
-    std::span<const int8_t> View() const { return {items.data(), size_t(count)}; }
 };
 
 // What one break pass did: rows broken, in order, with the brick that covered each

@@ -1,14 +1,14 @@
 // The scene and the simulator agree: the same scripted deals and placements, played
 // once through the scene's components with pointer events and once on the game
-// model the simulator plays on, leave the same whole state after every move: board
-// (cells and colours), score, the deal (shapes and orientations), what fits, the
-// rotation gauge, the rotations held and game over.
+// model the simulator plays on, leave the same whole state after every move
+// (SceneModelState.h). Bot games on seeded deals: tests/scenes/scene_sim_agreement_test.cpp.
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <vector>
 
 #include "game/blocks/flow/FlowWorld.h"
+#include "game/blocks/flow/SceneModelState.h"
 #include "game/blocks/rules/Board.h"
 #include "game/blocks/rules/GameModel.h"
 #include "game/blocks/rules/Modes.h"
@@ -36,30 +36,7 @@ TrayModel::DealSource Scripted(TrayModel& tray, std::deque<std::vector<int>>& sc
 template <class Board>
 void ExpectSameState(FlowWorld& game, const BlocksGameModel<Board>& model, int move) {
     SCOPED_TRACE("after move " + std::to_string(move));
-    BlocksGameController& controller = *game.scene.controller;
-    ASSERT_EQ(controller.Score(), model.Score());
-    EXPECT_EQ(controller.IsGameOver(), model.IsGameOver());
-    const BoardRules& rules = game.scene.grid->Rules();
-    for (int cell = 0; cell < Board::kCells; ++cell) {
-        if (!Board::IsPlayable(cell)) continue;
-        ASSERT_EQ(rules.IsFilled(cell), model.board.IsFilled(cell)) << "cell " << cell;
-        if (model.board.IsFilled(cell)) {
-            EXPECT_EQ(rules.ColorOf(cell), model.board.ColorOf(cell)) << "cell " << cell;
-        }
-    }
-    const TrayModel& tray = game.scene.tray->Model();
-    ASSERT_EQ(tray.Actives().size(), model.tray.Actives().size());
-    for (size_t i = 0; i < tray.Actives().size(); ++i) {
-        const TrayModel::Piece& a = tray.PieceAt(tray.Actives()[i]);
-        const TrayModel::Piece& b = model.tray.PieceAt(model.tray.Actives()[i]);
-        EXPECT_EQ(a.shape, b.shape) << "slot " << i;
-        EXPECT_EQ(a.rotation, b.rotation) << "slot " << i;
-        EXPECT_EQ(a.canPlace, b.canPlace) << "slot " << i << ": what fits";
-    }
-    EXPECT_EQ(tray.IsRotateMode(), model.tray.IsRotateMode());
-    const RotationGauge& gauge = game.scene.tray->m_rotator->Model();
-    EXPECT_EQ(gauge.Count(), model.gauge.Count()) << "rotations held";
-    EXPECT_FLOAT_EQ(gauge.GaugeCount(), model.gauge.GaugeCount());
+    SceneModel::ExpectSame(SceneModel::SceneState(*game.scene.controller), SceneModel::ModelState(model), false);
 }
 
 template <class Board, class Catalogue>
