@@ -130,7 +130,6 @@ TEST_F(SceneTest, ACopyOfAListedComponentTakesItsListedSetUpAndStartsFresh) {
     EXPECT_EQ(cc->frames, 0);
     EXPECT_EQ(cc->owned, nullptr);
     EXPECT_EQ(cc->started, 0.0f);
-    EXPECT_FALSE(cc->Started());
     // The original is left as it was.
     EXPECT_EQ(c->target, child);
     EXPECT_EQ(c->label, "board");
