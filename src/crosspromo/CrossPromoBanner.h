@@ -33,10 +33,13 @@ public:
     float m_offset = 0.0f;
 
     CrossPromoBanner() = default;
-    CrossPromoBanner(const CrossPromoBanner& o)
-        : Component(o), ICrossPromoView(o), m_position(o.m_position), m_icons(o.m_icons), m_scaleSize(o.m_scaleSize),
-          m_offset(o.m_offset) {}
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_icons, "m_icons"); }
+    CrossPromoBanner(const CrossPromoBanner&) = delete;  // a copy is its listed set-up
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        v.Ref(m_icons, "m_icons");
+        v.Value(m_position, "m_position");
+        v.Value(m_scaleSize, "m_scaleSize");
+        v.Value(m_offset, "m_offset");
+    }
 
     bool IsVisible() const override;
     void InitView(CrossPromoPersister& persister) override;

@@ -47,7 +47,7 @@ void CrossPromoIcon::OnPress() {
     if (m_controller) m_controller->OnIconPress();
 }
 
-void CrossPromoIcon::VisitRefs(Platform::RefVisitor& v) {
+void CrossPromoIcon::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_image, "m_image");
     v.Ref(m_placeHolder, "m_placeHolder");
 }

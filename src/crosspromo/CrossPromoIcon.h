@@ -27,7 +27,7 @@ public:
     Platform::UiRect* m_placeHolder = nullptr;
 
     CrossPromoIcon() = default;
-    CrossPromoIcon(const CrossPromoIcon& o) : SceneComponent(o), m_image(o.m_image), m_placeHolder(o.m_placeHolder) {}
+    CrossPromoIcon(const CrossPromoIcon&) = delete;  // a copy is its listed set-up
 
     virtual void InitCrossPromoIcon(ICrossPromoView* controller, float scaleSize);
     void InitScaleSize(float scaleSize);
@@ -41,7 +41,7 @@ public:
     void OnPress();
 
     const std::string& Url() const { return m_url; }
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
 protected:
     ICrossPromoView* m_controller = nullptr;
@@ -54,7 +54,7 @@ class BannerIcon : public Platform::Component<BannerIcon, CrossPromoIcon> {
 public:
     BannerIcon() = default;
     // A copy takes the set-up; it makes its own chainer at init.
-    BannerIcon(const BannerIcon& o) : Component(o) {}
+    BannerIcon(const BannerIcon&) = delete;
 
     void InitCrossPromoIcon(ICrossPromoView* controller, float scaleSize) override;
     void UpdateIcon(float dt);

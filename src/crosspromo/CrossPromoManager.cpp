@@ -32,20 +32,14 @@ std::string ListText(const std::vector<IconData>& list) { return "stored(" + std
 
 }  // namespace
 
-CrossPromoManager::CrossPromoManager(const CrossPromoManager& o)
-    : Component(o),
-      ISystem(o),
-      m_jsonUrlIOS(o.m_jsonUrlIOS),
-      m_jsonUrlAndroid(o.m_jsonUrlAndroid),
-      m_loadJsonInterval(o.m_loadJsonInterval),
-      m_banner(o.m_banner),
-      m_popup(o.m_popup),
-      m_indexSceneBanner(o.m_indexSceneBanner),
-      m_indexScenePopup(o.m_indexScenePopup) {}
-
-void CrossPromoManager::VisitRefs(Platform::RefVisitor& v) {
+void CrossPromoManager::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_banner, "m_banner");
     v.Ref(m_popup, "m_popup");
+    v.Value(m_jsonUrlIOS, "m_jsonUrlIOS");
+    v.Value(m_jsonUrlAndroid, "m_jsonUrlAndroid");
+    v.Value(m_loadJsonInterval, "m_loadJsonInterval");
+    v.Value(m_indexSceneBanner, "m_indexSceneBanner");
+    v.Value(m_indexScenePopup, "m_indexScenePopup");
 }
 
 void CrossPromoManager::InitSystem() {

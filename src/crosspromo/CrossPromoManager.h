@@ -52,14 +52,14 @@ public:
 
     CrossPromoManager() = default;
     // A copy takes the set-up; it starts with no download and no persister.
-    CrossPromoManager(const CrossPromoManager& o);
+    CrossPromoManager(const CrossPromoManager&) = delete;
 
     void InitSystem() override;
     void StartSystem(Quillon::Core::QuillonEngine& engine) override;
     void UpdateSystem(float dt) override;
     void OnChangeScene(int index) override;
     void OnApplicationPause(bool) override {}
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     void DownloadJson();
     void ShowBanner(int delay);

@@ -28,11 +28,11 @@ public:
     float m_scaleSize = 0.0f;
 
     CrossPromoPopup() = default;
-    CrossPromoPopup(const CrossPromoPopup& o)
-        : Component(o), ICrossPromoView(o), m_icon(o.m_icon), m_closeButton(o.m_closeButton), m_scaleSize(o.m_scaleSize) {}
-    void VisitRefs(Platform::RefVisitor& v) override {
+    CrossPromoPopup(const CrossPromoPopup&) = delete;  // a copy is its listed set-up
+    void VisitSetup(Platform::SetupVisitor& v) override {
         v.Ref(m_icon, "m_icon");
         v.Ref(m_closeButton, "m_closeButton");
+        v.Value(m_scaleSize, "m_scaleSize");
     }
 
     bool IsVisible() const override;

@@ -80,7 +80,8 @@ public:
     AudioOutput* output = nullptr;  // none: the world's audio service
 
     SoundSource() = default;
-    // A copy plays nothing yet.
+    // A copy plays nothing yet. Kept by hand: clip and output are services, not scene
+    // references a set-up list could carry.
     SoundSource(const SoundSource& other)
         : Component<SoundSource>(other), clip(other.clip), loop(other.loop), output(other.output), m_volume(other.m_volume) {}
 

@@ -29,7 +29,7 @@ void CloneMap::Remap(UiRect*& ref) const {
 namespace {
 
 // Rewrites every reference into the copied subtree to its copy.
-class RemapVisitor final : public RefVisitor {
+class RemapVisitor final : public SetupVisitor {
 public:
     explicit RemapVisitor(const CloneMap& map) : m_map(map) {}
     void Object(SceneObject*& ref, const char*, bool) override { m_map.Remap(ref); }
@@ -43,7 +43,7 @@ private:
 };
 
 // Counts and logs required references that are null.
-class SetupCheck final : public RefVisitor {
+class SetupCheck final : public SetupVisitor {
 public:
     explicit SetupCheck(const SceneObject& obj) : m_obj(obj) {}
     void Object(SceneObject*& ref, const char* name, bool required) override { Check(ref, name, required); }
@@ -64,20 +64,52 @@ int CheckIn(const SceneObject& obj) {
     int missing = 0;
     for (const auto& c : obj.Components()) {
         SetupCheck check(obj);
-        c->VisitRefs(check);
+        c->VisitSetup(check);
         missing += check.missing;
     }
     for (const auto& child : obj.Children()) missing += CheckIn(*child);
     return missing;
 }
 
+// Copies each listed field of the copy from the same member of the original: both
+// are complete objects of one type, so a member lies at the same offset in each.
+class CopyVisitor final : public SetupVisitor {
+public:
+    CopyVisitor(const SceneComponent& from, SceneComponent& to, size_t size)
+        : m_from(static_cast<const char*>(dynamic_cast<const void*>(&from))),
+          m_to(static_cast<char*>(dynamic_cast<void*>(&to))),
+          m_size(size),
+          m_original(from) {}
+    void Field(void* field, const FieldType& type, const char* name) override {
+        const char* at = static_cast<const char*>(field);
+        if (at < m_to || at >= m_to + m_size) {
+            const std::string what = m_original.Object() ? m_original.Object()->Name() : std::string("a component");
+            Log::Error(what + ": " + name + " is listed in its set-up but is not its own member");
+            return;
+        }
+        type.copy(field, m_from + (at - m_to));
+    }
+
+private:
+    const char* m_from;
+    char* m_to;
+    size_t m_size;
+    const SceneComponent& m_original;
+};
+
 }  // namespace
 
 int CheckSetup(const SceneObject& root) { return CheckIn(root); }
 
+void SceneComponent::CopySetup(const SceneComponent& from, SceneComponent& to, size_t size) {
+    to.m_enabled = from.m_enabled;
+    CopyVisitor copy(from, to, size);
+    to.VisitSetup(copy);
+}
+
 void SceneComponent::RemapRefs(const CloneMap& map) {
     RemapVisitor visitor(map);
-    VisitRefs(visitor);
+    VisitSetup(visitor);
 }
 
 World& SceneComponent::GetWorld() const { return m_object->GetWorld(); }

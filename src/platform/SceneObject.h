@@ -1,11 +1,15 @@
 // Scene objects and their components: the tree the game is built from.
 //
 //  - SceneObject owns its children and its components; the World owns the top level.
-//  - Components are copied by Instantiate; a component that holds references to
-//    objects, rects or components lists them once, in VisitRefs. Remapping a copy
-//    into the copy, the clone check and the missing set-up check all walk that list.
+//  - Components are copied by Instantiate. A component lists its set-up once, in
+//    VisitSetup: the references (objects, rects, components) and the values the
+//    scene gives it. Remapping a copy into the copy, the missing set-up check and,
+//    for a component that cannot be copied member-wise, the copy itself all walk
+//    that list; run-time state starts fresh in such a copy.
 //  - Hooks (OnCreate, OnStart, OnFrame, OnPause, OnGui, OnDestroy) are called by the World.
 #pragma once
+#include <concepts>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -55,25 +59,87 @@ private:
     std::unordered_map<const SceneComponent*, SceneComponent*> m_components;
 };
 
-// Walks a component's references: each one, by name, optional or required.
-class RefVisitor {
-public:
-    virtual ~RefVisitor() = default;
-    virtual void Object(SceneObject*& ref, const char* name, bool required) = 0;
-    virtual void Rect(UiRect*& ref, const char* name, bool required) = 0;
-    virtual void Component(SceneComponent*& ref, const char* name, bool required) = 0;
+// How a listed field of type T is copied and compared, without knowing T.
+struct FieldType {
+    void (*copy)(void* to, const void* from) = nullptr;
+    bool (*equal)(const void* a, const void* b) = nullptr;  // null: no operator== for T
+    bool reference = false;                                 // a pointer, or a list of them
+};
 
+template <class T>
+inline constexpr bool kIsPointerList = false;
+template <class T>
+inline constexpr bool kIsPointerList<std::vector<T*>> = true;
+
+// Whether T == T compiles (a vector only when its elements compare).
+template <class T>
+inline constexpr bool kComparable = std::equality_comparable<T>;
+template <class T, class A>
+inline constexpr bool kComparable<std::vector<T, A>> = kComparable<T>;
+
+template <class T>
+inline constexpr FieldType kFieldType{
+    [](void* to, const void* from) { *static_cast<T*>(to) = *static_cast<const T*>(from); },
+    [] {
+        if constexpr (kComparable<T>)
+            return +[](const void* a, const void* b) { return *static_cast<const T*>(a) == *static_cast<const T*>(b); };
+        else
+            return static_cast<bool (*)(const void*, const void*)>(nullptr);
+    }(),
+    std::is_pointer_v<T> || kIsPointerList<T>,
+};
+
+// A field copied by copy(T& to, const T& from), a captureless function object: for a
+// value that is not plainly assignable (an owned object the copy makes anew).
+template <class T, class Copy>
+inline constexpr FieldType kCustomFieldType{
+    [](void* to, const void* from) { Copy{}(*static_cast<T*>(to), *static_cast<const T*>(from)); },
+    nullptr,
+    false,
+};
+
+// Walks a component's set-up: every field (Field), and for references also what
+// they point at (Object, Rect, Component), by name, optional or required. A
+// visitor overrides the calls it needs.
+class SetupVisitor {
+public:
+    virtual ~SetupVisitor() = default;
+    // Every listed field, a reference or a value, by address (a member of the component).
+    virtual void Field(void* /*field*/, const FieldType& /*type*/, const char* /*name*/) {}
+    virtual void Object(SceneObject*& /*ref*/, const char* /*name*/, bool /*required*/) {}
+    virtual void Rect(UiRect*& /*ref*/, const char* /*name*/, bool /*required*/) {}
+    virtual void Component(SceneComponent*& /*ref*/, const char* /*name*/, bool /*required*/) {}
+
+    // A set-up value (copied by assignment).
+    template <class T>
+    void Value(T& value, const char* name) {
+        static_assert(!std::is_pointer_v<T> && !kIsPointerList<T>, "list references with Ref");
+        Field(&value, kFieldType<T>, name);
+    }
+    // A set-up value the copy makes anew: copy(T& to, const T& from), captureless.
+    template <class T, class Copy>
+    void Value(T& value, const char* name, Copy /*copy*/) {
+        Field(&value, kCustomFieldType<T, Copy>, name);
+    }
     // A reference of any kind: an object, a rect, or a component (by any of its bases).
     template <class T>
-    void Ref(T*& ref, const char* name, bool required = false);
+    void Ref(T*& ref, const char* name, bool required = false) {
+        Field(&ref, kFieldType<T*>, name);
+        InnerRef(ref, name, required);
+    }
     template <class T>
     void Ref(std::vector<T*>& refs, const char* name) {
-        for (T*& r : refs) Ref(r, name, false);
+        Field(&refs, kFieldType<std::vector<T*>>, name);
+        for (T*& r : refs) InnerRef(r, name, false);
     }
+    // A reference held inside a listed value (an element of a list of records): remapped
+    // and checked here, copied with its value.
+    template <class T>
+    void InnerRef(T*& ref, const char* name, bool required = false);
 };
 
 // Logs every required reference left unset under root ("<object>: <field> is not
-// set"), walking VisitRefs; returns how many. A loaded scene is checked.
+// set"), walking VisitSetup; returns how many. A loaded scene is checked.
 int CheckSetup(const SceneObject& root);
 
 class SceneComponent {
@@ -95,10 +161,11 @@ public:
     virtual void OnDestroy() {}
 
     virtual std::unique_ptr<SceneComponent> Clone() const = 0;
-    // Lists every reference the set-up gives the component (see RefVisitor).
-    virtual void VisitRefs(RefVisitor& /*visitor*/) {}
+    // Lists the set-up the scene gives the component, references and values (see
+    // SetupVisitor). A class that adds set-up calls its base's first.
+    virtual void VisitSetup(SetupVisitor& /*visitor*/) {}
     // Points references into the copied subtree at their copies: by default every
-    // reference VisitRefs lists.
+    // reference VisitSetup lists.
     virtual void RemapRefs(const CloneMap& map);
 
     SceneObject* Object() const { return m_object; }
@@ -109,6 +176,11 @@ public:
 
     template <class T> T* GetComponent() const;
 
+protected:
+    // Makes `to` (a fresh object of from's type, `size` bytes) a copy of from's set-up:
+    // the enabled flag and every field VisitSetup lists.
+    static void CopySetup(const SceneComponent& from, SceneComponent& to, size_t size);
+
 private:
     friend class SceneObject;
     friend class World;
@@ -118,13 +190,21 @@ private:
     bool m_started = false;
 };
 
-// Base for concrete components: Clone() by copy constructor.
+// Base for concrete components. Clone() is the copy constructor, or, for a class
+// whose copy constructor is deleted, a fresh object given the listed set-up.
 template <class Derived, class Base = SceneComponent>
 class Component : public Base {
 public:
     using Base::Base;
     std::unique_ptr<SceneComponent> Clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+        const Derived& self = static_cast<const Derived&>(*this);
+        if constexpr (std::is_copy_constructible_v<Derived>) {
+            return std::make_unique<Derived>(self);
+        } else {
+            auto copy = std::make_unique<Derived>();
+            SceneComponent::CopySetup(self, *copy, sizeof(Derived));
+            return copy;
+        }
     }
 };
 
@@ -232,7 +312,7 @@ T* SceneComponent::GetComponent() const {
 }
 
 template <class T>
-void RefVisitor::Ref(T*& ref, const char* name, bool required) {
+void SetupVisitor::InnerRef(T*& ref, const char* name, bool required) {
     if constexpr (std::is_base_of_v<SceneObject, T>) {
         SceneObject* o = ref;
         Object(o, name, required);

@@ -16,11 +16,14 @@ namespace RateGameSystem {
 
 using Platform::Log;
 
-void RateGameManager::VisitRefs(Platform::RefVisitor& v) {
+void RateGameManager::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_viewObj, "m_viewObj");
     v.Ref(m_buttonClose, "m_buttonClose");
     v.Ref(m_buttonYes, "m_buttonYes");
     v.Ref(m_buttonNo, "m_buttonNo");
+    v.Value(m_showCounter, "m_showCounter");
+    v.Value(m_rateGameUrlIOS, "m_rateGameUrlIOS");
+    v.Value(m_rateGameUrlAndroid, "m_rateGameUrlAndroid");
 }
 
 void RateGameManager::StartSystem(Quillon::Core::QuillonEngine& engine) {

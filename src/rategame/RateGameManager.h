@@ -43,11 +43,8 @@ public:
     std::string m_rateGameUrlAndroid;
 
     RateGameManager() = default;
-    RateGameManager(const RateGameManager& o)
-        : Component(o), ISystem(o), m_viewObj(o.m_viewObj), m_buttonClose(o.m_buttonClose), m_buttonYes(o.m_buttonYes),
-          m_buttonNo(o.m_buttonNo), m_showCounter(o.m_showCounter), m_rateGameUrlIOS(o.m_rateGameUrlIOS),
-          m_rateGameUrlAndroid(o.m_rateGameUrlAndroid) {}
-    void VisitRefs(Platform::RefVisitor& v) override;
+    RateGameManager(const RateGameManager&) = delete;  // a copy is its listed set-up
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     void Show(bool checkCounter);
     void Hide();

@@ -45,7 +45,7 @@ public:
             best = persister->Data().high[static_cast<size_t>(m_gameIndex)];
         m_text->text = std::to_string(best);
     }
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_text, "m_text"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_text, "m_text"); }
 };
 
 // Layout of the lobby (units of the 540 x 960 design, y up from the centre).

@@ -180,7 +180,7 @@ void BannerRoom::OnFrame(float dt) {
     Rect().anchoredPosition.y = std::max(0.0f, m_current - area.y / 2 + m_size.y / 2 * s);
 }
 
-void RateCountOnGameEnd::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_game, "m_game"); }
+void RateCountOnGameEnd::VisitSetup(Platform::SetupVisitor& v) { v.Ref(m_game, "m_game"); }
 
 void RateCountOnGameEnd::OnFrame(float) {
     if (m_counted || !m_game || !m_game->IsEnded()) return;

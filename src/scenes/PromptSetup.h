@@ -73,7 +73,7 @@ class RateCountOnGameEnd : public Platform::Component<RateCountOnGameEnd> {
 public:
     GameController* m_game = nullptr;
     void OnFrame(float) override;
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
 private:
     bool m_counted = false;

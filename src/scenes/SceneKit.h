@@ -64,7 +64,7 @@ public:
     SceneObject* m_shown = nullptr;
     void OnStart() override { Apply(); }
     void OnFrame(float) override { Apply(); }
-    void VisitRefs(Platform::RefVisitor& v) override {
+    void VisitSetup(Platform::SetupVisitor& v) override {
         v.Ref(m_target, "m_target");
         v.Ref(m_shown, "m_shown");
     }

@@ -19,7 +19,7 @@ public:
 
     void OnStart() override { Apply(); }
     void OnFrame(float dt) override;
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_screens, "m_screens"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_screens, "m_screens"); }
     // 0 to 1: how far the dim is on.
     float Level() const { return m_level; }
 

@@ -33,7 +33,7 @@ public:
     Platform::SceneObject* m_mainView = nullptr;  // scene set-up: the subtree with the cover's tweens
 
     SceneTransitionView() = default;
-    SceneTransitionView(const SceneTransitionView& o) : Component(o), m_mainView(o.m_mainView) {}
+    SceneTransitionView(const SceneTransitionView&) = delete;  // a copy is its listed set-up
 
     void InitSceneTransitionView(SceneTransitionManager& controller);
     // Plays "tw_show" (or "tw_hide"); false when no such tween could be started.
@@ -43,7 +43,7 @@ public:
     void Stop();
     void UpdateSceneTransitionView(float dt);
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_mainView, "m_mainView"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_mainView, "m_mainView"); }
 
 private:
     std::unique_ptr<Quillon::Tween::CTweenChainer> m_tweensShow;
@@ -60,7 +60,7 @@ public:
     static constexpr double m_minLoadingTime = 1.0;
 
     SceneTransitionManager() = default;
-    SceneTransitionManager(const SceneTransitionManager& o) : Component(o), ISystem(o), m_view(o.m_view) {}
+    SceneTransitionManager(const SceneTransitionManager&) = delete;  // a copy is its listed set-up
 
     void ToScene(const std::string& toScene);
     void OnSceneReady();
@@ -73,7 +73,7 @@ public:
     void OnChangeScene(int) override {}
     void OnApplicationPause(bool) override {}
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_view, "m_view"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_view, "m_view"); }
 
     Phase GetPhase() const { return m_phase; }
     const std::string& NextScene() const { return m_nextScene; }

@@ -1,6 +1,7 @@
 // Scene objects: clone remapping, deferred destroy, scene loads and their order.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,43 @@ struct Cell : Component<Cell> {
     }
 };
 
+// Set-up listed once: a base with references and a value, a concrete class adding
+// its own; run-time state (counters, owned objects) is not listed.
+struct Listed : SceneComponent {
+    SceneObject* target = nullptr;
+    std::vector<SceneObject*> many;
+    std::string label;
+    int frames = 0;              // run-time
+    std::unique_ptr<int> owned;  // run-time, and not copyable
+    Listed() = default;
+    Listed(const Listed&) = delete;
+    void VisitSetup(SetupVisitor& v) override {
+        v.Ref(target, "target", true);
+        v.Ref(many, "many");
+        v.Value(label, "label");
+    }
+    void OnFrame(float) override { ++frames; }
+};
+
+struct MoreListed : Component<MoreListed, Listed> {
+    Vector2 offset{};
+    float started = 0.0f;  // run-time
+    void VisitSetup(SetupVisitor& v) override {
+        Listed::VisitSetup(v);
+        v.Value(offset, "offset");
+    }
+};
+
+// Lists something that is not its own member.
+struct Stray : Component<Stray> {
+    Stray() = default;
+    Stray(const Stray&) = delete;
+    void VisitSetup(SetupVisitor& v) override {
+        static int s_shared = 0;
+        v.Value(s_shared, "shared");
+    }
+};
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override { g_events = &events; }
@@ -64,6 +102,50 @@ TEST_F(SceneTest, CloneRemapsReferencesInsideTheCopyOnly) {
     EXPECT_EQ(copy->Rect().anchoredPosition, (Vector2{12, 34}));
     // The original keeps its own references.
     EXPECT_EQ(cell->image, img);
+}
+
+TEST_F(SceneTest, ACopyOfAListedComponentTakesItsListedSetUpAndStartsFresh) {
+    SceneObject* outside = world.CreateObject("outside");
+    SceneObject* obj = world.CreateObject("obj");
+    SceneObject* child = world.CreateObject("child", obj);
+    MoreListed* c = obj->AddComponent<MoreListed>();
+    c->target = child;
+    c->many = {outside, child};
+    c->label = "board";
+    c->offset = {3, -4};
+    world.Frame(1 / 60.0f);
+    c->SetEnabled(false);
+    c->owned = std::make_unique<int>(7);
+    c->started = 2.0f;
+    ASSERT_EQ(c->frames, 1);
+
+    SceneObject* copy = world.Instantiate(*obj, nullptr);
+    const MoreListed* cc = copy->GetComponent<MoreListed>();
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(cc->target, copy->FindChild("child"));
+    EXPECT_EQ(cc->many, (std::vector<SceneObject*>{outside, copy->FindChild("child")}));
+    EXPECT_EQ(cc->label, "board");
+    EXPECT_EQ(cc->offset, (Vector2{3, -4}));
+    EXPECT_FALSE(cc->Enabled());
+    EXPECT_EQ(cc->frames, 0);
+    EXPECT_EQ(cc->owned, nullptr);
+    EXPECT_EQ(cc->started, 0.0f);
+    // The original is left as it was.
+    EXPECT_EQ(c->target, child);
+    EXPECT_EQ(c->label, "board");
+    EXPECT_EQ(*c->owned, 7);
+}
+
+TEST_F(SceneTest, ACopyLeavesAListedFieldThatIsNotTheComponentsOwnAndLogsIt) {
+    std::vector<std::string> errors;
+    Log::Sink before = Log::SetSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    SceneObject* obj = world.CreateObject("stray");
+    obj->AddComponent<Stray>();
+    world.Instantiate(*obj, nullptr);
+    Log::SetSink(before);
+    EXPECT_EQ(errors, (std::vector<std::string>{"stray: shared is listed in its set-up but is not its own member"}));
 }
 
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {

@@ -1,14 +1,22 @@
 // Copying any part of a built scene: every reference a copied component lists
-// (VisitRefs) points at the copy of its target when the target was copied too, and
+// (VisitSetup) points at the copy of its target when the target was copied too, and
 // at the very same target when it lies outside the copied subtree; never back into
-// the original subtree. Over every object of every scene the game registers, each
-// entered after another (no reference outlives the scene it pointed into).
+// the original subtree. Every listed set-up value of the copy equals the original's,
+// and the run-time state of a running board, well, tray, brick pool and screen
+// manager is not carried over. Over every object of every scene the game registers,
+// each entered after another (no reference outlives the scene it pointed into).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "framework/ui/Screens.h"
+#include "game/blocks/board/BlocksGrid.h"
+#include "game/blocks/tray/BlocksSelect.h"
+#include "game/bricks/BricksFallBrick.h"
+#include "game/bricks/BricksFallGrid.h"
 #include "platform/SceneObject.h"
 #include "platform/World.h"
 #include "scenes/SceneRig.h"
@@ -29,7 +37,7 @@ struct Target {
     std::string name;
 };
 
-class Collect final : public Platform::RefVisitor {
+class Collect final : public Platform::SetupVisitor {
 public:
     void Object(SceneObject*& ref, const char* name, bool) override { targets.push_back({ref, ref, name}); }
     void Rect(UiRect*& ref, const char* name, bool) override {
@@ -40,6 +48,26 @@ public:
         targets.push_back({ref, ref ? ref->Object() : nullptr, name});
     }
     std::vector<Target> targets;
+};
+
+// Compares each listed value of a copy (visited) with the same member of its original.
+class SameValues final : public Platform::SetupVisitor {
+public:
+    SameValues(const SceneComponent& original, const SceneComponent& copy)
+        : m_from(static_cast<const char*>(dynamic_cast<const void*>(&original))),
+          m_to(static_cast<const char*>(dynamic_cast<const void*>(&copy))) {}
+    void Field(void* field, const Platform::FieldType& type, const char* name) override {
+        if (type.reference || !type.equal) return;  // references: checked by target
+        const char* at = static_cast<const char*>(field);
+        ++compared;
+        if (!type.equal(at, m_from + (at - m_to))) differing.push_back(name);
+    }
+    int compared = 0;
+    std::vector<std::string> differing;
+
+private:
+    const char* m_from;
+    const char* m_to;
 };
 
 // Originals to copies, objects and components, by walking both trees together.
@@ -62,7 +90,7 @@ void Live(const SceneObject& o, std::unordered_map<const void*, const void*>& ou
 void ExpectLiveTargets(const SceneObject& o, const std::unordered_map<const void*, const void*>& live) {
     for (const auto& c : o.Components()) {
         Collect refs;
-        c->VisitRefs(refs);
+        c->VisitSetup(refs);
         for (const Target& t : refs.targets) {
             if (!t.at) continue;
             EXPECT_TRUE(live.count(t.at)) << o.Name() << ": " << t.name << " points at a freed object";
@@ -73,15 +101,53 @@ void ExpectLiveTargets(const SceneObject& o, const std::unordered_map<const void
 
 bool Under(const SceneObject* o, const SceneObject& root) { return o && (o == &root || o->IsDescendantOf(&root)); }
 
-// Checks every component of `a` (under original root `ra`) against its copy under `rb`.
-int CheckCopy(const SceneObject& a, const SceneObject& ra, const SceneObject& rb,
-              const std::unordered_map<const void*, const void*>& map) {
+struct Walked {
     int refs = 0;
+    int values = 0;
+    int fresh = 0;  // running components whose copy was checked to start over
+};
+
+// A running board, well, tray, brick pool or screen manager: its copy has no cells,
+// pieces, bricks or views yet.
+void ExpectFresh(const SceneComponent& original, const SceneComponent& copy, const std::string& where, Walked& walked) {
+    using namespace Fernwick::Blocks;
+    if (auto* grid = dynamic_cast<const BlocksGrid*>(&original); grid && grid->IsInitialised()) {
+        const auto& c = dynamic_cast<const BlocksGrid&>(copy);
+        EXPECT_FALSE(c.IsInitialised()) << where;
+        EXPECT_TRUE(c.Grids().empty()) << where;
+        ++walked.fresh;
+    } else if (auto* well = dynamic_cast<const BricksFallGrid*>(&original); well && well->IsInitialised()) {
+        EXPECT_FALSE(dynamic_cast<const BricksFallGrid&>(copy).IsInitialised()) << where;
+        ++walked.fresh;
+    } else if (auto* pool = dynamic_cast<const BricksFallBrickPool*>(&original); pool && !pool->Bricks().empty()) {
+        EXPECT_TRUE(dynamic_cast<const BricksFallBrickPool&>(copy).Bricks().empty()) << where;
+        ++walked.fresh;
+    } else if (auto* tray = dynamic_cast<const BlocksSelect*>(&original); tray && !tray->Items().empty()) {
+        EXPECT_TRUE(dynamic_cast<const BlocksSelect&>(copy).Items().empty()) << where;
+        ++walked.fresh;
+    } else if (auto* screens = dynamic_cast<const Quillon::UI::CScreenManager*>(&original); screens && screens->ViewManager()) {
+        EXPECT_EQ(dynamic_cast<const Quillon::UI::CScreenManager&>(copy).ViewManager(), nullptr) << where;
+        ++walked.fresh;
+    }
+}
+
+// Checks every component of `a` (under original root `ra`) against its copy under `rb`.
+void CheckCopy(const SceneObject& a, const SceneObject& ra, const SceneObject& rb,
+               const std::unordered_map<const void*, const void*>& map, Walked& walked) {
     const SceneObject& b = *static_cast<const SceneObject*>(map.at(&a));
     for (size_t i = 0; i < a.Components().size(); ++i) {
+        const SceneComponent& original = *a.Components()[i];
+        SceneComponent& copy = *b.Components()[i];
+        ASSERT_EQ(typeid(original), typeid(copy)) << a.Name();
+        SameValues same(original, copy);
+        copy.VisitSetup(same);
+        walked.values += same.compared;
+        EXPECT_TRUE(same.differing.empty()) << ra.Name() << " .. " << a.Name() << ": " << same.differing.front()
+                                            << " differs in the copy";
+        ExpectFresh(original, copy, ra.Name() + " .. " + a.Name(), walked);
         Collect from, to;
-        a.Components()[i]->VisitRefs(from);
-        b.Components()[i]->VisitRefs(to);
+        a.Components()[i]->VisitSetup(from);
+        b.Components()[i]->VisitSetup(to);
         EXPECT_EQ(from.targets.size(), to.targets.size()) << a.Name();
         for (size_t k = 0; k < std::min(from.targets.size(), to.targets.size()); ++k) {
             const Target& o = from.targets[k];
@@ -91,7 +157,7 @@ int CheckCopy(const SceneObject& a, const SceneObject& ra, const SceneObject& rb
                 EXPECT_EQ(c.at, nullptr) << where;
                 continue;
             }
-            ++refs;
+            ++walked.refs;
             if (Under(o.object, ra)) {
                 EXPECT_EQ(c.at, map.at(o.at)) << where << " should point at the copy";
                 EXPECT_TRUE(Under(c.object, rb)) << where;
@@ -101,11 +167,10 @@ int CheckCopy(const SceneObject& a, const SceneObject& ra, const SceneObject& rb
             EXPECT_FALSE(Under(c.object, ra)) << where << " points back into the original";
         }
     }
-    for (const auto& child : a.Children()) refs += CheckCopy(*child, ra, rb, map);
-    return refs;
+    for (const auto& child : a.Children()) CheckCopy(*child, ra, rb, map, walked);
 }
 
-TEST(Clone, EveryReferenceOfACopyPointsIntoTheCopyOrDeliberatelyOutside) {
+TEST(Clone, ACopyKeepsItsSetUpPointsIntoItselfAndStartsItsRunTimeStateOver) {
     SceneRig rig({540, 960}, SceneTest::kTutorialsDone);
     Platform::World& world = rig.World();
     for (int s = 0; s < world.SceneCount(); ++s) {
@@ -119,15 +184,19 @@ TEST(Clone, EveryReferenceOfACopyPointsIntoTheCopyOrDeliberatelyOutside) {
         for (SceneObject* root : roots) Live(*root, live);
         for (SceneObject* root : roots) ExpectLiveTargets(*root, live);
         if (testing::Test::HasFailure()) return;
-        int refs = 0;
+        Walked walked;
         for (SceneObject* root : roots) {
             SceneObject* copy = world.Instantiate(*root, nullptr);
             std::unordered_map<const void*, const void*> map;
             Pair(*root, *copy, map);
-            refs += CheckCopy(*root, *root, *copy, map);
+            CheckCopy(*root, *root, *copy, map, walked);
             world.Destroy(copy);
         }
-        EXPECT_GT(refs, 20) << "the scene's references were walked";
+        EXPECT_GT(walked.refs, 20) << "the scene's references were walked";
+        EXPECT_GT(walked.values, 20) << "the scene's set-up values were compared";
+        if (scene != "Lobby") {
+            EXPECT_GE(walked.fresh, 2) << "a running game's board and its screens";
+        }
         rig.Seconds(0.1f);
     }
 }
@@ -136,7 +205,7 @@ TEST(Clone, EveryReferenceOfACopyPointsIntoTheCopyOrDeliberatelyOutside) {
 struct Needs : Platform::Component<Needs> {
     SceneObject* target = nullptr;
     SceneObject* optional = nullptr;
-    void VisitRefs(Platform::RefVisitor& v) override {
+    void VisitSetup(Platform::SetupVisitor& v) override {
         v.Ref(target, "target", true);
         v.Ref(optional, "optional");
     }

@@ -25,7 +25,7 @@ public:
         return nullptr;
     }
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_analytics, "m_analytics"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_analytics, "m_analytics"); }
 
 private:
     std::vector<IAnalytic*> m_analytics;

@@ -20,7 +20,7 @@ public:
 
     bool StillTryingToInit() const { return m_stillTryingToInit; }
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_sdk, "m_sdk"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_sdk, "m_sdk"); }
 
 private:
     void RequestInit(const char* logLine);

@@ -26,7 +26,7 @@ public:
         return nullptr;
     }
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_audioManagers, "m_audioManagers"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_audioManagers, "m_audioManagers"); }
 
 private:
     std::vector<IAudioManager*> m_audioManagers;

@@ -36,7 +36,7 @@ public:
     void OnChangeScene(int level) override;
     void UpdateAudio(float dt) override;
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_sourceSound, "m_sourceSound"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_sourceSound, "m_sourceSound"); }
 
 private:
     void StartTrack(const Platform::SoundClip* clip, const BgmLevelData& bgmData);

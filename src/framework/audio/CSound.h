@@ -46,7 +46,7 @@ public:
     // Waiting for the start delay.
     bool IsDelayed() const { return m_delayTimer.has_value(); }
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_soundSource, "m_soundSource"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_soundSource, "m_soundSource"); }
 
 private:
     Platform::SoundSource* Source() const;

@@ -44,7 +44,7 @@ public:
     void OnChangeScene(int) override {}  // effects run on across scenes
     void UpdateAudio(float dt) override;
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_sources, "m_sources"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_sources, "m_sources"); }
 
 private:
     std::unordered_map<std::string, const Platform::SoundClip*> m_soundClips;

@@ -18,7 +18,7 @@ public:
 
     QuillonEngine() = default;
     // A copy keeps the set-up only; it creates its own systems (or destroys itself).
-    QuillonEngine(const QuillonEngine& other) : Component(other), m_systemTemplates(other.m_systemTemplates) {}
+    QuillonEngine(const QuillonEngine&) = delete;
 
     // The live engine, or null before the first one is created.
     static QuillonEngine* Instance() { return s_instance; }
@@ -41,7 +41,7 @@ public:
     void OnFrame(float dt) override;
     void OnPause(bool paused) override;
     void OnDestroy() override;
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_systemTemplates, "m_systemTemplates"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_systemTemplates, "m_systemTemplates"); }
 
 private:
     void OnSceneLoaded(int buildIndex);

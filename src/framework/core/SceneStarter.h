@@ -15,15 +15,14 @@ public:
 
     SceneStarter() = default;
     // A copy keeps the set-up only and gathers its own controllers when it starts.
-    SceneStarter(const SceneStarter& other)
-        : Component(other), ISceneStarter(other), m_sceneControllerObjs(other.m_sceneControllerObjs) {}
+    SceneStarter(const SceneStarter&) = delete;
 
     QuillonEngine* Engine() const override { return m_engine; }
     const std::vector<ISceneController*>& Controllers() const override { return m_controllers; }
 
     void OnStart() override;
     void OnFrame(float dt) override;
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_sceneControllerObjs, "m_sceneControllerObjs"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_sceneControllerObjs, "m_sceneControllerObjs"); }
 
 private:
     std::vector<ISceneController*> m_controllers;  // no duplicates, first-insertion order

@@ -30,7 +30,7 @@ public:
     const std::vector<ILocaleText*>& LocaleTexts() const { return m_localeTexts; }
 
     void OnDestroy() override;
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_root, "m_root"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_root, "m_root"); }
 
 private:
     LocalizationManager* m_localeManager = nullptr;

@@ -25,7 +25,7 @@ public:
     // scene's LocaleSceneManager, such as the systems' own panels).
     void Refresh();
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_text, "m_text"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_text, "m_text"); }
 
 private:
     std::string m_arg;

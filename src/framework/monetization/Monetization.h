@@ -217,7 +217,7 @@ public:
 
     AdRewardManager() = default;
     // A copy (an instantiated template) starts with no rewards and no request.
-    AdRewardManager(const AdRewardManager& other) : Component(other), IAdsManager(other), IRewardAdListener(other) {}
+    AdRewardManager(const AdRewardManager&) = delete;
 
     // Adds a network's placement; returns it (still owned here), null for null.
     IReward* Add(std::unique_ptr<IReward> reward);
@@ -275,7 +275,7 @@ public:
 
     // The managers are gathered again by the copy's InitSystem.
     AdSystem() = default;
-    AdSystem(const AdSystem& other) : Component(other), Core::ISystem(other) {}
+    AdSystem(const AdSystem&) = delete;  // a copy is its listed set-up
 
 private:
     std::vector<IAdsManager*> m_adsManagers;

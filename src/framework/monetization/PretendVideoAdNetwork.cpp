@@ -79,10 +79,12 @@ void PretendVideoAdNetwork::OnCreate() {
         m_closeButton->On(Platform::PointerEventType::Click, kCloseKey, [this](const Platform::PointerEvent&) { Close(); });
 }
 
-void PretendVideoAdNetwork::VisitRefs(Platform::RefVisitor& v) {
+void PretendVideoAdNetwork::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_panel, "m_panel");
     v.Ref(m_countdownLabel, "m_countdownLabel");
     v.Ref(m_closeButton, "m_closeButton");
+    v.Value(m_duration, "m_duration");
+    v.Value(m_hasFill, "m_hasFill");
 }
 
 void PretendVideoAdNetwork::Initialize(const std::string& gameId) {

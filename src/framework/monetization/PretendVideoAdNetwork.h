@@ -32,9 +32,7 @@ public:
 
     PretendVideoAdNetwork() = default;
     // A copy has no listeners and is not showing.
-    PretendVideoAdNetwork(const PretendVideoAdNetwork& o)
-        : Component(o), IVideoAdNetwork(o), m_panel(o.m_panel), m_countdownLabel(o.m_countdownLabel),
-          m_closeButton(o.m_closeButton), m_duration(o.m_duration), m_hasFill(o.m_hasFill) {}
+    PretendVideoAdNetwork(const PretendVideoAdNetwork&) = delete;
 
     // Makes a plain panel (dim backdrop, title, countdown, close button) under
     // canvas and points the set-up fields at it. canvas is the stretched root of the
@@ -56,7 +54,7 @@ public:
 
     void OnCreate() override;
     void OnFrame(float dt) override;
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
 private:
     void End(Monetization::ShowResult result);

@@ -35,7 +35,7 @@ public:
     }
     IDataSerializer& Serializer() { return m_serializer; }
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_persisters, "m_persisters"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_persisters, "m_persisters"); }
 
 private:
     std::vector<IPersister*> m_persisters;

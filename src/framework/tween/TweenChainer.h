@@ -148,8 +148,11 @@ public:
 
     TweenChainer() = default;
     // A copy takes the set-up; its chainer is made when it starts.
-    TweenChainer(const TweenChainer& other)
-        : Platform::Component<TweenChainer>(other), m_tweenerType(other.m_tweenerType), m_playOnStart(other.m_playOnStart) {}
+    TweenChainer(const TweenChainer&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        v.Value(m_tweenerType, "m_tweenerType");
+        v.Value(m_playOnStart, "m_playOnStart");
+    }
 
     void OnStart() override;
     void OnFrame(float dt) override;

@@ -4,16 +4,6 @@
 
 namespace Quillon::Tween {
 
-TweenSpriteAnim::TweenSpriteAnim(const TweenSpriteAnim& other)
-    : Platform::Component<TweenSpriteAnim>(other),
-      ITween(other),
-      ITweenTarget<TweenAnimData>(other),
-      m_tweenData(other.m_tweenData),
-      m_clips(other.m_clips),
-      m_clipPositions(other.m_clipPositions),
-      m_loopData(other.m_loopData),
-      m_image(other.m_image) {}
-
 void TweenSpriteAnim::Setup() {
     Platform::SceneObject* target = m_tweenData.GetTweenObject(Object());
     m_image = target ? target->GetComponent<Platform::UiImage>() : nullptr;
@@ -45,8 +35,12 @@ void TweenSpriteAnim::SetTargetData(const TweenAnimData& data) {
     if (idx < m_clipPositions.size()) m_image->Rect().anchoredPosition = m_clipPositions[idx];
 }
 
-void TweenSpriteAnim::VisitRefs(Platform::RefVisitor& v) {
-    v.Ref(m_tweenData.m_otherTarget, "m_tweenData.m_otherTarget");
+void TweenSpriteAnim::VisitSetup(Platform::SetupVisitor& v) {
+    v.Value(m_tweenData, "m_tweenData");
+    v.InnerRef(m_tweenData.m_otherTarget, "m_tweenData.m_otherTarget");
+    v.Value(m_clips, "m_clips");
+    v.Value(m_clipPositions, "m_clipPositions");
+    v.Value(m_loopData, "m_loopData");
     v.Ref(m_image, "m_image");
 }
 

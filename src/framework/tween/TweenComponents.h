@@ -30,8 +30,7 @@ public:
 
     TweenComponent() = default;
     // A copy takes the set-up only; it builds its own tween on Setup.
-    TweenComponent(const TweenComponent& other)
-        : Platform::Component<Derived>(other), ITween(other), m_tweenData(other.m_tweenData) {}
+    TweenComponent(const TweenComponent&) = delete;
 
     const std::string& TweenId() const override { return m_tweenData.m_id; }
     bool IsPlaying() const override { return m_tween && m_tween->IsPlaying(); }
@@ -47,7 +46,10 @@ public:
     }
     bool UpdateTween(float dt) override { return m_tween && m_tween->UpdateTween(dt); }
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_tweenData.m_otherTarget, "m_tweenData.m_otherTarget"); }
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        v.Value(m_tweenData, "m_tweenData");
+        v.InnerRef(m_tweenData.m_otherTarget, "m_tweenData.m_otherTarget");
+    }
 
     // The tween built by the last Setup, or none.
     TweenT* Tween() { return m_tween ? &*m_tween : nullptr; }
@@ -64,6 +66,12 @@ public:
     std::vector<MoveData> m_moveData;
     LoopData m_loopData;
 
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        TweenComponent::VisitSetup(v);
+        v.Value(m_type, "m_type");
+        v.Value(m_moveData, "m_moveData");
+        v.Value(m_loopData, "m_loopData");
+    }
     void Build(std::optional<CTweenMove>& tween, Platform::SceneObject* target) const {
         tween.emplace(m_tweenData.m_id, m_type, target, m_moveData, m_loopData);
     }
@@ -76,6 +84,13 @@ public:
     LoopData m_loopData;
     bool m_shouldFlipOnStart = false;
 
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        TweenComponent::VisitSetup(v);
+        v.Value(m_type, "m_type");
+        v.Value(m_fadeData, "m_fadeData");
+        v.Value(m_loopData, "m_loopData");
+        v.Value(m_shouldFlipOnStart, "m_shouldFlipOnStart");
+    }
     void Build(std::optional<CTweenFade>& tween, Platform::SceneObject* target) const {
         tween.emplace(m_tweenData.m_id, m_type, target, m_fadeData, m_loopData,
                                             m_shouldFlipOnStart);
@@ -88,6 +103,12 @@ public:
     std::vector<ScaleData> m_scaleData;
     LoopData m_loopData;
 
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        TweenComponent::VisitSetup(v);
+        v.Value(m_type, "m_type");
+        v.Value(m_scaleData, "m_scaleData");
+        v.Value(m_loopData, "m_loopData");
+    }
     void Build(std::optional<CTweenScale>& tween, Platform::SceneObject* target) const {
         tween.emplace(m_tweenData.m_id, m_type, target, m_scaleData, m_loopData);
     }
@@ -99,6 +120,12 @@ public:
     std::vector<RotationData> m_rotationData;
     LoopData m_loopData;
 
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        TweenComponent::VisitSetup(v);
+        v.Value(m_type, "m_type");
+        v.Value(m_rotationData, "m_rotationData");
+        v.Value(m_loopData, "m_loopData");
+    }
     void Build(std::optional<CTweenRotation>& tween, Platform::SceneObject* target) const {
         tween.emplace(m_tweenData.m_id, m_type, target, m_rotationData, m_loopData);
     }
@@ -110,6 +137,12 @@ public:
     std::vector<ColorData> m_colorData;
     LoopData m_loopData;
 
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        TweenComponent::VisitSetup(v);
+        v.Value(m_type, "m_type");
+        v.Value(m_colorData, "m_colorData");
+        v.Value(m_loopData, "m_loopData");
+    }
     void Build(std::optional<CTweenColor>& tween, Platform::SceneObject* target) const {
         tween.emplace(m_tweenData.m_id, m_type, target, m_colorData, m_loopData);
     }
@@ -121,6 +154,12 @@ public:
     NumberData m_numData;
     LoopData m_loopData;
 
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        TweenComponent::VisitSetup(v);
+        v.Value(m_type, "m_type");
+        v.Value(m_numData, "m_numData");
+        v.Value(m_loopData, "m_loopData");
+    }
     void Build(std::optional<CTweenNumber>& tween, Platform::SceneObject* target) const {
         tween.emplace(m_tweenData.m_id, m_type, target, m_numData, m_loopData);
     }
@@ -144,7 +183,8 @@ public:
     LoopData m_loopData;
 
     TweenSpriteAnim() = default;
-    TweenSpriteAnim(const TweenSpriteAnim& other);
+    // A copy takes the set-up; it builds its own tween on Setup.
+    TweenSpriteAnim(const TweenSpriteAnim&) = delete;
 
     const std::string& TweenId() const override { return m_tweenData.m_id; }
     bool IsPlaying() const override { return m_tween && m_tween->IsPlaying(); }
@@ -167,7 +207,7 @@ public:
     // Shows clip CurIdx.
     void SetTargetData(const TweenAnimData& data) override;
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     CTween<TweenAnimData>* Tween() const { return m_tween.get(); }
     Platform::UiImage* Image() const { return m_image; }

@@ -99,16 +99,16 @@ void CentreUnder::Apply() {
     Rect().anchoredPosition.y = barBottom - gap - m_above * scale;
 }
 
-void CentreUnder::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_bar, "m_bar"); }
+void CentreUnder::VisitSetup(Platform::SetupVisitor& v) { v.Ref(m_bar, "m_bar"); }
 
 void ScaledOffset::Apply() {
     if (!m_from) return;
     Rect().anchoredPosition = m_from->anchoredPosition + m_offset * Rect().localScale.y;
 }
 
-void ScaledOffset::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_from, "m_from"); }
+void ScaledOffset::VisitSetup(Platform::SetupVisitor& v) { v.Ref(m_from, "m_from"); }
 
-void IconLabelRow::VisitRefs(Platform::RefVisitor& v) {
+void IconLabelRow::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_icon, "m_icon");
     v.Ref(m_text, "m_text");
 }

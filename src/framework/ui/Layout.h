@@ -49,7 +49,7 @@ public:
     std::vector<Platform::UiImage*> m_tiles;  // middle first, then outwards right, left, right, ...
     void OnCreate() override { Apply(); }
     void Apply() override;
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_tiles, "m_tiles"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_tiles, "m_tiles"); }
 };
 
 // A rect as wide on screen as another plus a margin, centred on its parent, its
@@ -60,7 +60,7 @@ public:
     Platform::UiRect* m_of = nullptr;  // the rect whose width to take (the canvas)
     float m_margin = 0.0f;             // added on each side
     void Apply() override;
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_of, "m_of", true); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_of, "m_of", true); }
 };
 
 // A centred column as tall as its parent and at most m_maxWidth wide: the play
@@ -89,7 +89,7 @@ public:
     float m_gap = 8.0f;
 
     void OnStart() override { Apply(); }
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
     void Apply() override;
 
 private:
@@ -112,7 +112,7 @@ public:
     Platform::UiRect* m_from = nullptr;
     Vector2 m_offset{};
     void Apply() override;
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 };
 
 // Places its rect (the top of a stack of parts) under a top bar: the stack, of
@@ -128,7 +128,7 @@ public:
     float m_maxGap = 0.0f;  // > 0: the gap grows no further (units at the stack's scale); the rest stays below
     float m_bottomMargin = 0.0f;
     void Apply() override;
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 };
 
 }  // namespace Quillon::UI

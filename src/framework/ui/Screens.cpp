@@ -150,15 +150,6 @@ void ScreenNavigator::OnChangeVisibility(const std::string& viewId, ViewState st
 
 // ---- CScreenManager ----
 
-CScreenManager::CScreenManager(const CScreenManager& other)
-    : Component(other),
-      ISceneController(other),
-      m_transitionType(other.m_transitionType),
-      m_viewComponents(other.m_viewComponents),
-      m_isStackable(other.m_isStackable),
-      m_onShowTweenId(other.m_onShowTweenId),
-      m_onHideTweenId(other.m_onHideTweenId) {}
-
 void CScreenManager::InitSceneController(Core::ISceneStarter& sceneStarter) {
     m_viewManager = std::make_unique<CViewManager>(m_transitionType, m_isStackable, m_onShowTweenId, m_onHideTweenId);
     m_viewManager->SetupViewComponents(sceneStarter, m_viewComponents);

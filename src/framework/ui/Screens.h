@@ -119,7 +119,8 @@ public:
 
     CScreen() = default;
     // A copy takes the set-up; it joins a manager only when set up.
-    CScreen(const CScreen& other) : Component(other), IView(other), m_data(other.m_data) {}
+    CScreen(const CScreen&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Value(m_data, "m_data"); }
 
     // Collects the tween components of the object and its children, inactive included.
     void Setup(Core::ISceneStarter& sceneStarter, IViewManager& viewManager) override;
@@ -141,14 +142,16 @@ public:
     std::vector<Platform::SceneObject*> m_listeners;  // scene set-up: shown and hidden with the screen
 
     ScreenNavigator() = default;
-    ScreenNavigator(const ScreenNavigator& other)
-        : Component(other), IViewListener(other), m_data(other.m_data), m_listeners(other.m_listeners) {}
+    ScreenNavigator(const ScreenNavigator&) = delete;  // a copy is its listed set-up
 
     void Setup(Core::ISceneStarter& sceneStarter, IViewManager& viewManager) override;
     void OnTap(Vector2 pos);
     // Listeners follow the screen as soon as it starts to appear or to disappear.
     void OnChangeVisibility(const std::string& viewId, ViewState state) override;
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_listeners, "m_listeners"); }
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        v.Ref(m_listeners, "m_listeners");
+        v.Value(m_data, "m_data");
+    }
 
 private:
     IViewManager* m_viewManager = nullptr;
@@ -167,7 +170,7 @@ public:
     std::string m_onHideTweenId = "onhidescreen";
 
     CScreenManager() = default;
-    CScreenManager(const CScreenManager& other);
+    CScreenManager(const CScreenManager&) = delete;  // a copy is its listed set-up
 
     void InitSceneController(Core::ISceneStarter& sceneStarter) override;
     void StartSceneController(Core::ISceneStarter&) override {}
@@ -178,7 +181,13 @@ public:
     void AddScreenListener(IViewListener& listener);
 
     CViewManager* ViewManager() const { return m_viewManager.get(); }
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_viewComponents, "m_viewComponents"); }
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        v.Ref(m_viewComponents, "m_viewComponents");
+        v.Value(m_transitionType, "m_transitionType");
+        v.Value(m_isStackable, "m_isStackable");
+        v.Value(m_onShowTweenId, "m_onShowTweenId");
+        v.Value(m_onHideTweenId, "m_onHideTweenId");
+    }
 
 private:
     std::unique_ptr<CViewManager> m_viewManager;

@@ -133,7 +133,7 @@ void UIScrollable::OnStart() {
     UpdateLimits();
 }
 
-void UIScrollable::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_reference, "m_reference"); }
+void UIScrollable::VisitSetup(Platform::SetupVisitor& v) { v.Ref(m_reference, "m_reference"); }
 
 void UIScrollable::UpdateLimits() {
     if (!m_rootTransform || !m_reference) return;

@@ -74,7 +74,7 @@ private:
 class UIDraggable : public Platform::Component<UIDraggable> {
 public:
     UIDraggable() = default;
-    UIDraggable(const UIDraggable& other) : Component(other) {}  // the copy makes its own handler
+    UIDraggable(const UIDraggable&) = delete;  // a copy is its listed set-up
 
     void OnCreate() override;
     CGestureHandler* Handler() const { return m_gestureHandler.get(); }
@@ -91,11 +91,11 @@ public:
     Platform::UiRect* m_reference = nullptr;  // the strip whose width sets the range; scene set-up
 
     UIScrollable() = default;
-    UIScrollable(const UIScrollable& other) : Component(other), m_reference(other.m_reference) {}
+    UIScrollable(const UIScrollable&) = delete;  // a copy is its listed set-up
 
     void OnStart() override;
     void OnFrame(float dt) override;
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     float Left() const { return m_left; }
     float Right() const { return m_right; }

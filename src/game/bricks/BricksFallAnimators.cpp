@@ -32,15 +32,9 @@ bool Step(Tw::CTween<T>& tween, float dt) {
 
 // ---- break animator
 
-BricksFallGridAnimator::BricksFallGridAnimator(const BricksFallGridAnimator& other)
-    : SceneComponent(other),
-      m_particleLayer(other.m_particleLayer),
-      m_particleControllerTemplate(other.m_particleControllerTemplate),
-      m_gridAnimationLayer(other.m_gridAnimationLayer) {}
-
 BricksFallGridAnimator::~BricksFallGridAnimator() = default;
 
-void BricksFallGridAnimator::VisitRefs(Platform::RefVisitor& v) {
+void BricksFallGridAnimator::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_particleLayer, "m_particleLayer");
     v.Ref(m_particleControllerTemplate, "m_particleControllerTemplate");
     v.Ref(m_gridAnimationLayer, "m_gridAnimationLayer");
@@ -171,12 +165,9 @@ int BricksFallGridAnimator::EmittersInUse() const {
 
 // ---- game over and continue
 
-BricksFallGameoverAnimator::BricksFallGameoverAnimator(const BricksFallGameoverAnimator& other)
-    : Component(other), m_breakIndicator(other.m_breakIndicator) {}
-
 BricksFallGameoverAnimator::~BricksFallGameoverAnimator() = default;
 
-void BricksFallGameoverAnimator::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_breakIndicator, "m_breakIndicator"); }
+void BricksFallGameoverAnimator::VisitSetup(Platform::SetupVisitor& v) { v.Ref(m_breakIndicator, "m_breakIndicator"); }
 
 void BricksFallGameoverAnimator::InitGameoverAnimator(BricksFallGrid* controller) {
     m_controller = controller;

@@ -34,9 +34,9 @@ public:
     Platform::UiRect* m_gridAnimationLayer = nullptr;
 
     BricksFallGridAnimator() = default;
-    BricksFallGridAnimator(const BricksFallGridAnimator& other);
+    BricksFallGridAnimator(const BricksFallGridAnimator&) = delete;  // a copy is its listed set-up
     ~BricksFallGridAnimator() override;
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     virtual void InitBrickFallsGridAnimator(BricksFallGrid* controller);
     // Each broken row of the pass: its covered cells' copies, then StartAnim.
@@ -74,9 +74,9 @@ public:
     Platform::UiImage* m_breakIndicator = nullptr;
 
     BricksFallGameoverAnimator() = default;
-    BricksFallGameoverAnimator(const BricksFallGameoverAnimator& other);
+    BricksFallGameoverAnimator(const BricksFallGameoverAnimator&) = delete;  // a copy is its listed set-up
     ~BricksFallGameoverAnimator() override;
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitGameoverAnimator(BricksFallGrid* controller);
     // Greys the listed bricks 0.02 s apart; reports the game-over animation done when

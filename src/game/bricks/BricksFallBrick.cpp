@@ -19,7 +19,7 @@ namespace {
 constexpr float kCandidateAlpha = 0.5f;
 }
 
-void BricksFallBrick::VisitRefs(Platform::RefVisitor& v) {
+void BricksFallBrick::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_image, "m_image");
     v.Ref(m_tapAreaTemplate, "m_tapAreaTemplate");
 }
@@ -112,7 +112,7 @@ void BricksFallBrick::Show(const BrickRecord& record, Vector2 topLeft) {
 
 // ---- pool
 
-void BricksFallBrickPool::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_template, "m_template"); }
+void BricksFallBrickPool::VisitSetup(Platform::SetupVisitor& v) { v.Ref(m_template, "m_template"); }
 
 void BricksFallBrickPool::InitBrickPool(BricksFallGameController* controller, UiRect* gridPlace) {
     m_controller = controller;

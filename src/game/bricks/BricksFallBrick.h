@@ -39,7 +39,10 @@ public:
     Platform::UiImage* m_image = nullptr;
     Platform::UiRect* m_tapAreaTemplate = nullptr;
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    BricksFallBrick() = default;
+    // A copy takes the set-up; InitBrick binds it to its pool.
+    BricksFallBrick(const BricksFallBrick&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitBrick(BricksFallBrickPool* pool, const std::vector<BrickSpritesData>* spriteData, int index,
                    Platform::UiRect* poolPlace, Platform::UiRect* gridPlace);
@@ -81,7 +84,10 @@ public:
     // Scene set-up.
     BricksFallBrick* m_template = nullptr;
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    BricksFallBrickPool() = default;
+    // A copy takes the set-up; InitBrickPool makes its own bricks.
+    BricksFallBrickPool(const BricksFallBrickPool&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitBrickPool(BricksFallGameController* controller, Platform::UiRect* gridPlace);
     // Every brick shows its record; those marked in keepPosition (moving or held)

@@ -12,26 +12,17 @@
 
 namespace Fernwick::Blocks {
 
-BricksFallGameController::BricksFallGameController(const BricksFallGameController& other)
-    : Component(other),
-      m_grid(other.m_grid),
-      m_tutorialController(other.m_tutorialController),
-      m_brickMoverSwipe(other.m_brickMoverSwipe),
-      m_brickMoverDown(other.m_brickMoverDown),
-      m_screenController(other.m_screenController),
-      m_gridPosOffset(other.m_gridPosOffset),
-      m_gridSpace(other.m_gridSpace),
-      m_brickPool(other.m_brickPool),
-      m_spriteData(other.m_spriteData) {}
-
-void BricksFallGameController::VisitRefs(Platform::RefVisitor& v) {
-    GameController::VisitRefs(v);
+void BricksFallGameController::VisitSetup(Platform::SetupVisitor& v) {
+    GameController::VisitSetup(v);
     v.Ref(m_grid, "m_grid");
     v.Ref(m_tutorialController, "m_tutorialController");
     v.Ref(m_brickMoverSwipe, "m_brickMoverSwipe");
     v.Ref(m_brickMoverDown, "m_brickMoverDown");
     v.Ref(m_screenController, "m_screenController");
     v.Ref(m_brickPool, "m_brickPool");
+    v.Value(m_gridPosOffset, "m_gridPosOffset");
+    v.Value(m_gridSpace, "m_gridSpace");
+    v.Value(m_spriteData, "m_spriteData");
 }
 
 void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {

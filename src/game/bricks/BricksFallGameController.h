@@ -47,8 +47,8 @@ public:
     std::vector<BrickSpritesData> m_spriteData;
 
     BricksFallGameController() = default;
-    BricksFallGameController(const BricksFallGameController& other);
-    void VisitRefs(Platform::RefVisitor& v) override;
+    BricksFallGameController(const BricksFallGameController&) = delete;  // a copy is its listed set-up
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     const BricksFallGame& Game() const { return m_game; }
     // The model, for the swipe mover's press and release only.

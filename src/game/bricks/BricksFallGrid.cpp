@@ -34,7 +34,7 @@ void BricksFallGridItem::SetFilled(int indexBrick) {
     if (m_brickIndexText) m_brickIndexText->text = std::to_string(indexBrick);
 }
 
-void BricksFallGrid::VisitRefs(Platform::RefVisitor& v) {
+void BricksFallGrid::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_breakAnimator, "m_breakAnimator");
     v.Ref(m_gameoverAnimator, "m_gameoverAnimator");
     v.Ref(m_cellTemplate, "m_cellTemplate");
@@ -43,6 +43,8 @@ void BricksFallGrid::VisitRefs(Platform::RefVisitor& v) {
     v.Ref(m_inputBlocker, "m_inputBlocker");
     v.Ref(m_colIndicatorTemplate, "m_colIndicatorTemplate");
     v.Ref(m_warningRect, "m_warningRect");
+    v.Value(m_totalCol, "m_totalCol");
+    v.Value(m_totalRow, "m_totalRow");
 }
 
 void BricksFallGrid::InitGrid(BricksFallGameController* controller, Vector2 gridPosOffset, Vector2 gridSpace) {

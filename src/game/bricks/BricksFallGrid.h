@@ -29,7 +29,7 @@ class BricksFallGridItem : public Platform::Component<BricksFallGridItem> {
 public:
     // Scene set-up: a label showing the covering brick (kept hidden in play).
     Platform::UiText* m_brickIndexText = nullptr;
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_brickIndexText, "m_brickIndexText"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_brickIndexText, "m_brickIndexText"); }
 
     void InitGridItem(BricksFallGameController* controller, int r, int c, Platform::Vector2 pos);
     void SetFilled(int indexBrick);
@@ -57,7 +57,10 @@ public:
     Platform::SceneObject* m_colIndicatorTemplate = nullptr;
     Platform::UiImage* m_warningRect = nullptr;
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    BricksFallGrid() = default;
+    // A copy takes the set-up; it builds its own cells in InitGrid.
+    BricksFallGrid(const BricksFallGrid&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitGrid(BricksFallGameController* controller, Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace);
     bool IsInitialised() const { return !m_grids.empty(); }

@@ -20,6 +20,9 @@ class BricksFallGrid;
 
 class BricksFallBrickMoverSwipe : public Platform::Component<BricksFallBrickMoverSwipe> {
 public:
+    BricksFallBrickMoverSwipe() = default;
+    // A copy holds no brick; InitBrickMoverSwipe binds it to its game.
+    BricksFallBrickMoverSwipe(const BricksFallBrickMoverSwipe&) = delete;
     void InitBrickMoverSwipe(BricksFallGameController* controller, Platform::UiRect* brickPlace);
     // A counted press on a settled brick starts its slide.
     void SetBrick(BricksFallBrick* brick, Platform::Vector2 tapPosition);
@@ -44,7 +47,7 @@ private:
 class BricksFallBrickMoverDown : public Platform::Component<BricksFallBrickMoverDown> {
 public:
     BricksFallBrickMoverDown() = default;
-    BricksFallBrickMoverDown(const BricksFallBrickMoverDown& other) : Component(other) {}
+    BricksFallBrickMoverDown(const BricksFallBrickMoverDown&) = delete;  // a copy is its listed set-up
     ~BricksFallBrickMoverDown() override;
 
     void InitBrickMoverDown(BricksFallGameController* controller, const std::vector<BricksFallBrick*>& bricks);

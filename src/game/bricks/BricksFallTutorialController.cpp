@@ -7,12 +7,9 @@ namespace Fernwick::Blocks {
 
 namespace Tw = Quillon::Tween;
 
-BricksFallTutorialController::BricksFallTutorialController(const BricksFallTutorialController& other)
-    : Component(other), m_tutorialHand(other.m_tutorialHand) {}
-
 BricksFallTutorialController::~BricksFallTutorialController() = default;
 
-void BricksFallTutorialController::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_tutorialHand, "m_tutorialHand"); }
+void BricksFallTutorialController::VisitSetup(Platform::SetupVisitor& v) { v.Ref(m_tutorialHand, "m_tutorialHand"); }
 
 void BricksFallTutorialController::InitTutorialController(BricksFallGameController* controller,
                                                           BlocksPersister* persister, BricksFallGrid* grid) {

@@ -26,9 +26,9 @@ public:
     Platform::UiRect* m_tutorialHand = nullptr;
 
     BricksFallTutorialController() = default;
-    BricksFallTutorialController(const BricksFallTutorialController& other);
+    BricksFallTutorialController(const BricksFallTutorialController&) = delete;  // a copy is its listed set-up
     ~BricksFallTutorialController() override;
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitTutorialController(BricksFallGameController* controller, BlocksPersister* persister, BricksFallGrid* grid);
     void UpdatTutorialController(float dt);

@@ -38,7 +38,7 @@ void BlocksIntro::Clean() {
     if (m_mainGroup) m_mainGroup->SetActive(false);
 }
 
-void BlocksIntro::VisitRefs(Platform::RefVisitor& v) {
+void BlocksIntro::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_mainGroup, "m_mainGroup");
     v.Ref(m_top, "m_top");
     v.Ref(m_logo, "m_logo");

@@ -27,9 +27,7 @@ public:
     BlocksParticleController* m_dustOpeningParticle = nullptr;
 
     BlocksIntro() = default;
-    BlocksIntro(const BlocksIntro& o)
-        : Component(o), ISceneController(o), m_mainGroup(o.m_mainGroup), m_top(o.m_top), m_logo(o.m_logo),
-          m_lady(o.m_lady), m_ladyParticle(o.m_ladyParticle), m_dustOpeningParticle(o.m_dustOpeningParticle) {}
+    BlocksIntro(const BlocksIntro&) = delete;  // a copy is its listed set-up
 
     void InitSceneController(Quillon::Core::ISceneStarter&) override {}
     void StartSceneController(Quillon::Core::ISceneStarter& sceneStarter) override;
@@ -40,7 +38,7 @@ public:
     bool IsDone() const { return m_done; }
     Quillon::Tween::CTweenChainer* Chainer() const { return m_chainer.get(); }
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
 private:
     void Clean();
@@ -55,7 +53,7 @@ public:
     std::vector<Platform::SceneObject*> m_objects;  // scene set-up: objects carrying the lobby's tweens
 
     BlocksLobbyAnimationController() = default;
-    BlocksLobbyAnimationController(const BlocksLobbyAnimationController& o) : Component(o), m_objects(o.m_objects) {}
+    BlocksLobbyAnimationController(const BlocksLobbyAnimationController&) = delete;  // a copy is its listed set-up
 
     // Registers the tweens of every object (and descendants) and plays "tw_show".
     void InitLobbyAnimationController();
@@ -63,7 +61,7 @@ public:
 
     Quillon::Tween::CTweenChainer* Tweener() const { return m_tweener.get(); }
 
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_objects, "m_objects"); }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_objects, "m_objects"); }
 
 private:
     std::unique_ptr<Quillon::Tween::CTweenChainer> m_tweener;

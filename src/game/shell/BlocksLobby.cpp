@@ -81,7 +81,7 @@ void BlocksLobby::ToGame(int gameIndex, bool daily) {
     m_sceneManager->ToScene(Constants::GameName[static_cast<size_t>(m_persister->GameIndex())]);
 }
 
-void BlocksLobby::VisitRefs(Platform::RefVisitor& v) {
+void BlocksLobby::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_buttons, "m_buttons");
     v.Ref(m_particle, "m_particle");
     v.Ref(m_animator, "m_animator");

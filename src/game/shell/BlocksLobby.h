@@ -44,9 +44,7 @@ public:
     static constexpr float kExpandRatio = 1.5f;
 
     BlocksLobby() = default;
-    BlocksLobby(const BlocksLobby& o)
-        : Component(o), ISceneController(o), m_buttons(o.m_buttons), m_particle(o.m_particle),
-          m_animator(o.m_animator), m_mainUiScaler(o.m_mainUiScaler) {}
+    BlocksLobby(const BlocksLobby&) = delete;  // a copy is its listed set-up
 
     void InitSceneController(Quillon::Core::ISceneStarter& sceneStarter) override;
     void StartSceneController(Quillon::Core::ISceneStarter& sceneStarter) override;
@@ -61,7 +59,7 @@ public:
     // A mode's daily game: the deal of the current UTC day.
     void ToDaily(int gameIndex);
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
     void OnDestroy() override;
 
 private:

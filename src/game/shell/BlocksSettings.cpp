@@ -36,7 +36,7 @@ void BlocksSettings::StartSceneController(Quillon::Core::ISceneStarter& sceneSta
     RenderAnalyticsSwitch();
 }
 
-void BlocksSettings::VisitRefs(Platform::RefVisitor& v) {
+void BlocksSettings::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_imgSfxOff, "m_imgSfxOff");
     v.Ref(m_imgBgmOff, "m_imgBgmOff");
     v.Ref(m_imgAnalytics, "m_imgAnalytics");

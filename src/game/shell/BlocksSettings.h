@@ -42,9 +42,7 @@ public:
     Quillon::Locale::LocaleText* m_txtAnalytics = nullptr;
 
     BlocksSettings() = default;
-    BlocksSettings(const BlocksSettings& o)
-        : Component(o), ISceneController(o), m_imgSfxOff(o.m_imgSfxOff), m_imgBgmOff(o.m_imgBgmOff),
-          m_imgAnalytics(o.m_imgAnalytics), m_txtAnalytics(o.m_txtAnalytics) {}
+    BlocksSettings(const BlocksSettings&) = delete;  // a copy is its listed set-up
 
     void InitSceneController(Quillon::Core::ISceneStarter&) override {}
     void StartSceneController(Quillon::Core::ISceneStarter& sceneStarter) override;
@@ -64,7 +62,7 @@ public:
     // Each "off" image shows exactly when its manager's volume is below 1.
     void RenderSoundButtons();
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
 private:
     void SaveSwitches();

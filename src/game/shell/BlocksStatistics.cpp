@@ -60,7 +60,7 @@ void BlocksStatistics::Render() {
     }
 }
 
-void BlocksStatistics::VisitRefs(Platform::RefVisitor& v) {
+void BlocksStatistics::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_txtMode, "m_txtMode");
     for (Platform::UiText*& t : m_txtValues) v.Ref(t, "m_txtValues");
     v.Ref(m_txtLinesLabel, "m_txtLinesLabel");

@@ -31,9 +31,7 @@ public:
     Quillon::Locale::LocaleText* m_txtLinesLabel = nullptr;
 
     BlocksStatistics() = default;
-    BlocksStatistics(const BlocksStatistics& o)
-        : Component(o), ISceneController(o), m_txtMode(o.m_txtMode), m_txtValues(o.m_txtValues),
-          m_txtLinesLabel(o.m_txtLinesLabel) {}
+    BlocksStatistics(const BlocksStatistics&) = delete;  // a copy is its listed set-up
 
     void InitSceneController(Quillon::Core::ISceneStarter&) override {}
     // Starts on the mode played last.
@@ -47,7 +45,7 @@ public:
     // Seconds as "m:ss", or "h:mm:ss" from an hour.
     static std::string Duration(int64_t seconds);
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
 private:
     StatisticsPersister* m_statistics = nullptr;

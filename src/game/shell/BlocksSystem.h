@@ -35,10 +35,16 @@ public:
 
     BlocksSystem() = default;
     // A copy takes the set-up; the run-time references are fetched by its StartSystem.
-    BlocksSystem(const BlocksSystem& o)
-        : Component(o), ISystem(o), m_moreGamesIOS(o.m_moreGamesIOS), m_moreGamesAndroid(o.m_moreGamesAndroid),
-          m_rewardVideo(o.m_rewardVideo), m_rewardAdmob(o.m_rewardAdmob), m_emailTo(o.m_emailTo),
-          m_rateGameUrlIOS(o.m_rateGameUrlIOS), m_rateGameUrlAndroid(o.m_rateGameUrlAndroid) {}
+    BlocksSystem(const BlocksSystem&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        v.Value(m_moreGamesIOS, "m_moreGamesIOS");
+        v.Value(m_moreGamesAndroid, "m_moreGamesAndroid");
+        v.Value(m_rewardVideo, "m_rewardVideo");
+        v.Value(m_rewardAdmob, "m_rewardAdmob");
+        v.Value(m_emailTo, "m_emailTo");
+        v.Value(m_rateGameUrlIOS, "m_rateGameUrlIOS");
+        v.Value(m_rateGameUrlAndroid, "m_rateGameUrlAndroid");
+    }
 
     void InitSystem() override {}
     void StartSystem(Quillon::Core::QuillonEngine& gameEngine) override;

@@ -18,7 +18,11 @@ public:
 
     UrlButton() = default;
     // A copy takes the links; it makes its own handler and pulse when it starts.
-    UrlButton(const UrlButton& o) : Component(o), LinkAndroid(o.LinkAndroid), LinkIOS(o.LinkIOS) {}
+    UrlButton(const UrlButton&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        v.Value(LinkAndroid, "LinkAndroid");
+        v.Value(LinkIOS, "LinkIOS");
+    }
 
     void OnStart() override;
     void OnFrame(float dt) override;

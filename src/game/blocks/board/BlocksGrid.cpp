@@ -13,20 +13,13 @@ namespace Fernwick::Blocks {
 
 using Platform::Vector2;
 
-BlocksGrid::BlocksGrid(const BlocksGrid& other)
-    : SceneComponent(other),
-      m_cellTemplate(other.m_cellTemplate),
-      m_breakAnimator(other.m_breakAnimator),
-      m_gameoverAnimator(other.m_gameoverAnimator),
-      m_placeAnimator(other.m_placeAnimator),
-      m_totalCol(other.m_totalCol),
-      m_totalRow(other.m_totalRow) {}
-
-void BlocksGrid::VisitRefs(Platform::RefVisitor& v) {
+void BlocksGrid::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_cellTemplate, "m_cellTemplate", true);
     v.Ref(m_breakAnimator, "m_breakAnimator");
     v.Ref(m_gameoverAnimator, "m_gameoverAnimator");
     v.Ref(m_placeAnimator, "m_placeAnimator");
+    v.Value(m_totalCol, "m_totalCol");
+    v.Value(m_totalRow, "m_totalRow");
 }
 
 void BlocksGrid::InitGrid(IBlocksGameHost& controller, Vector2 gridPosOffset, Vector2 gridSpace) {

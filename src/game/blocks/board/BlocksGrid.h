@@ -50,9 +50,9 @@ public:
     int32_t m_totalRow = 0;
 
     BlocksGrid() = default;
-    // A copy takes the set-up; it builds its own cells in InitGrid.
-    BlocksGrid(const BlocksGrid& other);
-    void VisitRefs(Platform::RefVisitor& v) override;
+    // A copy takes the listed set-up; it builds its own cells in InitGrid.
+    BlocksGrid(const BlocksGrid&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     // Takes the game model's board, builds the cells, then initialises the animators.
     void InitGrid(IBlocksGameHost& controller, Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace);

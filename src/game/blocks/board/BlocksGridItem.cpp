@@ -27,7 +27,7 @@ BlocksGridItem::BlocksGridItem(const BlocksGridItem& other)
       m_isAvailable(other.IsAvailable()),
       m_isYScale(other.IsYScale()) {}
 
-void BlocksGridItem::VisitRefs(Platform::RefVisitor& v) {
+void BlocksGridItem::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_imgFilled, "m_imgFilled");
     v.Ref(m_imgCanFill, "m_imgCanFill");
     v.Ref(m_imgHelper, "m_imgHelper");

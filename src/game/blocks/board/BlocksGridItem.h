@@ -24,10 +24,10 @@ public:
     Platform::UiText* m_text = nullptr;               // "row,column" on the hexagon; optional
 
     BlocksGridItem() = default;
-    // A copy is a still picture of the cell (the animators' copies): set-up, coordinates
-    // and a snapshot of the state, bound to no board until a board binds it.
+    // Kept by hand: a copy is a still picture of the cell (the animators' copies): set-up,
+    // coordinates and a snapshot of the state, bound to no board until a board binds it.
     BlocksGridItem(const BlocksGridItem& other);
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     // The board binds each of its cells to its model cell before InitGridItem.
     void BindToBoard(BlocksGrid* board, int cell);

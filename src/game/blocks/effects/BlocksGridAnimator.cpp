@@ -94,15 +94,9 @@ float BlocksGridAnimator::AnimatedCell::YSign() const {
     return rect && rect->localScale.y < 0.0f ? -1.0f : 1.0f;
 }
 
-BlocksGridAnimator::BlocksGridAnimator(const BlocksGridAnimator& other)
-    : SceneComponent(other),
-      m_particleLayer(other.m_particleLayer),
-      m_particleControllerTemplate(other.m_particleControllerTemplate),
-      m_gridAnimationLayer(other.m_gridAnimationLayer) {}
-
 BlocksGridAnimator::~BlocksGridAnimator() = default;
 
-void BlocksGridAnimator::VisitRefs(Platform::RefVisitor& v) {
+void BlocksGridAnimator::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_particleLayer, "m_particleLayer");
     v.Ref(m_particleControllerTemplate, "m_particleControllerTemplate");
     v.Ref(m_gridAnimationLayer, "m_gridAnimationLayer");

@@ -89,9 +89,9 @@ public:
 
     BlocksGridAnimator() = default;
     // A copy takes the set-up only; it builds its own pools when initialised.
-    BlocksGridAnimator(const BlocksGridAnimator& other);
+    BlocksGridAnimator(const BlocksGridAnimator&) = delete;
     ~BlocksGridAnimator() override;
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     // Board set-up: stores the board, brings the animation layer to the front, builds
     // the copy and particle pools.

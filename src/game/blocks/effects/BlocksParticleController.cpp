@@ -26,28 +26,7 @@ int TruncI(float v) { return static_cast<int>(v); }
 
 // ---- BlocksParticle ----
 
-BlocksParticle::BlocksParticle(const BlocksParticle& other)
-    : SceneComponent(other),
-      IParticle(other),
-      m_area(other.m_area),
-      m_rect(other.m_rect),
-      m_image(other.m_image),
-      m_rand(other.m_rand),
-      m_timer(other.m_timer),
-      m_controller(other.m_controller),
-      m_isPlaying(other.m_isPlaying),
-      m_isShowing(other.m_isShowing),
-      m_isHiding(other.m_isHiding),
-      m_speedX(other.m_speedX),
-      m_speedY(other.m_speedY),
-      m_speedR(other.m_speedR),
-      m_alphaInc(other.m_alphaInc),
-      m_originalShowDelay(other.m_originalShowDelay),
-      m_showDelay(other.m_showDelay),
-      m_speedXRange(other.m_speedXRange),
-      m_speedYRange(other.m_speedYRange) {}
-
-void BlocksParticle::VisitRefs(Platform::RefVisitor& v) {
+void BlocksParticle::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_area, "m_area");
     v.Ref(m_rect, "m_rect");
     v.Ref(m_image, "m_image");
@@ -407,11 +386,19 @@ BlocksParticleController::BlocksParticleController(const BlocksParticleControlle
       m_isAnimated(other.m_isAnimated),
       m_isDone(other.m_isDone) {}
 
-void BlocksParticleController::VisitRefs(Platform::RefVisitor& v) {
+void BlocksParticleController::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_template, "m_template");
     v.Ref(m_area, "m_area");
     v.Ref(m_rect, "m_rect");
     v.Ref(m_particles, "m_particles");
+    v.Value(m_type, "m_type");
+    v.Value(m_sprites, "m_sprites");
+    v.Value(m_isLoop, "m_isLoop");
+    v.Value(m_total, "m_total");
+    v.Value(m_nativeSizeRatio, "m_nativeSizeRatio");
+    v.Value(m_showDelay, "m_showDelay");
+    v.Value(m_speedXRange, "m_speedXRange");
+    v.Value(m_speedYRange, "m_speedYRange");
 }
 
 void BlocksParticleController::RemapRefs(const Platform::CloneMap& map) {

@@ -34,6 +34,7 @@ struct ParticleRangeCustomization {
     int32_t min = 0;
     int32_t max = 0;
     bool IsUnset() const { return min == 0 && max == 0; }
+    bool operator==(const ParticleRangeCustomization&) const = default;
 };
 
 class BlocksParticleController;
@@ -56,7 +57,7 @@ public:
     BlocksParticle() = default;
     // A copy starts from the original's generator: InitParticle, which every pool runs
     // on its copies, gives it one of its own (and a copied live emitter reseeds it).
-    BlocksParticle(const BlocksParticle& other);
+    BlocksParticle(const BlocksParticle&) = default;
 
     void InitParticle(BlocksParticleController* controller, Platform::UiRect* area) override;
     void UpdateParticle(float dt) override;
@@ -70,7 +71,7 @@ public:
     virtual void OnDone();
     void ResetParticle() override {}
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     // Shifts the show-delay range in use (hundredths of a second) until the particle ends.
     void AddShowDelay(int32_t delay);
@@ -179,7 +180,7 @@ private:
 class BlocksParticleSpread : public Platform::Component<BlocksParticleSpread, BlocksParticle> {
 public:
     BlocksParticleSpread() = default;
-    // A copy builds its own tween when initialised.
+    // Kept by hand: a copy carries the particle's state (BlocksParticle) and builds its own tween.
     BlocksParticleSpread(const BlocksParticleSpread& other) : Component(other) {}
 
     void InitParticle(BlocksParticleController* controller, Platform::UiRect* area) override;
@@ -226,11 +227,11 @@ public:
     ParticleRangeCustomization m_speedYRange;
 
     BlocksParticleController() = default;
-    // A copy of an initialised emitter is an initialised emitter of the copied particles,
-    // with a generator of its own.
+    // Kept by hand: a copy of an initialised emitter is an initialised emitter of the
+    // copied particles (run-time state carried over), with a generator of its own.
     BlocksParticleController(const BlocksParticleController& other);
 
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
     // The visited references, and copied live particles reseeded.
     void RemapRefs(const Platform::CloneMap& map) override;
 

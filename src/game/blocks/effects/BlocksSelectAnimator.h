@@ -26,8 +26,8 @@ public:
 
     BlocksSelectAnimator() = default;
     // A copy takes the set-up; it starts with no deal.
-    BlocksSelectAnimator(const BlocksSelectAnimator& other) : Component(other), m_selectArea(other.m_selectArea) {}
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_selectArea, "m_selectArea"); }
+    BlocksSelectAnimator(const BlocksSelectAnimator&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_selectArea, "m_selectArea"); }
 
     static constexpr size_t kWarmTweens = 27;
 

@@ -27,25 +27,17 @@ std::unique_ptr<BlocksItemData> SameKind(const BlocksItemData* data) {
 
 }  // namespace
 
-BlocksGameController::BlocksGameController(const BlocksGameController& o)
-    : Component(o),
-      IBlocksGameHost(o),
-      m_grid(o.m_grid),
-      m_itemData(SameKind(o.m_itemData.get())),
-      m_haveRotateFeature(o.m_haveRotateFeature),
-      m_gridPosOffset(o.m_gridPosOffset),
-      m_gridSpace(o.m_gridSpace),
-      m_selection(o.m_selection),
-      m_tutorialController(o.m_tutorialController),
-      m_screenController(o.m_screenController),
-      m_pieces(o.m_pieces) {}
-
-void BlocksGameController::VisitRefs(Platform::RefVisitor& v) {
-    GameController::VisitRefs(v);
+void BlocksGameController::VisitSetup(Platform::SetupVisitor& v) {
+    GameController::VisitSetup(v);
     v.Ref(m_grid, "m_grid", true);
     v.Ref(m_selection, "m_selection", true);
     v.Ref(m_tutorialController, "m_tutorialController");
     v.Ref(m_screenController, "m_screenController");
+    v.Value(m_itemData, "m_itemData", [](auto& to, const auto& from) { to = SameKind(from.get()); });
+    v.Value(m_haveRotateFeature, "m_haveRotateFeature");
+    v.Value(m_gridPosOffset, "m_gridPosOffset");
+    v.Value(m_gridSpace, "m_gridSpace");
+    v.Value(m_pieces, "m_pieces");
 }
 
 void BlocksGameController::InitScene(Quillon::Core::ISceneStarter& sceneStarter) {

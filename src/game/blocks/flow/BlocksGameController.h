@@ -51,8 +51,8 @@ public:
 
     BlocksGameController() = default;
     // A copy takes the set-up (a fresh catalogue of the same kind).
-    BlocksGameController(const BlocksGameController& other);
-    void VisitRefs(Platform::RefVisitor& v) override;
+    BlocksGameController(const BlocksGameController&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     // IBlocksGameHost
     void OnScored(int score, Platform::Vector2 pos, bool playSfx) override { GameController::OnScored(score, pos, playSfx); }

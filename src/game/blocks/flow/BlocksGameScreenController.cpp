@@ -6,21 +6,13 @@
 
 namespace Fernwick::Blocks {
 
-BlocksGameScreenController::BlocksGameScreenController(const BlocksGameScreenController& o)
-    : Component(o),
-      m_mainCanvas(o.m_mainCanvas),
-      m_topBar(o.m_topBar),
-      m_topBlack(o.m_topBlack),
-      m_mainScreen(o.m_mainScreen),
-      m_originalWidth(o.m_originalWidth),
-      m_objectToScale(o.m_objectToScale) {}
-
-void BlocksGameScreenController::VisitRefs(Platform::RefVisitor& v) {
+void BlocksGameScreenController::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_mainCanvas, "m_mainCanvas");
     v.Ref(m_topBar, "m_topBar");
     v.Ref(m_topBlack, "m_topBlack");
     v.Ref(m_mainScreen, "m_mainScreen");
     v.Ref(m_objectToScale, "m_objectToScale");
+    v.Value(m_originalWidth, "m_originalWidth");
 }
 
 void BlocksGameScreenController::InitSceneController() { Fit(); }

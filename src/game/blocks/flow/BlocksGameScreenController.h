@@ -32,8 +32,8 @@ public:
     std::vector<Platform::UiRect*> m_objectToScale;
 
     BlocksGameScreenController() = default;
-    BlocksGameScreenController(const BlocksGameScreenController& o);
-    void VisitRefs(Platform::RefVisitor& v) override;
+    BlocksGameScreenController(const BlocksGameScreenController&) = delete;  // a copy is its listed set-up
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitSceneController();
     // The fit again for the window as it is now, both ways (wide to tall, narrow to

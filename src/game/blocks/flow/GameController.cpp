@@ -23,15 +23,7 @@ namespace Fernwick::Blocks {
 
 using Platform::Log;
 
-GameController::GameController(const GameController& other)
-    : Platform::SceneComponent(other),
-      Quillon::Core::ISceneController(other),
-      Quillon::Monetization::IRewardAdListener(other),
-      m_UIController(other.m_UIController),
-      m_gameSfxController(other.m_gameSfxController),
-      m_mainCanvas(other.m_mainCanvas) {}
-
-void GameController::VisitRefs(Platform::RefVisitor& v) {
+void GameController::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_UIController, "m_UIController");
     v.Ref(m_gameSfxController, "m_gameSfxController");
     v.Ref(m_mainCanvas, "m_mainCanvas");

@@ -63,8 +63,8 @@ public:
 
     GameController() = default;
     // A copy takes the set-up; it fetches its systems when its scene starts.
-    GameController(const GameController& other);
-    void VisitRefs(Platform::RefVisitor& v) override;
+    GameController(const GameController&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override;
     // Takes this game off the statistics' live game.
     void OnDestroy() override;
 

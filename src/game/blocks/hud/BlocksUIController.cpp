@@ -45,31 +45,9 @@ void BlocksButton::ResetColor() {
 
 // ---- BlocksUIController ----
 
-BlocksUIController::BlocksUIController(const BlocksUIController& o)
-    : Component(o),
-      m_buttons(o.m_buttons),
-      m_txtScore(o.m_txtScore),
-      m_txtHighScore(o.m_txtHighScore),
-      m_txtEndScore(o.m_txtEndScore),
-      m_txtHighEndScore(o.m_txtHighEndScore),
-      m_txtDailyStreak(o.m_txtDailyStreak),
-      m_txtContinueScore(o.m_txtContinueScore),
-      m_txtContinueCountdown(o.m_txtContinueCountdown),
-      m_txtLineCompleteScore(o.m_txtLineCompleteScore),
-      m_txtNoThanks(o.m_txtNoThanks),
-      m_txtAdNote(o.m_txtAdNote),
-      m_imgEndNewBest(o.m_imgEndNewBest),
-      m_tweenTxtLineComplete(o.m_tweenTxtLineComplete),
-      m_loadingGauge(o.m_loadingGauge),
-      m_highScoreAnimation(o.m_highScoreAnimation),
-      m_highScoreParticle(o.m_highScoreParticle),
-      m_highScoreCupParticle(o.m_highScoreCupParticle),
-      m_highscoreCup(o.m_highscoreCup),
-      m_actionButtons(o.m_actionButtons) {}
-
 BlocksUIController::~BlocksUIController() = default;
 
-void BlocksUIController::VisitRefs(Platform::RefVisitor& v) {
+void BlocksUIController::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_buttons, "m_buttons");
     v.Ref(m_txtScore, "m_txtScore");
     v.Ref(m_txtHighScore, "m_txtHighScore");
@@ -88,7 +66,8 @@ void BlocksUIController::VisitRefs(Platform::RefVisitor& v) {
     v.Ref(m_highScoreParticle, "m_highScoreParticle");
     v.Ref(m_highScoreCupParticle, "m_highScoreCupParticle");
     v.Ref(m_highscoreCup, "m_highscoreCup");
-    for (HudButtonAction& a : m_actionButtons) v.Ref(a.m_button, "m_actionButtons");
+    v.Value(m_actionButtons, "m_actionButtons");
+    for (HudButtonAction& a : m_actionButtons) v.InnerRef(a.m_button, "m_actionButtons");
 }
 
 void BlocksUIController::InitUIController(GameController& controller, BlocksGameSfxController* sfxController,

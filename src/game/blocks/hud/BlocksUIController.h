@@ -64,8 +64,8 @@ public:
     Platform::UiImage* m_image = nullptr;
 
     BlocksButton() = default;
-    BlocksButton(const BlocksButton& other) : Component(other), m_image(other.m_image) {}
-    void VisitRefs(Platform::RefVisitor& v) override { v.Ref(m_image, "m_image"); }
+    BlocksButton(const BlocksButton&) = delete;  // a copy is its listed set-up
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_image, "m_image"); }
 
     // Listens to the object's pointer down and up (adds a trigger when it has none).
     void InitButton();
@@ -117,9 +117,9 @@ public:
 
     BlocksUIController() = default;
     // A copy takes the set-up; InitUIController makes its tweens and timers.
-    BlocksUIController(const BlocksUIController& other);
+    BlocksUIController(const BlocksUIController&) = delete;
     ~BlocksUIController() override;
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitUIController(GameController& controller, BlocksGameSfxController* sfxController,
                           BlocksPersister* persister);

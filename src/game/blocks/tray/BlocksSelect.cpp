@@ -18,21 +18,7 @@ namespace Fernwick::Blocks {
 
 using Platform::Vector2;
 
-BlocksSelect::BlocksSelect(const BlocksSelect& other)
-    : Component(other),
-      m_initialItemScale(other.m_initialItemScale),
-      m_maxColRowPerBlock(other.m_maxColRowPerBlock),
-      m_parentPool(other.m_parentPool),
-      m_parentActive(other.m_parentActive),
-      m_parentBomb(other.m_parentBomb),
-      m_rotator(other.m_rotator),
-      m_templateItem(other.m_templateItem),
-      m_blocker(other.m_blocker),
-      m_animator(other.m_animator),
-      m_dragArea(other.m_dragArea),
-      m_randomer(other.m_randomer) {}
-
-void BlocksSelect::VisitRefs(Platform::RefVisitor& v) {
+void BlocksSelect::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_parentPool, "m_parentPool");
     v.Ref(m_parentActive, "m_parentActive");
     v.Ref(m_parentBomb, "m_parentBomb");
@@ -42,6 +28,8 @@ void BlocksSelect::VisitRefs(Platform::RefVisitor& v) {
     v.Ref(m_animator, "m_animator");
     v.Ref(m_dragArea, "m_dragArea");
     v.Ref(m_randomer, "m_randomer", true);
+    v.Value(m_initialItemScale, "m_initialItemScale");
+    v.Value(m_maxColRowPerBlock, "m_maxColRowPerBlock");
 }
 
 void BlocksSelect::InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlocksGameHost& controller,

@@ -52,8 +52,8 @@ public:
 
     BlocksSelect() = default;
     // A copy takes the set-up; InitSelect builds its own pieces.
-    BlocksSelect(const BlocksSelect& other);
-    void VisitRefs(Platform::RefVisitor& v) override;
+    BlocksSelect(const BlocksSelect&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     // Builds the pool after the board exists, then deals the first pieces.
     void InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlocksGameHost& controller, BlocksItemData& itemData);

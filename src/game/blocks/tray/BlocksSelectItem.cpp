@@ -19,13 +19,7 @@ namespace {
 constexpr const char* kListenerKey = "select_item";
 }
 
-BlocksSelectItem::BlocksSelectItem(const BlocksSelectItem& other)
-    : SceneComponent(other),
-      m_parentImages(other.m_parentImages),
-      m_tweenBomb(other.m_tweenBomb),
-      m_tweenRotate(other.m_tweenRotate) {}
-
-void BlocksSelectItem::VisitRefs(Platform::RefVisitor& v) {
+void BlocksSelectItem::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_parentImages, "m_parentImages");
     v.Ref(m_tweenBomb, "m_tweenBomb");
     v.Ref(m_tweenRotate, "m_tweenRotate");

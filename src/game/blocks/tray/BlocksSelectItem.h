@@ -49,8 +49,8 @@ public:
 
     BlocksSelectItem() = default;
     // A copy takes the set-up only; InitSelectItem builds its pictures.
-    BlocksSelectItem(const BlocksSelectItem& other);
-    void VisitRefs(Platform::RefVisitor& v) override;
+    BlocksSelectItem(const BlocksSelectItem&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     // Once per piece: colour, cell pictures, decorations, pointer listeners. `id` is
     // the piece in the tray's model.

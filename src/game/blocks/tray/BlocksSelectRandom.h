@@ -16,7 +16,7 @@ class BlocksSelectRandom : public Platform::Component<BlocksSelectRandom> {
 public:
     BlocksSelectRandom() = default;
     // A copy takes no dealer: InitBlockSelectRandom hands it the game's.
-    BlocksSelectRandom(const BlocksSelectRandom& other) : Component(other) {}
+    BlocksSelectRandom(const BlocksSelectRandom&) = delete;
 
     // The game's dealer: levels, window and count back to 0; a fresh generator.
     // `seed` set: the dealer draws from it (a daily deal), else from a fresh one.

@@ -7,15 +7,7 @@
 
 namespace Fernwick::Blocks {
 
-BlocksSelectRotator::BlocksSelectRotator(const BlocksSelectRotator& other)
-    : Component(other),
-      m_imgGauge(other.m_imgGauge),
-      m_txtCount(other.m_txtCount),
-      m_tweenScale(other.m_tweenScale),
-      m_totalIndicator(other.m_totalIndicator),
-      m_particles(other.m_particles) {}
-
-void BlocksSelectRotator::VisitRefs(Platform::RefVisitor& v) {
+void BlocksSelectRotator::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_imgGauge, "m_imgGauge");
     v.Ref(m_txtCount, "m_txtCount");
     v.Ref(m_tweenScale, "m_tweenScale");

@@ -31,8 +31,8 @@ public:
 
     BlocksSelectRotator() = default;
     // A copy takes the set-up; InitRotator hands it the game's gauge and makes its tap.
-    BlocksSelectRotator(const BlocksSelectRotator& other);
-    void VisitRefs(Platform::RefVisitor& v) override;
+    BlocksSelectRotator(const BlocksSelectRotator&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     void InitRotator(BlocksSelect& controller, RotationGauge& gauge);
     // Feeds the gauge and plays the pulse; the fill rises towards the new total from

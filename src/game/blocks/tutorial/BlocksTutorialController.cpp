@@ -11,12 +11,9 @@ namespace Fernwick::Blocks {
 
 using namespace Quillon::Tween;
 
-BlocksTutorialController::BlocksTutorialController(const BlocksTutorialController& o)
-    : Component(o), IBlocksTutorialHost(o), m_tutorialHand(o.m_tutorialHand) {}
-
 BlocksTutorialController::~BlocksTutorialController() = default;
 
-void BlocksTutorialController::VisitRefs(Platform::RefVisitor& v) { v.Ref(m_tutorialHand, "m_tutorialHand"); }
+void BlocksTutorialController::VisitSetup(Platform::SetupVisitor& v) { v.Ref(m_tutorialHand, "m_tutorialHand"); }
 
 void BlocksTutorialController::InitTutorialController(BlocksGameController& controller, BlocksPersister* persister,
                                                       BlocksGrid& grid) {

@@ -37,9 +37,9 @@ public:
     Platform::UiRect* m_tutorialHand = nullptr;
 
     BlocksTutorialController() = default;
-    BlocksTutorialController(const BlocksTutorialController& o);
+    BlocksTutorialController(const BlocksTutorialController&) = delete;  // a copy is its listed set-up
     ~BlocksTutorialController() override;
-    void VisitRefs(Platform::RefVisitor& v) override;
+    void VisitSetup(Platform::SetupVisitor& v) override;
 
     // Starts step 0 (its cells are filled now) when the mode still needs its tutorial.
     void InitTutorialController(BlocksGameController& controller, BlocksPersister* persister, BlocksGrid& grid);
