@@ -53,7 +53,6 @@ public:
     const BricksFallGame& Game() const { return m_game; }
     // The model, for the swipe mover's press and release only.
     BricksFallGame& GameForSwipe() { return m_game; }
-    const BricksFallItemData& ItemData() const { return m_itemData; }
     BricksFallBrick* GetBrick(int indexBrick) const;
     // The single-cell picture of the brick's colour (the break effect's copies).
     Platform::SpritePtr CellSprite(int indexBrick) const;

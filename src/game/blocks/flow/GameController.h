@@ -127,10 +127,6 @@ public:
     int DailyStreakShown() const;
     // The save a tutorial reads and clears its flag in; none in a daily game.
     BlocksPersister* TutorialPersister() const { return IsDaily() ? nullptr : m_persister; }
-    Quillon::Serialization::GamePersisters* Persisters() const { return m_persisters; }
-    Quillon::UI::CScreenManager* ScreenManager() const { return m_screenManager; }
-    BlocksUIController* UIController() const { return m_UIController; }
-    BlocksGameSfxController* GameSfxController() const { return m_gameSfxController; }
 
 protected:
     // The mode's scene: board, pieces, tutorial. Runs at the end of InitSceneController.
