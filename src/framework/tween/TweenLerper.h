@@ -261,7 +261,7 @@ private:
     std::span<TweenLerpData> Span() { return {m_nodes, static_cast<size_t>(m_count)}; }
 
     ITweenTargetData* m_target = nullptr;
-    TweenLerpData* m_nodes = m_inline.data();  // m_inline, or m_spare's elements when there are more
+    TweenLerpData* m_nodes = nullptr;  // m_inline, or m_spare's elements when there are more (set in the constructors)
     int32_t m_count = 0;
     int32_t m_curLoop = 0;
     int32_t m_delta = 1;

@@ -78,6 +78,8 @@ class TargetImage final : public ITweenTarget<TweenMoveData>,
                           public ITweenTarget<TweenColorData> {
 public:
     explicit TargetImage(Platform::SceneObject* obj);
+    // Rotation has no plain float storage to hand out: the base's null stays visible.
+    using ITweenTarget<TweenRotationData>::DirectValues;
 
     TweenMoveData& GetTargetData(TweenMoveData& d) override { return Read(d, &TargetValues::ReadMove); }
     void SetTargetData(const TweenMoveData& d) override {
@@ -132,6 +134,7 @@ class TargetRect final : public ITweenTarget<TweenMoveData>,
                          public ITweenTarget<TweenScaleData> {
 public:
     explicit TargetRect(Platform::SceneObject* obj);
+    using ITweenTarget<TweenRotationData>::DirectValues;
 
     TweenMoveData& GetTargetData(TweenMoveData& d) override {
         TargetValues::ReadMove(m_uiRect, d.TargetData);
@@ -161,6 +164,7 @@ class TargetText final : public ITweenTarget<TweenFadeData>,
                          public ITweenTarget<TweenNumberData> {
 public:
     explicit TargetText(Platform::SceneObject* obj);
+    using ITweenTarget<TweenNumberData>::DirectValues;
 
     TweenFadeData& GetTargetData(TweenFadeData& d) override {
         TargetValues::ReadAlpha(m_text, d.TargetData);
