@@ -40,6 +40,20 @@ namespace {
 // A scene waits for this long at most for its animations to end.
 constexpr int kMaxWaitFrames = 600;
 
+// The continue offer taken and its ad watched to the reward: the game is on again.
+void TakeContinueOffer(SceneRig& rig, const GameController& controller) {
+    Platform::SceneObject* button = nullptr;
+    for (int i = 0; i < kMaxWaitFrames && !button; ++i) {
+        rig.app->Step();
+        Platform::SceneObject* b = Drive::FindButton(rig.World(), Scenes::kContinueButton);
+        if (b && Drive::Reaches(rig.World(), *b)) button = b;
+    }
+    ASSERT_NE(button, nullptr) << "no continue offer after the game over";
+    rig.Tap(Drive::ScreenCentre(button->Rect()));
+    for (int i = 0; i < 20 * 60 && controller.IsGameOver(); ++i) rig.app->Step();
+    ASSERT_FALSE(controller.IsGameOver()) << "the watched ad did not continue the game";
+}
+
 // One seeded game: the day is only its seed. Days are picked so that the games
 // between them spend rotations, reach game over and continue.
 struct Game {
@@ -199,16 +213,7 @@ private:
 
     // The continue offer taken and its ad watched to the reward; the new deal playable.
     void ContinueAfterAd() {
-        Platform::SceneObject* button = nullptr;
-        for (int i = 0; i < kMaxWaitFrames && !button; ++i) {
-            m_rig.app->Step();
-            Platform::SceneObject* b = Drive::FindButton(m_rig.World(), Scenes::kContinueButton);
-            if (b && Drive::Reaches(m_rig.World(), *b)) button = b;
-        }
-        ASSERT_NE(button, nullptr) << "no continue offer after the game over";
-        m_rig.Tap(Drive::ScreenCentre(button->Rect()));
-        for (int i = 0; i < 20 * 60 && m_controller->IsGameOver(); ++i) m_rig.app->Step();
-        ASSERT_FALSE(m_controller->IsGameOver()) << "the watched ad did not continue the game";
+        ASSERT_NO_FATAL_FAILURE(TakeContinueOffer(m_rig, *m_controller));
         ASSERT_TRUE(WaitForTurn()) << "the deal after the continue never became playable";
     }
 
@@ -478,16 +483,7 @@ private:
     }
 
     void ContinueAfterAd() {
-        Platform::SceneObject* button = nullptr;
-        for (int i = 0; i < kMaxWaitFrames && !button; ++i) {
-            m_rig.app->Step();
-            Platform::SceneObject* b = Drive::FindButton(m_rig.World(), Scenes::kContinueButton);
-            if (b && Drive::Reaches(m_rig.World(), *b)) button = b;
-        }
-        ASSERT_NE(button, nullptr) << "no continue offer after the game over";
-        m_rig.Tap(Drive::ScreenCentre(button->Rect()));
-        for (int i = 0; i < 20 * 60 && m_controller->IsGameOver(); ++i) m_rig.app->Step();
-        ASSERT_FALSE(m_controller->IsGameOver()) << "the watched ad did not continue the game";
+        ASSERT_NO_FATAL_FAILURE(TakeContinueOffer(m_rig, *m_controller));
         ASSERT_TRUE(WaitForTurn()) << "the turn after the continue never came";
     }
 
