@@ -66,8 +66,9 @@ TEST(Quit, SigtermAndSigintSaveAndExitCleanlyInAWindowAndHeadless) {
             if (headless) args.insert(args.end(), {"--headless", "--frames", "100000000"});  // would run for hours
             TestSupport::Child game("tessalune", args, tmp / "out.txt");
             ASSERT_TRUE(game.Running());
-            // The fresh save file marks a started game; then let the bot score a little.
-            for (int i = 0; i < 500 && !std::filesystem::exists(tmp / "data/blocksdata.txt"); ++i)
+            // The first frame of the scene (the save file is written before it, at the
+            // start); then let the bot score a little. A loaded machine can take seconds.
+            for (int i = 0; i < 1500 && ReadText(tmp / "out.txt").find("first frame done") == std::string::npos; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             game.Signal(sig);
@@ -76,7 +77,7 @@ TEST(Quit, SigtermAndSigintSaveAndExitCleanlyInAWindowAndHeadless) {
             EXPECT_NE(out.find(sig == SIGTERM ? "stopped by SIGTERM" : "stopped by SIGINT"), std::string::npos) << out;
             EXPECT_EQ(out.find("error:"), std::string::npos) << out;
             const json state = ReadJson(tmp / "state.json");
-            ASSERT_TRUE(state.is_object()) << out;
+            ASSERT_TRUE(state.is_object() && state.contains("best") && state["best"].is_number()) << out;
             EXPECT_EQ(SavedBest(tmp / "data"), state["best"].get<int>());
         }
 }
