@@ -2,8 +2,8 @@
 // (VisitSetup) points at the copy of its target when the target was copied too, and
 // at the very same target when it lies outside the copied subtree; never back into
 // the original subtree. Every listed set-up value of the copy equals the original's,
-// and the run-time state of a running board, well, tray, brick pool and screen
-// manager is not carried over. Over every object of every scene the game registers,
+// and the run-time state of a running board, well, tray, brick pool, screen manager
+// and engine system is not carried over. Over every object of every scene the game registers,
 // each entered after another (no reference outlives the scene it pointed into).
 #include <gtest/gtest.h>
 
@@ -12,6 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/analytic/AnalyticSystem.h"
+#include "framework/audio/AudioSystem.h"
+#include "framework/locale/LocalizationManager.h"
+#include "framework/serialization/GamePersisters.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/board/BlocksGrid.h"
 #include "game/blocks/tray/BlocksSelect.h"
@@ -105,12 +109,43 @@ struct Walked {
     int refs = 0;
     int values = 0;
     int fresh = 0;  // running components whose copy was checked to start over
+    int systems = 0;  // started systems whose copy was checked to start over
 };
 
-// A running board, well, tray, brick pool or screen manager: its copy has no cells,
-// pieces, bricks or views yet.
+// A started system: its copy has gathered nothing and loaded nothing until its own InitSystem.
+bool ExpectFreshSystem(const SceneComponent& original, const SceneComponent& copy, const std::string& where) {
+    using namespace Quillon;
+    if (auto* audio = dynamic_cast<const Audio::AudioSystem*>(&original)) {
+        if (!audio->GetManager<Audio::IAudioManager>()) return false;
+        EXPECT_EQ(dynamic_cast<const Audio::AudioSystem&>(copy).GetManager<Audio::IAudioManager>(), nullptr) << where;
+    } else if (auto* analytic = dynamic_cast<const Analytic::AnalyticSystem*>(&original)) {
+        if (!analytic->GetAnalytic<Analytic::IAnalytic>()) return false;
+        EXPECT_EQ(dynamic_cast<const Analytic::AnalyticSystem&>(copy).GetAnalytic<Analytic::IAnalytic>(), nullptr)
+            << where;
+    } else if (auto* persisters = dynamic_cast<const Serialization::GamePersisters*>(&original)) {
+        if (!persisters->GetPersister<Serialization::IPersister>()) return false;
+        EXPECT_EQ(dynamic_cast<const Serialization::GamePersisters&>(copy).GetPersister<Serialization::IPersister>(),
+                  nullptr)
+            << where;
+    } else if (auto* locale = dynamic_cast<const Locale::LocalizationManager*>(&original)) {
+        if (locale->Lang().empty() || locale->LoadedCodes().empty()) return false;
+        const auto& c = dynamic_cast<const Locale::LocalizationManager&>(copy);
+        EXPECT_TRUE(c.Lang().empty()) << where;
+        EXPECT_TRUE(c.LoadedCodes().empty()) << where;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A running board, well, tray, brick pool, screen manager or system: its copy has no
+// cells, pieces, bricks, views or gathered parts yet.
 void ExpectFresh(const SceneComponent& original, const SceneComponent& copy, const std::string& where, Walked& walked) {
     using namespace Fernwick::Blocks;
+    if (ExpectFreshSystem(original, copy, where)) {
+        ++walked.systems;
+        return;
+    }
     if (auto* grid = dynamic_cast<const BlocksGrid*>(&original); grid && grid->IsInitialised()) {
         const auto& c = dynamic_cast<const BlocksGrid&>(copy);
         EXPECT_FALSE(c.IsInitialised()) << where;
@@ -194,6 +229,7 @@ TEST(Clone, ACopyKeepsItsSetUpPointsIntoItselfAndStartsItsRunTimeStateOver) {
         }
         EXPECT_GT(walked.refs, 20) << "the scene's references were walked";
         EXPECT_GT(walked.values, 20) << "the scene's set-up values were compared";
+        EXPECT_GE(walked.systems, 4) << "the engine's audio, analytics, persistence and locale";
         if (scene != "Lobby") {
             EXPECT_GE(walked.fresh, 2) << "a running game's board and its screens";
         }

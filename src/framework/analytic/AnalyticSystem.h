@@ -25,7 +25,9 @@ public:
         return nullptr;
     }
 
-    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_analytics, "m_analytics"); }
+    // No set-up: the adapters are gathered again by the copy's InitSystem.
+    AnalyticSystem() = default;
+    AnalyticSystem(const AnalyticSystem&) = delete;
 
 private:
     std::vector<IAnalytic*> m_analytics;

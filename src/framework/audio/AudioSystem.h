@@ -26,7 +26,9 @@ public:
         return nullptr;
     }
 
-    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_audioManagers, "m_audioManagers"); }
+    // No set-up: the managers are gathered again by the copy's InitSystem.
+    AudioSystem() = default;
+    AudioSystem(const AudioSystem&) = delete;
 
 private:
     std::vector<IAudioManager*> m_audioManagers;

@@ -6,6 +6,7 @@ namespace Quillon::Locale {
 
 struct LocaleLangData {
     LocaleCode m_code = LocaleCode::en;
+    bool operator==(const LocaleLangData&) const = default;
 };
 
 }  // namespace Quillon::Locale

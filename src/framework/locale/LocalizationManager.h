@@ -31,6 +31,15 @@ public:
     std::string m_path = "locale";
     std::string m_prefix = "locale_";
 
+    LocalizationManager() = default;
+    // A copy takes the set-up; its InitSystem and StartSystem load the tables and the language.
+    LocalizationManager(const LocalizationManager&) = delete;
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        v.Value(m_languages, "m_languages");
+        v.Value(m_path, "m_path");
+        v.Value(m_prefix, "m_prefix");
+    }
+
     void InitSystem() override;
     void StartSystem(Core::QuillonEngine& gameEngine) override;
     void UpdateSystem(float) override {}

@@ -35,7 +35,10 @@ public:
     }
     IDataSerializer& Serializer() { return m_serializer; }
 
-    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_persisters, "m_persisters"); }
+    // No set-up: the persisters are gathered again by the copy's InitSystem, and its
+    // serializer starts with no file left alone.
+    GamePersisters() = default;
+    GamePersisters(const GamePersisters&) = delete;
 
 private:
     std::vector<IPersister*> m_persisters;

@@ -19,6 +19,11 @@ public:
                                                                "nice_work", "super", "well_done"};
     static constexpr std::array<const char*, 2> HighScoreLines = {"new_highscore", "new_highscore2"};
 
+    // No set-up: the game controller hands over the sound manager and the draw at
+    // scene start, so a copy starts silent until its own InitGameSfxController.
+    BlocksGameSfxController() = default;
+    BlocksGameSfxController(const BlocksGameSfxController&) = delete;
+
     // Called by the game controller at scene start; the controller is not kept.
     void InitGameSfxController(GameController* controller, Quillon::Audio::SfxManager* sfxManager);
 
