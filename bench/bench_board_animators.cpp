@@ -1,6 +1,6 @@
-// Board animators in steady play: one break (or one game over and its continue) from
-// the hand-over to the last removed copy, on warm pools, timing the whole cycle and
-// counting heap allocations. Goal: no allocation once the pools are warm.
+// Board animators in steady play, on the game's own board of each look: one break (or
+// one game over and its continue) from the hand-over to the last removed copy, on warm
+// pools, timing the whole cycle and counting heap allocations. Goal: no allocation once the pools are warm.
 //
 //   time           one cycle: the hand-over and every update until the copies are gone
 //   allocs_per_cycle   heap allocations (global operator new) per cycle
@@ -20,6 +20,7 @@
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "platform/Graphics.h"
 #include "platform/World.h"
+#include "scenes/BlockScene.h"
 
 
 namespace {
@@ -58,73 +59,25 @@ Platform::SpritePtr Picture(const char* name, int w, int h) {
     return std::make_shared<Platform::Sprite>(Platform::Sprite{name, w, h, nullptr});
 }
 
-// A board of the given shape with the flower or hexagon break animator and the flower
-// game-over animator, layers over the board and three emitter kinds of 6 particles.
+// The game's own board (the scene builder's, without the game around it) of a look:
+// its break animator (blooms on the flower looks, pops on the others), its game-over
+// animator, layers and emitters.
 struct Scene {
     Platform::World world{{540, 960}};
     Host host;
     BlocksGrid* grid = nullptr;
     BlocksGridBreakAnimator* brk = nullptr;
-    BlocksGridGameoverAnimatorFlower* over = nullptr;
+    BlocksGridGameoverAnimator* over = nullptr;
     Platform::SpritePtr cellPicture = Picture("cell", 128, 128);
 
-    Scene(bool hex, bool flower) {
-        SceneObject* canvas = world.CreateObject("canvas");
-        canvas->AddComponent<Platform::UiCanvas>();
-        canvas->AddComponent<Platform::UiScaler>()->Apply();
-        const Vector2 cell = hex ? Vector2{62, 54} : Vector2{62, 62};
-        const int cols = hex ? 15 : 8;
-        SceneObject* board = world.CreateObject("board", canvas);
-        board->Rect().sizeDelta = hex ? Vector2{cell.x * 0.5f * float(cols + 1), cell.y * 8} : cell * 8.0f;
-        SceneObject* tpl = world.CreateObject("cell", board);
-        tpl->Rect().sizeDelta = cell;
-        auto* item = tpl->AddComponent<BlocksGridItem>();
-        SceneObject* filled = world.CreateObject("filled", tpl);
-        filled->Rect().sizeDelta = cell;
-        item->m_imgFilled = filled->AddComponent<Platform::UiImage>();
-        auto layer = [&](const char* name) {
-            SceneObject* o = world.CreateObject(name, canvas);
-            o->Rect().sizeDelta = board->Rect().sizeDelta;
-            return &o->Rect();
-        };
-        Platform::UiRect* copies = layer("grid_animation_layer");
-        Platform::UiRect* particles = layer("particle_layer");
-
-        SceneObject* anims = world.CreateObject("animators", canvas);
-        if (flower) {
-            auto* f = anims->AddComponent<BlocksGridBreakAnimatorFlower>();
-            for (int c = 0; c < kGridColorCount; ++c) f->m_bloomData.push_back({GridColor(c), Picture("bloom", 256, 256)});
-            brk = f;
-        } else {
-            brk = anims->AddComponent<BlocksGridBreakAnimatorHex>();
-        }
-        over = anims->AddComponent<BlocksGridGameoverAnimatorFlower>();
-        for (BlocksGridAnimator* a : {static_cast<BlocksGridAnimator*>(brk), static_cast<BlocksGridAnimator*>(over)}) {
-            a->m_gridAnimationLayer = copies;
-            a->m_particleLayer = particles;
-        }
-        for (ParticleType kind : {ParticleType::Petal, ParticleType::Dust, ParticleType::Splash}) {
-            SceneObject* e = world.CreateObject("emitter", canvas);
-            auto* ctl = e->AddComponent<BlocksParticleController>();
-            SceneObject* p = world.CreateObject("particle", e);
-            p->AddComponent<Platform::UiImage>();
-            ctl->m_type = kind;
-            ctl->m_template = p;
-            ctl->m_total = 6;
-            for (const char* n : {"petal_red", "petal_blue", "petal_orange", "petal_pink", "petal_yellow"})
-                ctl->m_sprites.push_back(Picture(n, 32, 32));
-            brk->m_particleControllerTemplate.push_back(ctl);
-        }
-        grid = hex ? static_cast<BlocksGrid*>(board->AddComponent<BlocksHexaGrid>())
-                   : static_cast<BlocksGrid*>(board->AddComponent<BlocksRectGrid>());
-        grid->m_cellTemplate = tpl;
-        grid->m_totalRow = 8;
-        grid->m_totalCol = cols;
-        grid->m_breakAnimator = brk;
-        grid->m_gameoverAnimator = over;
-        world.CreatePass(canvas);
-        host.game = MakeBlocksGame(hex ? BoardKind::Hexagon : BoardKind::Square);
-        grid->InitGrid(host, {cell.x * 0.5f, -cell.y * 0.5f}, hex ? Vector2{cell.x * 0.5f, cell.y} : cell);
+    explicit Scene(const Scenes::LookInfo& look) {
+        const Scenes::BlockSceneParts parts = Scenes::BuildBlockScene(world, look, {.boardAndTrayOnly = true});
+        grid = parts.grid;
+        brk = grid->m_breakAnimator;
+        over = grid->m_gameoverAnimator;
+        world.CreatePass(parts.canvas);
+        host.game = MakeBlocksGame(look.Mode().board);
+        grid->InitGrid(host, parts.gridPosOffset, parts.gridSpace);
         world.Frame(kDt);
     }
 
@@ -163,6 +116,13 @@ struct Scene {
     }
 };
 
+// The look of a board kind (hex) whose cleared cells bloom (flower) or pop.
+const Scenes::LookInfo& LookOf(bool hex, bool flower) {
+    for (const Scenes::LookInfo& look : Scenes::kBlockLooks)
+        if (look.Hexagon() == hex && look.blooms == flower) return look;
+    std::abort();  // every pairing has a look
+}
+
 void Report(benchmark::State& state, long long allocations, int frames) {
     state.counters["allocs_per_cycle"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
@@ -171,7 +131,7 @@ void Report(benchmark::State& state, long long allocations, int frames) {
 
 // Two lines at once (one row twice the width on the hexagon), again and again.
 void BM_BreakCycle(benchmark::State& state) {
-    Scene scene(state.range(0) != 0, state.range(1) != 0);
+    Scene scene(LookOf(state.range(0) != 0, state.range(1) != 0));
     std::vector<BlocksGridItem*> cells = scene.Rows(3, 4);
     int shift = 0;
     for (int i = 0; i < 3; ++i) scene.RunBreak(cells, shift++);  // warm pools and buffers
@@ -184,7 +144,7 @@ void BM_BreakCycle(benchmark::State& state) {
 
 // A game over of the whole board, then the continue that fades it off.
 void BM_GameoverCycle(benchmark::State& state) {
-    Scene scene(state.range(0) != 0, true);
+    Scene scene(LookOf(state.range(0) != 0, true));
     std::vector<BlocksGridItem*> cells = scene.Rows(0, 7);
     for (int i = 0; i < 3; ++i) scene.RunGameover(cells);
     int frames = 0;
