@@ -74,11 +74,9 @@ constexpr Vector2 kGaugePos{206, -138};  // from the tray's centre: just clear o
 constexpr Vector2 kGaugeSize{104, 104};
 constexpr Vector2 kGaugeReadySize{122, 122};
 
-// Tutorial hand: its pivot is the fingertip.
-constexpr Vector2 kHandSize{120, 130};
+// Tutorial hint, over the board.
 constexpr Vector2 kHintPos{0, kBoardArea.y * 0.5f + 22};  // over the board, under the top bar
 constexpr Vector2 kHintSize{500, 40};
-constexpr Vector2 kHandPivot{30.0f / 120.0f, 1.0f - 18.0f / 130.0f};
 
 const std::array<const char*, kGridColorCount> kColourNames = {"red",  "green",    "blue",  "yellow", "pink",
                                                                 "orange", "darkblue", "white", "purple", "special"};
@@ -426,16 +424,8 @@ void Builder::Hand(SceneObject* column) {
     // The scripts' hand positions are taken from the board's centre.
     SceneObject* space = kit.Node(column, "HandSpace", kBoardCentre, kBoardArea);
     space->AddComponent<ScaledOffset>()->m_from = m_boardRoot;
-    UiImage* hand = kit.Image(space, "TutorialHand", "tutorial_hand", {}, kHandSize);
-    hand->Rect().pivot = kHandPivot;
-    hand->Object()->SetActive(false);
-    m_tutorial->m_tutorialHand = &hand->Rect();
     // What to do, over the board, while the hand shows it.
-    UiText* hint = kit.LocText(space, "TutorialHint", "tutorial_drag", kHintPos, kHintSize, 24, TextStyle::Number);
-    hint->Object()->SetActive(false);
-    auto* show = space->AddComponent<ShowWhileActive>();
-    show->m_target = hand->Object();
-    show->m_shown = hint->Object();
+    m_tutorial->m_tutorialHand = &kit.TutorialHand(space, space, "tutorial_drag", kHintPos, kHintSize)->Rect();
     m_fit->m_objectToScale.push_back(&space->Rect());
 }
 

@@ -44,8 +44,6 @@ constexpr Color kColumnTint = Color::Rgb(0xFF7A1A);
 constexpr Vector2 kWarningSize{480, 180};
 // The script's hand positions are taken from this point of the well.
 constexpr Vector2 kHandOrigin{8, 138};
-constexpr Vector2 kHandSize{120, 130};
-constexpr Vector2 kHandPivot{30.0f / 120.0f, 1.0f - 18.0f / 130.0f};
 constexpr Vector2 kHintPos{0, kWellAbove + 30};  // over the frame, under the top bar
 constexpr Vector2 kHintSize{500, 36};
 
@@ -249,16 +247,8 @@ void Builder::Animators(SceneObject* well) {
 
 void Builder::Hand(SceneObject* root) {
     SceneObject* space = kit.Node(root, "HandSpace", kHandOrigin, {0, 0});
-    UiImage* hand = kit.Image(space, "TutorialHand", "tutorial_hand", {}, kHandSize);
-    hand->Rect().pivot = kHandPivot;
-    hand->Object()->SetActive(false);
-    m_tutorial->m_tutorialHand = &hand->Rect();
     // What to do, over the well, while the hand shows it.
-    UiText* hint = kit.LocText(root, "TutorialHint", "tutorial_slide", kHintPos, kHintSize, 24, TextStyle::Number);
-    hint->Object()->SetActive(false);
-    auto* show = space->AddComponent<ShowWhileActive>();
-    show->m_target = hand->Object();
-    show->m_shown = hint->Object();
+    m_tutorial->m_tutorialHand = &kit.TutorialHand(space, root, "tutorial_slide", kHintPos, kHintSize)->Rect();
 }
 
 }  // namespace

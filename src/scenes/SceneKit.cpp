@@ -70,6 +70,22 @@ void ShowWhileActive::Apply() {
     if (m_target && m_shown && m_shown->ActiveSelf() != m_target->ActiveSelf()) m_shown->SetActive(m_target->ActiveSelf());
 }
 
+UiImage* SceneKit::TutorialHand(SceneObject* space, SceneObject* hintParent, const std::string& hintId, Vector2 hintPos,
+                                Vector2 hintSize) const {
+    // The picture's fingertip sits 30 px from its left and 18 px from its top.
+    constexpr Vector2 kHandSize{120, 130};
+    constexpr Vector2 kHandPivot{30.0f / 120.0f, 1.0f - 18.0f / 130.0f};
+    UiImage* hand = Image(space, "TutorialHand", "tutorial_hand", {}, kHandSize);
+    hand->Rect().pivot = kHandPivot;
+    hand->Object()->SetActive(false);
+    UiText* hint = LocText(hintParent, "TutorialHint", hintId, hintPos, hintSize, 24, TextStyle::Number);
+    hint->Object()->SetActive(false);
+    auto* show = space->AddComponent<ShowWhileActive>();
+    show->m_target = hand->Object();
+    show->m_shown = hint->Object();
+    return hand;
+}
+
 UiText* SceneKit::LocText(SceneObject* parent, const std::string& name, const std::string& textId, Vector2 pos,
                           Vector2 size, float fontSize, TextStyle style) const {
     UiText* t = Text(parent, name, "", pos, size, fontSize, style);
