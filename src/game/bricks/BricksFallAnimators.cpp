@@ -67,19 +67,7 @@ void BricksFallGridAnimator::InitBrickFallsGridAnimator(BricksFallGrid* controll
         if (t && t->Object()) templates.push_back(t);
     m_particleControllerTemplate.clear();
     Platform::SceneObject* particles = m_particleLayer ? m_particleLayer->Owner() : layer;
-    m_particleController.assign(cells.size(), {});
-    for (auto& set : m_particleController) {
-        for (BlocksParticleController* t : templates) {
-            Platform::SceneObject* obj = world.Instantiate(*t->Object(), particles);
-            obj->SetActive(false);
-            obj->Rect().anchoredPosition = {-1000.0f, -1000.0f};
-            obj->Rect().localScale = {1, 1};
-            auto* e = obj->GetComponent<BlocksParticleController>();
-            e->InitParticleController();
-            set.push_back(e);
-        }
-    }
-    for (BlocksParticleController* t : templates) world.Destroy(t->Object());
+    m_particleController = MakeEmitterSets(world, templates, cells.size(), particles);
 }
 
 void BricksFallGridAnimator::AddRows(const BreakResult& result) {

@@ -336,22 +336,8 @@ void BlocksGridAnimator::InitParticles() {
     if (templates.empty()) return;
     SceneObject* layer = m_particleLayer && m_particleLayer->Owner() ? m_particleLayer->Owner() : CopyParent();
     if (!layer) return;
-    Platform::World& world = GetWorld();
     const size_t n = static_cast<size_t>(m_controller->GetTotalGrids());
-    m_particleController.assign(n, {});
-    for (std::vector<BlocksParticleController*>& set : m_particleController) {
-        set.reserve(templates.size());
-        for (BlocksParticleController* t : templates) {
-            SceneObject* obj = world.Instantiate(*t->Object(), layer);
-            obj->SetActive(false);
-            obj->Rect().anchoredPosition = {-1000.0f, -1000.0f};
-            obj->Rect().localScale = {1.0f, 1.0f};
-            BlocksParticleController* emitter = obj->GetComponent<BlocksParticleController>();
-            emitter->InitParticleController();
-            set.push_back(emitter);
-        }
-    }
-    for (BlocksParticleController* t : templates) world.Destroy(t->Object());
+    m_particleController = MakeEmitterSets(GetWorld(), templates, n, layer);
 }
 
 int BlocksGridAnimator::GetNonactiveParticle(int type) const {

@@ -495,4 +495,24 @@ void BlocksParticleController::OnParticleStop() {
     ParticlesDone();
 }
 
+std::vector<std::vector<BlocksParticleController*>> MakeEmitterSets(
+    Platform::World& world, const std::vector<BlocksParticleController*>& templates, size_t cells,
+    Platform::SceneObject* layer) {
+    std::vector<std::vector<BlocksParticleController*>> sets(cells);
+    for (std::vector<BlocksParticleController*>& set : sets) {
+        set.reserve(templates.size());
+        for (BlocksParticleController* t : templates) {
+            Platform::SceneObject* obj = world.Instantiate(*t->Object(), layer);
+            obj->SetActive(false);
+            obj->Rect().anchoredPosition = {-1000.0f, -1000.0f};
+            obj->Rect().localScale = {1.0f, 1.0f};
+            BlocksParticleController* emitter = obj->GetComponent<BlocksParticleController>();
+            emitter->InitParticleController();
+            set.push_back(emitter);
+        }
+    }
+    for (BlocksParticleController* t : templates) world.Destroy(t->Object());
+    return sets;
+}
+
 }  // namespace Fernwick::Blocks

@@ -271,4 +271,10 @@ private:
     bool m_isDone = false;
 };
 
+// The break effects' emitters: one set per cell under `layer`, a copy of each template
+// (hidden, off screen, initialised), in template order. The templates are freed.
+std::vector<std::vector<BlocksParticleController*>> MakeEmitterSets(
+    Platform::World& world, const std::vector<BlocksParticleController*>& templates, size_t cells,
+    Platform::SceneObject* layer);
+
 }  // namespace Fernwick::Blocks
