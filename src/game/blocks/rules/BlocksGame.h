@@ -66,13 +66,7 @@ public:
     void Prepare(const BlocksItemData& items, bool haveRotateFeature) override { m_model.Prepare(items, haveRotateFeature); }
 
     BlocksTurn PlayTurn(int piece, const BoardRules::Placement& p, GridColor color, const Fits& fits) override {
-        typename BoardModel::Placement bp;
-        bp.ok = p.ok;
-        bp.bomb = p.bomb;
-        bp.anchor = p.anchor;
-        bp.cells = typename BoardModel::Mask(p.cells);
-        bp.count = p.count;
-        const auto t = m_model.PlayTurn(piece, bp, color, fits);
+        const auto t = m_model.PlayTurn(piece, static_cast<typename BoardModel::Placement>(p), color, fits);
         BlocksTurn out;
         out.placed = p.ok;
         out.drop = {t.drop.piecePoints, t.drop.linePoints,  t.drop.cleared.lines, t.drop.cleared.count,

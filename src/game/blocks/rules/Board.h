@@ -21,6 +21,35 @@ inline constexpr float kGaugeIncLines = 0.14f;   // a drop that completes at lea
 // Points for n distinct cleared cells, in integer arithmetic.
 constexpr int LinePoints(int clearedCells) { return GridLineScore * ((clearedCells + clearedCells / 8) / 8); }
 
+// Cells of one position of a piece (from Collide or the fit test), on a board's mask;
+// the same record on another width by an explicit conversion.
+template <class Mask>
+struct PiecePlacement {
+    bool ok = false;
+    bool bomb = false;
+    int anchor = -1;
+    Mask cells = 0;
+    int count = 0;
+    template <class Other>
+    explicit operator PiecePlacement<Other>() const {
+        return {ok, bomb, anchor, Other(cells), count};
+    }
+};
+
+// Answer of the tray's fit test.
+template <class Mask>
+struct PieceFit {
+    bool fits = false;
+    bool hint = false;     // fits only in another orientation and a rotation is held
+    int orientation = -1;  // the orientation that fit
+    int anchor = -1;       // its first fitting anchor, row by row
+    Mask cells = 0;        // cells of that position: where the hint is shown
+    template <class Other>
+    explicit operator PieceFit<Other>() const {
+        return {fits, hint, orientation, anchor, Other(cells)};
+    }
+};
+
 template <class Geometry>
 class BoardModel {
 public:
@@ -32,22 +61,8 @@ public:
     static constexpr bool kHex = Geometry::kHex;
     static constexpr const Tables& kT = Geometry::kTables;
 
-    // Cells of one position of a piece, from Collide or the fit test.
-    struct Placement {
-        bool ok = false;
-        bool bomb = false;
-        int anchor = -1;
-        Mask cells = 0;
-        int count = 0;
-    };
-    // Answer of the tray's fit test.
-    struct FitResult {
-        bool fits = false;
-        bool hint = false;     // fits only in another orientation and a rotation is held
-        int orientation = -1;  // the orientation that fit
-        int anchor = -1;       // its first fitting anchor, row by row
-        Mask cells = 0;        // cells of that position: where the hint is shown
-    };
+    using Placement = PiecePlacement<Mask>;
+    using FitResult = PieceFit<Mask>;
     // The complete lines for one set of counted cells.
     struct LineResult {
         Mask cells = 0;  // union of the complete lines

@@ -13,22 +13,10 @@ class BoardRules {
 public:
     using Mask = Bits128;
 
-    // The cells one position of a piece covers.
-    struct Placement {
-        bool ok = false;
-        bool bomb = false;
-        int anchor = -1;
-        Mask cells = 0;
-        int count = 0;
-    };
-    // The tray's fit test: fits, and whether only another orientation does (the hint).
-    struct Fit {
-        bool fits = false;
-        bool hint = false;
-        int orientation = -1;
-        int anchor = -1;
-        Mask cells = 0;
-    };
+    // The cells one position of a piece covers, and the tray's fit test (fits, and
+    // whether only another orientation does: the hint).
+    using Placement = PiecePlacement<Mask>;
+    using Fit = PieceFit<Mask>;
     struct Drop {
         int piecePoints = 0;
         int linePoints = 0;
@@ -89,25 +77,17 @@ public:
     void Reset() override { m_model.Reset(); }
 
     Placement Collide(const GridSelectData& o, int anchor, bool shouldAvailable) const override {
-        const auto p = m_model.Collide(o, anchor, shouldAvailable);
-        return Placement{p.ok, p.bomb, p.anchor, Mask(p.cells), p.count};
+        return static_cast<Placement>(m_model.Collide(o, anchor, shouldAvailable));
     }
     Fit CanPlaceOnGrid(const GridSelectsData& piece, int rotationIndex, bool canRotate) const override {
-        const auto f = m_model.CanPlaceOnGrid(piece, rotationIndex, canRotate);
-        return Fit{f.fits, f.hint, f.orientation, f.anchor, Mask(f.cells)};
+        return static_cast<Fit>(m_model.CanPlaceOnGrid(piece, rotationIndex, canRotate));
     }
     void LineCellsInOrder(Mask counted, std::vector<int>& out) const override {
         out.clear();
         for (int16_t cell : Board::LineCellsInOrder(M(counted))) out.push_back(cell);
     }
     Drop DropPiece(const Placement& p, GridColor color) override {
-        typename Board::Placement bp;
-        bp.ok = p.ok;
-        bp.bomb = p.bomb;
-        bp.anchor = p.anchor;
-        bp.cells = M(p.cells);
-        bp.count = p.count;
-        const auto d = m_model.Drop(bp, color);
+        const auto d = m_model.Drop(static_cast<typename Board::Placement>(p), color);
         return Drop{d.piecePoints, d.linePoints, d.cleared.lines, d.cleared.count, Mask(d.cleared.cells),
                     d.gaugeIncrement};
     }
