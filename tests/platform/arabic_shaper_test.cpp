@@ -5,23 +5,9 @@
 #include <vector>
 
 #include "platform/ArabicShaper.h"
+#include "support/Utf8.h"
 
-namespace {
-
-std::vector<char32_t> CodePoints(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(c);
-        i += n;
-    }
-    return out;
-}
-
-}  // namespace
+using TestSupport::CodePoints;
 
 TEST(ArabicShaperTest, WordsTakeTheirPresentationFormsInVisualOrder) {
     struct Case {

@@ -21,10 +21,13 @@
 #include "scenes/LobbyScene.h"
 #include "scenes/SceneRig.h"
 #include "support/TempFolder.h"
+#include "support/Utf8.h"
 
 using namespace Quillon::Locale;
 using SceneTest::SceneRig;
 namespace Scenes = Fernwick::Blocks::Scenes;
+
+using TestSupport::CodePoints;
 
 namespace {
 
@@ -39,19 +42,6 @@ std::map<LocaleCode, Table> LoadTables(Platform::AssetStore& assets) {
         tables[code] = json.Deserialize(*text);
     }
     return tables;
-}
-
-std::vector<char32_t> CodePoints(const std::string& s) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(c);
-        i += static_cast<size_t>(n);
-    }
-    return out;
 }
 
 // "a/b/c": the object a anywhere, then its child b, then b's child c.

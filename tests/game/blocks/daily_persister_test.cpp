@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/World.h"
 #include "support/LogCapture.h"
+#include "support/PersistenceRig.h"
 #include "support/TempFolder.h"
 
 using namespace Fernwick::Blocks;
@@ -24,22 +25,10 @@ namespace {
 
 const std::string kFresh = R"({"lastDay":-1,"streak":0,"modes":[]})";
 
-class DailyFileTest : public ::testing::Test {
+class DailyFileTest : public ::testing::Test, protected TestSupport::PersistenceRig {
 protected:
-    void SetUp() override { world.GetServices().files = &files; }
+    void Start() { std::tie(blocks, daily) = StartWith<BlocksPersister, DailyPersister>(); }
 
-    void Start() {
-        Platform::SceneObject* root = world.CreateObject("persistence");
-        system = root->AddComponent<GamePersisters>();
-        blocks = root->AddChild("blocks")->AddComponent<BlocksPersister>();
-        daily = root->AddChild("daily")->AddComponent<DailyPersister>();
-        system->InitSystem();
-    }
-
-    TempFolder tmp;
-    Platform::Files files{tmp.Path()};
-    Platform::World world;
-    GamePersisters* system = nullptr;
     BlocksPersister* blocks = nullptr;
     DailyPersister* daily = nullptr;
 };

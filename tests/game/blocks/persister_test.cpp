@@ -16,6 +16,7 @@
 #include "platform/World.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
+#include "support/PersistenceRig.h"
 #include "support/TempFolder.h"
 
 using namespace Fernwick::Blocks;
@@ -33,26 +34,17 @@ const std::string kNewPlayer =
     R"({"high":[0,0,0,0,0],"sfx":true,"bgm":true,"needTutorial":[true,true,true,true,true]})";
 
 // A persistence system with the game's persister under it, on a data folder.
-class SaveFileTest : public ::testing::Test {
+class SaveFileTest : public ::testing::Test, protected TestSupport::PersistenceRig {
 protected:
-    void SetUp() override { world.GetServices().files = &files; }
-
     // Starts the system as the engine would; returns the persister.
     BlocksPersister* Start() {
-        SceneObject* root = world.CreateObject("persistence");
-        system = root->AddComponent<GamePersisters>();
-        persister = root->AddChild("blocks")->AddComponent<BlocksPersister>();
-        system->InitSystem();
+        std::tie(persister) = StartWith<BlocksPersister>();
         return persister;
     }
     std::string Path() const { return tmp / Constants::SavedFileName; }
     std::string OnDisk() const { return ReadText(Path()); }
 
     using SceneObject = Platform::SceneObject;
-    TempFolder tmp;
-    Platform::Files files{tmp.Path()};
-    Platform::World world;
-    GamePersisters* system = nullptr;
     BlocksPersister* persister = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/World.h"
 #include "support/LogCapture.h"
+#include "support/PersistenceRig.h"
 #include "support/TempFolder.h"
 
 using namespace Fernwick::Blocks;
@@ -25,23 +26,14 @@ namespace {
 const std::string kZero = R"({"games":0,"totalScore":0,"best":0,"lines":0,"continues":0,"longestSeconds":0})";
 const std::string kNewPlayer = R"({"modes":[)" + kZero + "," + kZero + "," + kZero + "," + kZero + "," + kZero + "]}";
 
-class StatisticsFileTest : public ::testing::Test {
+class StatisticsFileTest : public ::testing::Test, protected TestSupport::PersistenceRig {
 protected:
-    void SetUp() override { world.GetServices().files = &files; }
-
     StatisticsPersister* Start() {
-        Platform::SceneObject* root = world.CreateObject("persistence");
-        system = root->AddComponent<GamePersisters>();
-        persister = root->AddChild("statistics")->AddComponent<StatisticsPersister>();
-        system->InitSystem();
+        std::tie(persister) = StartWith<StatisticsPersister>();
         return persister;
     }
     std::string Path() const { return tmp / StatisticsPersister::kFileName; }
 
-    TempFolder tmp;
-    Platform::Files files{tmp.Path()};
-    Platform::World world;
-    GamePersisters* system = nullptr;
     StatisticsPersister* persister = nullptr;
 };
 
