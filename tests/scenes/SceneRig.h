@@ -27,6 +27,14 @@ inline constexpr const char* kTutorialsDone =
 // A drag that keeps the finger down on its target, aimed in four moves.
 inline constexpr Drive::DragPath kHeldDrag{{0.0f, 150.0f}, 3, 4, false};
 
+// The running engine's persister of type P, or null.
+template <class P>
+P* EnginePersister() {
+    auto* engine = Quillon::Core::QuillonEngine::Instance();
+    auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
+    return persisters ? persisters->GetPersister<P>() : nullptr;
+}
+
 struct SceneRig {
     explicit SceneRig(Vector2 screen = {540, 960}, const char* save = nullptr,
                       const Fernwick::Blocks::Scenes::SetupOptions& options = {}) {
@@ -47,11 +55,7 @@ struct SceneRig {
     Platform::World& World() { return app->GetWorld(); }
     void Seconds(float s) { app->Step(static_cast<int>(s * 60.0f + 0.5f)); }
 
-    Fernwick::Blocks::BlocksPersister* Persister() const {
-        auto* engine = Quillon::Core::QuillonEngine::Instance();
-        auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
-        return persisters ? persisters->GetPersister<Fernwick::Blocks::BlocksPersister>() : nullptr;
-    }
+    Fernwick::Blocks::BlocksPersister* Persister() const { return EnginePersister<Fernwick::Blocks::BlocksPersister>(); }
 
     // The finger (drive/Finger.h), in screen pixels (y up), one sample per frame.
     void Down(Vector2 p) { finger.Down(p); }

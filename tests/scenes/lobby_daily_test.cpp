@@ -19,11 +19,7 @@ using SceneTest::SceneRig;
 
 namespace {
 
-DailyPersister* Daily() {
-    auto* engine = Quillon::Core::QuillonEngine::Instance();
-    auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
-    return persisters ? persisters->GetPersister<DailyPersister>() : nullptr;
-}
+DailyPersister* Daily() { return SceneTest::EnginePersister<DailyPersister>(); }
 
 }  // namespace
 

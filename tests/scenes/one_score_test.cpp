@@ -34,13 +34,6 @@ using SceneTest::Vector2;
 
 namespace {
 
-template <class P>
-P* Persister() {
-    auto* engine = Quillon::Core::QuillonEngine::Instance();
-    auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
-    return persisters ? persisters->GetPersister<P>() : nullptr;
-}
-
 // Drags the first dealt piece that fits onto the first cell where it fits, row by
 // row (which clears lines now and then), and waits for the board; false when no
 // dealt piece fits as it is turned.
@@ -146,7 +139,7 @@ TEST(OneScore, ABlockGameShowsSavesAndRecordsItsModelsScoreThroughTheContinue) {
         game->Save();
         EXPECT_EQ(SavedLiveScore(rig, c.gameIndex), first);
         if (!c.daily) {
-            EXPECT_EQ(Persister<BlocksPersister>()->HighScore(), first) << "a first game is the best";
+            EXPECT_EQ(SceneTest::EnginePersister<BlocksPersister>()->HighScore(), first) << "a first game is the best";
         }
 
         // The watched ad: an empty board, a new deal, the model's score kept.
@@ -172,12 +165,12 @@ TEST(OneScore, ABlockGameShowsSavesAndRecordsItsModelsScoreThroughTheContinue) {
         ASSERT_TRUE(game->IsEnded());
         EXPECT_EQ(game->m_UIController->m_txtEndScore->text, std::to_string(last));
         EXPECT_EQ(game->BestShown(), last);
-        EXPECT_EQ(Persister<StatisticsPersister>()->Of(c.gameIndex).totalScore, last);
+        EXPECT_EQ(SceneTest::EnginePersister<StatisticsPersister>()->Of(c.gameIndex).totalScore, last);
         if (c.daily) {
-            EXPECT_EQ(DailyBest(Persister<DailyPersister>()->Data(), DayNumber(day), c.gameIndex), last);
-            EXPECT_EQ(Persister<BlocksPersister>()->HighScore(), 0) << "a daily game keeps off the normal best";
+            EXPECT_EQ(DailyBest(SceneTest::EnginePersister<DailyPersister>()->Data(), DayNumber(day), c.gameIndex), last);
+            EXPECT_EQ(SceneTest::EnginePersister<BlocksPersister>()->HighScore(), 0) << "a daily game keeps off the normal best";
         } else {
-            EXPECT_EQ(Persister<BlocksPersister>()->HighScore(), last);
+            EXPECT_EQ(SceneTest::EnginePersister<BlocksPersister>()->HighScore(), last);
         }
     }
 }
@@ -202,7 +195,7 @@ TEST(OneScore, ABricksGameShowsSavesAndRecordsItsModelsScoreThroughTheContinue) 
         game->Save();
         EXPECT_EQ(SavedLiveScore(rig, gameIndex), first);
         if (!daily) {
-            EXPECT_EQ(Persister<BlocksPersister>()->HighScore(), first);
+            EXPECT_EQ(SceneTest::EnginePersister<BlocksPersister>()->HighScore(), first);
         }
 
         // The continue breaks rows 5 to 8 and scores them in the model.
@@ -225,12 +218,12 @@ TEST(OneScore, ABricksGameShowsSavesAndRecordsItsModelsScoreThroughTheContinue) 
         ASSERT_TRUE(game->IsEnded());
         EXPECT_EQ(game->m_UIController->m_txtEndScore->text, std::to_string(last));
         EXPECT_EQ(game->BestShown(), last);
-        EXPECT_EQ(Persister<StatisticsPersister>()->Of(gameIndex).totalScore, last);
+        EXPECT_EQ(SceneTest::EnginePersister<StatisticsPersister>()->Of(gameIndex).totalScore, last);
         if (daily) {
-            EXPECT_EQ(DailyBest(Persister<DailyPersister>()->Data(), DayNumber(day), gameIndex), last);
-            EXPECT_EQ(Persister<BlocksPersister>()->HighScore(), 0);
+            EXPECT_EQ(DailyBest(SceneTest::EnginePersister<DailyPersister>()->Data(), DayNumber(day), gameIndex), last);
+            EXPECT_EQ(SceneTest::EnginePersister<BlocksPersister>()->HighScore(), 0);
         } else {
-            EXPECT_EQ(Persister<BlocksPersister>()->HighScore(), last);
+            EXPECT_EQ(SceneTest::EnginePersister<BlocksPersister>()->HighScore(), last);
         }
     }
 }

@@ -21,11 +21,7 @@ using SceneTest::SceneRig;
 
 namespace {
 
-StatisticsPersister* Statistics() {
-    auto* engine = Quillon::Core::QuillonEngine::Instance();
-    auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
-    return persisters ? persisters->GetPersister<StatisticsPersister>() : nullptr;
-}
+StatisticsPersister* Statistics() { return SceneTest::EnginePersister<StatisticsPersister>(); }
 
 template <class C>
 C* Controller(SceneRig& rig) {
