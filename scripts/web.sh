@@ -32,20 +32,12 @@ packages=(build-essential cmake pkg-config dpkg-dev ninja-build
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev vorbis-tools
   nlohmann-json3-dev libcurl4-openssl-dev libfribidi-dev libcli11-dev libcpp-httplib-dev
   fonts-dejavu-core fonts-wqy-microhei emscripten chromium)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
 # A node from elsewhere (with its own npm) serves as well as Debian's.
-command -v node >/dev/null || missing+=(nodejs)
-command -v npm >/dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  say "installing ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+# shellcheck source=scripts/packages.sh
+. scripts/packages.sh
+install_missing "${packages[@]}"
 
 # --- emscripten --------------------------------------------------------------------
 # Debian's configuration freezes emscripten's cache in /usr/share; a writable copy of
