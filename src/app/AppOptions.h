@@ -164,10 +164,11 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
             ->check(CLI::Validator(
                 [](std::string& s) { return AppCli::IsPromoUrl(s) ? std::string() : "must be an http:// or https:// address"; },
                 "URL"));
-    app.add_option("--lang", o.lang, "Language for this run: " + Quillon::Locale::LocaleCodeList())
+    app.add_option("--lang", o.lang,
+                   "Language for this run: " + Quillon::Locale::LocaleCodeList() + " (or a tag: ja, zh-CN, pt-BR)")
         ->transform(CLI::Validator(
             [](std::string& s) {
-                const auto code = Quillon::Locale::LocaleCodeFromName(s);
+                const auto code = Quillon::Locale::LocaleCodeFromOption(s);
                 if (!code) return "unknown language \"" + s + "\"; codes: " + Quillon::Locale::LocaleCodeList();
                 s = std::string(Quillon::Locale::LocaleCodeName(*code));
                 return std::string();

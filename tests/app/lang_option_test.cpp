@@ -16,7 +16,11 @@ TEST(LangOption, KnownCodesInAnyCaseAndUnknownOnesRefusedWithTheList) {
     const ParsedOptions parsed = ParseOptions(3, ok);
     ASSERT_TRUE(parsed.ShouldRun()) << parsed.message;
     EXPECT_EQ(parsed.options.lang, "ar");
-    const char* bad[] = {"tessalune", "--lang", "zh"};  // the system's name; our table is "ch"
+    const char* tag[] = {"tessalune", "--lang", "zh-CN"};  // a standard tag names our "ch"
+    const ParsedOptions tagged = ParseOptions(3, tag);
+    ASSERT_TRUE(tagged.ShouldRun()) << tagged.message;
+    EXPECT_EQ(tagged.options.lang, "ch");
+    const char* bad[] = {"tessalune", "--lang", "ko"};  // no table
     const ParsedOptions refused = ParseOptions(3, bad);
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.message.find("en es it nl de ch jp fr ru pt sv ar"), std::string::npos) << refused.message;

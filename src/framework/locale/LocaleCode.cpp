@@ -31,6 +31,11 @@ std::optional<LocaleCode> LocaleCodeFromSystem(std::string_view tag) {
     return LocaleCodeFromName(lang);
 }
 
+std::optional<LocaleCode> LocaleCodeFromOption(std::string_view id) {
+    if (std::optional<LocaleCode> ours = LocaleCodeFromName(id)) return ours;
+    return LocaleCodeFromSystem(id);
+}
+
 std::string LocaleCodeList() {
     std::string out;
     for (LocaleCode code : kAllLocaleCodes) {

@@ -28,6 +28,10 @@ std::optional<LocaleCode> LocaleCodeFromName(std::string_view id);
 // part, with the system's "zh" read as ch and "ja" as jp; none without a table.
 std::optional<LocaleCode> LocaleCodeFromSystem(std::string_view tag);
 
+// The code a person names (--lang, the page's ?lang=): one of ours ("jp", "ch"), else a
+// standard tag ("ja", "zh-CN", "pt-BR"); none for others.
+std::optional<LocaleCode> LocaleCodeFromOption(std::string_view id);
+
 // "en es it ..." for messages.
 std::string LocaleCodeList();
 

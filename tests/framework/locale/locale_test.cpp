@@ -124,6 +124,18 @@ TEST(LocaleConstantTest, SystemLanguageTagsMapToTables) {
     for (const Case& c : cases) EXPECT_EQ(LocaleCodeFromSystem(c.tag), c.code) << c.tag;
 }
 
+// --lang and the page's ?lang= take our codes and the standard tags alike; our "ch"
+// and "jp" stay ours although they are other languages' standard codes.
+TEST(LocaleConstantTest, OptionCodesAreOursThenStandardTags) {
+    struct Case {
+        const char* id;
+        std::optional<LocaleCode> code;
+    } cases[] = {{"jp", LocaleCode::jp}, {"ch", LocaleCode::ch},    {"ja", LocaleCode::jp},
+                 {"zh-CN", LocaleCode::ch}, {"AR", LocaleCode::ar}, {"pt-BR", LocaleCode::pt},
+                 {"xx", std::nullopt},      {"ko", std::nullopt},   {"", std::nullopt}};
+    for (const Case& c : cases) EXPECT_EQ(LocaleCodeFromOption(c.id), c.code) << c.id;
+}
+
 TEST_F(LocaleTest, LookupOrderCurrentThenEnglishThenMissing) {
     Start();
     manager->SetLang("de");
