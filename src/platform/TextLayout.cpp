@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace Platform::TextLayout {
 
 namespace {
@@ -22,13 +24,9 @@ struct Glyph {
 std::vector<Glyph> Decode(std::string_view s) {
     std::vector<Glyph> out;
     for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-        if (i + n > s.size()) n = 1;
-        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back({c, i, i + static_cast<size_t>(n), 0});
-        i += static_cast<size_t>(n);
+        const Utf8::Char ch = Utf8::Decode(s, i);
+        out.push_back({ch.code, i, i + ch.length, 0});
+        i += ch.length;
     }
     return out;
 }

@@ -89,6 +89,23 @@ TEST_F(TextLayoutTest, WrappedLinesBreakAtSpacesAndBetweenCjkCharacters) {
     EXPECT_EQ(Layout::Lines(main, fallback, "one\ntwo", {}), (std::vector<std::string>{"one", "two"}));
 }
 
+TEST_F(TextLayoutTest, ABrokenSequenceNeverSwallowsTheNewlineAfterIt) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"two-byte lead cut short", "ab\xD9\ncd", {"ab\xD9", "cd"}},
+        {"three-byte sequence cut short", "ab\xE3\x81\ncd", {"ab\xE3\x81", "cd"}},
+        {"cut short at the very end", "ab\n\xF0\x9F", {"ab", "\xF0\x9F"}},
+        {"a stray continuation byte", "\x80\n\ncd", {"\x80", "", "cd"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Layout::Lines(main, fallback, c.text, {}), c.lines) << c.name;
+        EXPECT_EQ(Layout::Lines(main, fallback, c.text, {200, 0, 0, false}), c.lines) << c.name << ", wrapped";
+    }
+}
+
 TEST_F(TextLayoutTest, RightToLeftLabelsMirrorTheirAlignment) {
     World& world = app.GetWorld();
     SceneObject* canvas = world.CreateObject("canvas");
