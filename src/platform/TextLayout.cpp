@@ -217,11 +217,7 @@ SDL_Surface* RenderLaid(TTF_Font* main, TTF_Font* fallback, std::string_view tex
     }
     const int pad = o.outline;
     const int width = widest + 2 * pad;
-    const int height = skip * static_cast<int>(lines.size() - 1) + (ascent - descent) + 2 * pad;
     if (widest <= 0) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
 
     // Advances are measured without the outline; the outlined runs are placed on them.
     std::vector<std::vector<int>> advances(lines.size());
@@ -232,6 +228,15 @@ SDL_Surface* RenderLaid(TTF_Font* main, TTF_Font* fallback, std::string_view tex
             advances[li].push_back(fonts.Width(text, glyphs, i, j));
             i = j;
         }
+    // Each run is drawn by SDL_ttf first: its surfaces can reach below ascent minus
+    // descent (Arabic dots and tails, the lowest row of Latin and CJK), and the
+    // picture is made as tall as the deepest of them.
+    struct Run {
+        SDL_Surface* surface = nullptr;
+        SDL_Rect at{};
+    };
+    std::vector<Run> runs;
+    int height = skip * static_cast<int>(lines.size() - 1) + (ascent - descent) + 2 * pad;
     // Setting the outline empties a font's glyph cache: only when it changes.
     SetOutline(fonts.f[0], o.outline);
     SetOutline(fonts.f[1], o.outline);
@@ -247,14 +252,22 @@ SDL_Surface* RenderLaid(TTF_Font* main, TTF_Font* fallback, std::string_view tex
             TTF_Font* f = fonts.f[glyphs[i].font];
             fonts.scratch.assign(text.substr(glyphs[i].begin, glyphs[j - 1].end - glyphs[i].begin));
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, fonts.scratch.c_str(), white)) {
-                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-                SDL_Rect at{x, top + ascent - TTF_FontAscent(f), s->w, s->h};
-                SDL_BlitSurface(s, nullptr, out, &at);
-                SDL_FreeSurface(s);
+                const SDL_Rect at{x, top + ascent - TTF_FontAscent(f), s->w, s->h};
+                height = std::max(height, at.y + at.h);
+                runs.push_back({s, at});
             }
             x += advances[li][run];
             i = j;
         }
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    for (Run& r : runs) {
+        if (out) {
+            SDL_SetSurfaceBlendMode(r.surface, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(r.surface, nullptr, out, &r.at);
+        }
+        SDL_FreeSurface(r.surface);
     }
     SetOutline(fonts.f[0], 0);
     SetOutline(fonts.f[1], 0);
