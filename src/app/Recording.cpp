@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/JsonRecord.h"
 #include "platform/ShortestNumber.h"
 
 namespace AppRecording {
@@ -176,6 +177,10 @@ bool Parse(std::istream& in, Script& out, std::string& error) {
         }
         if (!text.empty() && text.back() == '\r') text.pop_back();
         if (text.find_first_not_of(" \t") == std::string::npos) continue;
+        if (Platform::JsonRecord::NestingDepth(text) > Platform::JsonRecord::kMaxDepth) {
+            error = At(line, "nested deeper than " + std::to_string(Platform::JsonRecord::kMaxDepth) + " levels");
+            return false;
+        }
         json obj;
         try {
             obj = json::parse(text);
