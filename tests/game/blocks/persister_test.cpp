@@ -16,6 +16,7 @@
 #include "platform/World.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
+#include "support/SocketFile.h"
 #include "support/PersistenceRig.h"
 #include "support/TempFolder.h"
 
@@ -180,8 +181,9 @@ TEST_F(SaveFileTest, ASaveCutAtAnyByteLoadsOrIsKeptAside) {
 }
 
 TEST_F(SaveFileTest, ASaveThatCannotBeReadIsLeftAloneAndTheGamePlaysFromMemory) {
-    // Opening fails (a link loop, for root too) though the bytes may be fine: no reset over them.
-    ASSERT_EQ(::symlink(Constants::SavedFileName, Path().c_str()), 0);
+    // Opening fails (for root too) though the bytes may be fine: no reset over them.
+    const TestSupport::SocketFile socket(Path());
+    ASSERT_TRUE(socket.Made());
     LogCapture log;
     BlocksPersister* p = Start();
     EXPECT_EQ(log.Errors(), 1);
@@ -189,7 +191,7 @@ TEST_F(SaveFileTest, ASaveThatCannotBeReadIsLeftAloneAndTheGamePlaysFromMemory) 
     p->SetHighScore(90);
     EXPECT_EQ(p->HighScore(), 90);
     EXPECT_FALSE(system->SaveAll());
-    EXPECT_TRUE(std::filesystem::is_symlink(Path()));
+    EXPECT_TRUE(std::filesystem::is_socket(Path()));
     EXPECT_EQ(ListFolder(tmp.Path()), "blocksdata.txt");
 }
 
