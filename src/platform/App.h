@@ -27,7 +27,7 @@ namespace Platform {
 class Renderer;
 
 struct AppConfig {
-    Vector2 screenSize{540, 960};  // pixels
+    Vector2 screenSize = kDesignSize;  // pixels
     std::string dataFolder;        // empty: Files::DefaultDataFolder()
     std::string assetRoot;         // empty: AssetRoot()
     bool simulatedClock = false;   // seeded runs: the date starts fixed and moves with dt
@@ -35,7 +35,7 @@ struct AppConfig {
     RunningPlatform platform = RunningPlatform::Android;
     std::string language;          // a language id that overrides the player's and the system's
     bool pointerDevices = true;    // false: the window ignores mouse and touch (a replay or the bot feeds the pointer)
-    std::string firstPicture;      // a picture below the asset root, shown (covering) as soon as the window opens
+    std::string firstPicture;      // a picture's name (as AssetStore::GetSprite takes it), shown covering as soon as the window opens
 };
 
 // Points where record, replay and autoplay join the loop.
