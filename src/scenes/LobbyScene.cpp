@@ -7,6 +7,7 @@
 #include "framework/core/QuillonEngine.h"
 #include "framework/core/SceneStarter.h"
 #include "framework/locale/LocaleSceneManager.h"
+#include "framework/locale/MirrorInRightToLeft.h"
 #include "framework/serialization/GamePersisters.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksPersister.h"
@@ -103,7 +104,9 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
     // The mode's name on a band across the foot of the window: looks alike (Hexa and
     // FlowerHexa) differ by more than their art.
     UiImage* band = kit.Quad(card, "name_band", kNameBand, kNameBandPos, kNameBandSize);
-    kit.Text(band->Object(), "name", Texts::ModeTitle(look.gameIndex), {0, 1}, kNameBandSize, kNameFont, TextStyle::Number);
+    UiText* name = kit.Text(band->Object(), "name", Texts::ModeTitle(look.gameIndex), {0, 1},
+                            {kNameBandSize.x - 12, kNameBandSize.y}, kNameFont, TextStyle::Number);
+    name->shrinkToFit = true;  // a long name stays on its band
     UiText* best = kit.IconNumber(card, "best", "icon_crown", {40, 40}, {0, kFootY}, 28, TextStyle::Number);
     auto* label = card->AddComponent<ModeBestLabel>();
     label->m_gameIndex = look.gameIndex;
@@ -269,6 +272,9 @@ SettingsParts StatisticsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSt
         label->alignment = Platform::TextAnchor::MiddleLeft;
         UiText* value = kit.Text(p, std::string(kLabels[i]) + "_value", "0", {112, y}, {150, 36}, 24, TextStyle::InkBold);
         value->alignment = Platform::TextAnchor::MiddleRight;
+        // Right to left, the labels' column reads first, on the right.
+        label->Object()->AddComponent<Quillon::Locale::MirrorInRightToLeft>();
+        value->Object()->AddComponent<Quillon::Locale::MirrorInRightToLeft>();
         stats->m_txtValues[i] = value;
         if (i == BlocksStatistics::Lines) stats->m_txtLinesLabel = label->Object()->GetComponent<Quillon::Locale::LocaleText>();
     }
