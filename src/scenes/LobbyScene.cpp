@@ -91,11 +91,6 @@ constexpr Vector2 kRowLabelSize{170, 40};
 constexpr float kPillX = 92;
 constexpr Vector2 kPillSize{196, 60};
 
-// The lobby's operation behind each mode's card, by game index.
-constexpr std::array<void (BlocksLobby::*)(), kModeCount> kModeButtons = {
-    &BlocksLobby::ToFlower, &BlocksLobby::ToHex, &BlocksLobby::ToGlitter, &BlocksLobby::ToFlowersHexa,
-    &BlocksLobby::ToBricksFall};
-
 void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, const LookInfo& look, Vector2 pos,
               float scale, int order) {
     SceneObject* card = kit.Button(parent, look.Scene(), std::string("lobby_card_") + look.art, pos, kCardSize);
@@ -116,7 +111,7 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
 
     lobby->m_buttons.push_back(card->AddComponent<BlocksButton>());
     const int index = look.gameIndex;
-    SceneKit::OnClick(card, [lobby, index] { (lobby->*kModeButtons[static_cast<size_t>(index)])(); });
+    SceneKit::OnClick(card, [lobby, index] { lobby->ToMode(index); });
 
     // The mode's daily deal: today's pieces, the same for every player.
     SceneObject* daily = kit.Button(card, look.Scene() + std::string("Daily"), "btn_wide_blue", kDailyPos, kDailySize);
