@@ -52,10 +52,9 @@ void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
                     if (!m_cellSprites[c]) m_cellSprites[c] = family.m_pieces[c].Sprite;
 
     // Ground bricks, then the first candidates.
-    Quillon::Random rng = Quillon::MathExtensions::GetRandom();
-    const uint64_t seed = DailyDealSeed().value_or((uint64_t(rng.NextU32()) << 32) | rng.NextU32());
     const bool tutorial = m_tutorialController && m_tutorialController->IsNeedTutorial();
-    m_game.Start(seed, tutorial, colours);
+    m_game.Start(Deal().seed, tutorial, colours);
+    m_game.RecordMovesTo(&m_moves);
     OnPhase();
 }
 
