@@ -53,7 +53,10 @@
       console.warn(text);
       errors.push(text);
       if (errors.length > 20) errors.shift();
+      // Every warning of this run, for the browser test (bounded).
+      if (window.Module.tlWarnings.length < 500) window.Module.tlWarnings.push(text);
     },
+    tlWarnings: [],
     setStatus: function (text) {
       // "Downloading data... (12/34)" while the assets load; empty when done.
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
