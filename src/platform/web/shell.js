@@ -32,6 +32,13 @@
   var flags = ['verbose', 'autoplay'];
   var args = [];
   var params = new URLSearchParams(window.location.search);
+  // The platform whose store the links open: the device's, from its browser's name;
+  // a computer has none (--platform web: the maker's web page).
+  if (!params.has('platform')) {
+    var ua = navigator.userAgent || '';
+    var ios = /iPhone|iPad|iPod/.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1);
+    args.push('--platform', /Android/.test(ua) ? 'android' : ios ? 'ios' : 'web');
+  }
   params.forEach(function (value, key) {
     if (key === 'lang' && !/^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*$/.test(value)) {
       console.warn('tessalune: lang=' + value + ' is not a language tag');
