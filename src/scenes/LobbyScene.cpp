@@ -118,6 +118,8 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
     // The mode's daily deal: today's pieces, the same for every player.
     SceneObject* daily = kit.Button(card, look.Scene() + std::string("Daily"), "btn_wide_blue", kDailyPos, kDailySize);
     kit.LocText(daily, "label", "daily_button", {0, 2}, {kDailySize.x - 24, kDailySize.y}, 24, TextStyle::Number);
+    // The pill is small on a scaled card: a finger-sized touch area around it.
+    kit.TouchArea(daily, kDailySize, Vector2{SceneKit::kMinTouch, SceneKit::kMinTouch} * (1.0f / scale));
     lobby->m_buttons.push_back(daily->AddComponent<BlocksButton>());
     SceneKit::OnClick(daily, [lobby, index] { lobby->ToDaily(index); });
 }
@@ -212,6 +214,7 @@ SettingsParts SettingsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSett
     SceneKit::OnClick(mail, [settings] { settings->SendMail(); });
 
     SceneObject* close = kit.Button(p, kCloseSettingsButton, "btn_close", {kPanelSize.x / 2 - 30, kRibbonY + 30}, {64, 64});
+    kit.TouchArea(close, {64, 64}, {SceneKit::kMinTouch + 14, SceneKit::kMinTouch + 14});  // the panel shrinks on small phones
     lobby->m_buttons.push_back(close->AddComponent<BlocksButton>());
     parts.navigators.push_back(Navigator(close, kSettingsScreen, false));
     root->SetActive(false);
@@ -278,6 +281,7 @@ SettingsParts StatisticsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSt
 
     SceneObject* close =
         kit.Button(p, kCloseStatisticsButton, "btn_close", {kStatsPanelSize.x / 2 - 30, kStatsRibbonY + 30}, {64, 64});
+    kit.TouchArea(close, {64, 64}, {SceneKit::kMinTouch + 14, SceneKit::kMinTouch + 14});
     lobby->m_buttons.push_back(close->AddComponent<BlocksButton>());
     parts.navigators.push_back(Navigator(close, kStatisticsScreen, false));
     root->SetActive(false);
@@ -398,6 +402,7 @@ void BuildLobby(World& world, const SetupOptions& options) {
     auto* animator = world.CreateObject("LobbyAnimation", controllers)->AddComponent<BlocksLobbyAnimationController>();
     animator->m_objects = {content};
     lobby->m_animator = animator;
+    if (intro) intro->m_lobbyShow = animator;
     lobby->m_particle = sky;
     lobby->m_mainUiScaler = canvas->GetComponent<Platform::UiScaler>();
 
