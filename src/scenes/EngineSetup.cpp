@@ -16,6 +16,7 @@
 #include "game/blocks/DailyPersister.h"
 #include "game/blocks/StatisticsPersister.h"
 #include "game/shell/BlocksSystem.h"
+#include "game/shell/DailyScoresSystem.h"
 #include "game/shell/ShellSetup.h"
 #include "platform/AssetStore.h"
 #include "platform/Audio.h"
@@ -148,6 +149,13 @@ SceneObject* SystemTemplate(World& world, SceneObject* holder, const EngineSetti
     return tpl;
 }
 
+SceneObject* DailyScoresTemplate(World& world, SceneObject* holder, const EngineSettings& settings) {
+    SceneObject* tpl = world.CreateObject("DailyScoresSystem", holder);
+    tpl->SetActive(false);
+    tpl->AddComponent<DailyScoresSystem>()->m_url = settings.scoresUrl;
+    return tpl;
+}
+
 }  // namespace
 
 SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
@@ -162,10 +170,11 @@ SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
         RatePromptTemplate(world, holder, {settings.rateShowCounter, settings.links.rateGameAndroid, settings.links.rateGameIOS});
     SceneObject* transitions = TransitionTemplate(world, holder, settings);
     SceneObject* system = SystemTemplate(world, holder, settings);
+    SceneObject* scores = DailyScoresTemplate(world, holder, settings);
 
     SceneObject* engineObj = world.CreateObject("QuillonEngine");
     auto* engine = engineObj->AddComponent<Quillon::Core::QuillonEngine>();
-    engine->m_systemTemplates = {persistence, audio, ads, analytics, locale, promo, rate, transitions, system};
+    engine->m_systemTemplates = {persistence, audio, ads, analytics, locale, promo, rate, transitions, system, scores};
     return engineObj;
 }
 
