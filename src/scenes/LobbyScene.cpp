@@ -103,7 +103,9 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
     // The mode's name on a band across the foot of the window: looks alike (Hexa and
     // FlowerHexa) differ by more than their art.
     UiImage* band = kit.Quad(card, "name_band", kNameBand, kNameBandPos, kNameBandSize);
-    kit.Text(band->Object(), "name", Texts::ModeTitle(look.gameIndex), {0, 1}, kNameBandSize, kNameFont, TextStyle::Number);
+    UiText* name = kit.Text(band->Object(), "name", Texts::ModeTitle(look.gameIndex), {0, 1},
+                            {kNameBandSize.x - 12, kNameBandSize.y}, kNameFont, TextStyle::Number);
+    name->shrinkToFit = true;  // a long name stays on its band
     UiText* best = kit.IconNumber(card, "best", "icon_crown", {40, 40}, {0, kFootY}, 28, TextStyle::Number);
     auto* label = card->AddComponent<ModeBestLabel>();
     label->m_gameIndex = look.gameIndex;

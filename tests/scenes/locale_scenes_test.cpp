@@ -77,7 +77,7 @@ TEST(LocaleTables, EveryTableParsesHasEveryEnglishIdAndItsOwnName) {
                 << name << " " << id;
         }
         for (const auto& [id, text] : table) EXPECT_TRUE(en.contains(id)) << name << " has " << id << ", en has not";
-        EXPECT_EQ(table.at("language_name"), LocaleConstant::LocaleStrings(code)) << name;
+        EXPECT_EQ(table.at("language_name"), LanguageOf(code).nativeName) << name;
     }
 }
 
@@ -137,7 +137,7 @@ TEST(LocaleScenes, TheLanguageRowMovesOnRefillsTheLobbyAndIsKept) {
 
     ASSERT_TRUE(rig.TapObject(Scenes::kLanguageButton));
     EXPECT_EQ(title->text, "Ajustes");
-    EXPECT_EQ(TextOf(rig.World(), std::string(Scenes::kSettingsPanel) + "/fit/panel/language/label")->text, "español");
+    EXPECT_EQ(TextOf(rig.World(), std::string(Scenes::kSettingsPanel) + "/fit/panel/language/label")->text, "Español");
     EXPECT_EQ(TestSupport::ReadText(rig.data / LocalePersister::kFileName), R"({"lang":"es"})");
 
     // On round to Arabic: shaped, right to left.
