@@ -135,7 +135,8 @@ void DailyScores::Update(double now) {
         if (m_sending->Ok()) {
             const json answer = ParseShallow(m_sending->Body(), 2);
             if (answer.is_object() && answer.contains("percentile") && answer["percentile"].is_number_integer())
-                m_percentiles[{sent.date, sent.gameIndex}] = std::clamp(answer["percentile"].get<int>(), 0, 100);
+                if (const auto day = ParseDailyDate(sent.date))
+                    m_percentiles[{DayNumber(*day), sent.gameIndex}] = std::clamp(answer["percentile"].get<int>(), 0, 100);
         }
         // Taken, or refused for good (a 4xx other than "slow down"): it leaves the outbox.
         const bool final = m_sending->Ok() || (status >= 400 && status < 500 && status != 429);
@@ -176,19 +177,19 @@ void DailyScores::Update(double now) {
 
 void DailyScores::RequestTop(const DailyDate& date, int gameIndex) {
     if (!Enabled() || !FindMode(gameIndex)) return;
-    const auto key = std::make_pair(FormatDailyDate(date), gameIndex);
+    const auto key = std::make_pair(DayNumber(date), gameIndex);
     if (m_topRequests.count(key)) return;
-    m_topRequests[key] = m_web->Get(Url(key.first, gameIndex) + "?top=10", kMaxAnswerBytes);
+    m_topRequests[key] = m_web->Get(Url(FormatDailyDate(date), gameIndex) + "?top=10", kMaxAnswerBytes);
 }
 
 std::optional<int> DailyScores::Percentile(const DailyDate& date, int gameIndex) const {
-    const auto it = m_percentiles.find({FormatDailyDate(date), gameIndex});
+    const auto it = m_percentiles.find({DayNumber(date), gameIndex});
     if (it == m_percentiles.end()) return std::nullopt;
     return it->second;
 }
 
 const std::vector<TopScore>* DailyScores::Top(const DailyDate& date, int gameIndex) const {
-    const auto it = m_tops.find({FormatDailyDate(date), gameIndex});
+    const auto it = m_tops.find({DayNumber(date), gameIndex});
     return it == m_tops.end() ? nullptr : &it->second;
 }
 

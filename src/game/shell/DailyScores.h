@@ -84,9 +84,10 @@ private:
     std::shared_ptr<const Platform::WebRequest> m_sending;
     double m_nextTry = 0.0;
     double m_retry = kFirstRetrySeconds;
-    std::map<std::pair<std::string, int>, int> m_percentiles;
-    std::map<std::pair<std::string, int>, std::vector<TopScore>> m_tops;
-    std::map<std::pair<std::string, int>, std::shared_ptr<const Platform::WebRequest>> m_topRequests;
+    // By (day number, game index): a look-up makes no text.
+    std::map<std::pair<int64_t, int>, int> m_percentiles;
+    std::map<std::pair<int64_t, int>, std::vector<TopScore>> m_tops;
+    std::map<std::pair<int64_t, int>, std::shared_ptr<const Platform::WebRequest>> m_topRequests;
 };
 
 }  // namespace Fernwick::Blocks

@@ -15,8 +15,13 @@
 #include "game/blocks/hud/BlocksUIController.h"
 #include "game/blocks/rules/IGameModel.h"
 #include "game/shell/BlocksSystem.h"
+#include "game/shell/DailyScores.h"
+#include "game/shell/DailyScoresSystem.h"
+#include "game/shell/DailyShare.h"
 #include "game/shell/Links.h"
 #include "platform/Log.h"
+#include "platform/Share.h"
+#include "platform/World.h"
 #include "scenetransition/SceneTransitionManager.h"
 
 namespace Fernwick::Blocks {
@@ -33,6 +38,7 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
     Quillon::Audio::SfxManager* sfxManager = nullptr;
     if (Quillon::Core::QuillonEngine* engine = sceneStarter.Engine()) {
         m_system = engine->GetSystem<BlocksSystem>();
+        if (auto* scores = engine->GetSystem<DailyScoresSystem>()) m_scores = scores->Scores();
         if (auto* ads = engine->GetSystem<Quillon::Monetization::AdSystem>())
             m_rewardManager = ads->GetManager<Quillon::Monetization::AdRewardManager>();
         if (auto* audio = engine->GetSystem<Quillon::Audio::AudioSystem>())
@@ -217,6 +223,23 @@ int GameController::BestShown() const {
     if (!IsDaily()) return m_persister ? m_persister->HighScore() : Score();
     const int gameIndex = m_persister ? m_persister->GameIndex() : 0;
     return std::max(Score(), int(DailyBest(m_daily->Data(), DayNumber(*m_daily->Playing()), gameIndex)));
+}
+
+std::optional<int> GameController::DailyPercentile() const {
+    if (!IsDaily() || !m_scores) return std::nullopt;
+    return m_scores->Percentile(*m_daily->Playing(), m_persister ? m_persister->GameIndex() : 0);
+}
+
+bool GameController::ShareDailyResult() {
+    if (!IsDaily()) return false;
+    DailyResult result;
+    result.date = *m_daily->Playing();
+    result.gameIndex = m_persister ? m_persister->GameIndex() : 0;
+    result.score = Score();
+    result.streak = DailyStreakShown();
+    result.percentile = DailyPercentile();
+    Platform::Share* share = Object() ? GetWorld().GetServices().share : nullptr;
+    return share && share->Text(DailyShareText(result));
 }
 
 int GameController::DailyStreakShown() const {
