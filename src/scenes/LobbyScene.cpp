@@ -7,6 +7,7 @@
 #include "framework/core/QuillonEngine.h"
 #include "framework/core/SceneStarter.h"
 #include "framework/locale/LocaleSceneManager.h"
+#include "framework/locale/MirrorInRightToLeft.h"
 #include "framework/serialization/GamePersisters.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksPersister.h"
@@ -308,6 +309,9 @@ SettingsParts StatisticsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSt
         label->alignment = Platform::TextAnchor::MiddleLeft;
         UiText* value = kit.Text(p, std::string(kLabels[i]) + "_value", "0", {112, y}, {150, 36}, 24, TextStyle::InkBold);
         value->alignment = Platform::TextAnchor::MiddleRight;
+        // Right to left, the labels' column reads first, on the right.
+        label->Object()->AddComponent<Quillon::Locale::MirrorInRightToLeft>();
+        value->Object()->AddComponent<Quillon::Locale::MirrorInRightToLeft>();
         stats->m_txtValues[i] = value;
         if (i == BlocksStatistics::Lines) stats->m_txtLinesLabel = label->Object()->GetComponent<Quillon::Locale::LocaleText>();
     }

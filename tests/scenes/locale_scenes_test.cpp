@@ -189,3 +189,22 @@ TEST(LocaleScenes, SystemPanelsTakeTheLanguageWhenShown) {
     EXPECT_EQ(title->text, "Tu aimes Tessalune ?");
     EXPECT_FALSE(title->rightToLeft);
 }
+
+TEST(LocaleScenes, TheStatisticsTableReadsFromTheRightInArabic) {
+    SceneRig rig;
+    rig.World().GetServices().language = "ar";
+    ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+    rig.Seconds(Scenes::kIntroSeconds + 0.6f);
+    const std::string row = std::string(Scenes::kStatisticsPanel) + "/fit/panel/stats_games";
+    Platform::UiText* label = TextOf(rig.World(), row);
+    Platform::UiText* value = TextOf(rig.World(), row + "_value");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(value, nullptr);
+    // Labels first in reading order: on the right, the numbers on the left of them.
+    EXPECT_GT(label->Rect().WorldPosition().x, value->Rect().WorldPosition().x);
+    EXPECT_TRUE(label->rightToLeft);
+    EXPECT_TRUE(value->rightToLeft);
+    Quillon::Core::QuillonEngine::Instance()->GetSystem<LocalizationManager>()->ChooseLanguage("en");
+    EXPECT_LT(label->Rect().WorldPosition().x, value->Rect().WorldPosition().x);
+    EXPECT_FALSE(value->rightToLeft);
+}
