@@ -29,7 +29,7 @@ struct GameLinks {
 // What a user may change from outside (the command line, the environment).
 struct SetupOptions {
     std::optional<std::string> promoUrl;  // the catalogue address on every platform
-    std::string scoresUrl;                // the daily score server's address; empty: none
+    std::string scoresUrl = {};           // the daily score server's address; empty: none
 };
 
 struct EngineSettings {

@@ -337,6 +337,8 @@ SettingsParts DailyTopPanel(const SceneKit& kit, SceneObject* canvas, BlocksDail
         name->alignment = Platform::TextAnchor::MiddleLeft;
         UiText* score = kit.Text(p, row + "_score", "", {128, y}, {120, 30}, 21, TextStyle::InkBold);
         score->alignment = Platform::TextAnchor::MiddleRight;
+        name->Object()->AddComponent<Quillon::Locale::MirrorInRightToLeft>();
+        score->Object()->AddComponent<Quillon::Locale::MirrorInRightToLeft>();
         top->m_txtNames[size_t(i)] = name;
         top->m_txtScores[size_t(i)] = score;
     }

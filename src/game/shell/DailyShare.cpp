@@ -1,12 +1,13 @@
 #include "game/shell/DailyShare.h"
 
+#include "game/blocks/PlayerTexts.h"
 #include "game/blocks/rules/Modes.h"
 
 namespace Fernwick::Blocks {
 
 std::string DailyShareText(const DailyResult& r) {
-    const ModeInfo* mode = FindMode(r.gameIndex);
-    std::string text = "Tessalune daily " + FormatDailyDate(r.date) + " \xC2\xB7 " + std::string(mode ? mode->name : "") + "\n";
+    const char* mode = FindMode(r.gameIndex) ? Texts::ModeTitle(r.gameIndex) : "";
+    std::string text = "Tessalune daily " + FormatDailyDate(r.date) + " \xC2\xB7 " + mode + "\n";
     text += std::to_string(r.score) + " points";
     if (r.streak > 1) text += " \xC2\xB7 " + std::to_string(r.streak) + " days in a row";
     if (r.percentile) text += " \xC2\xB7 better than " + std::to_string(*r.percentile) + "%";

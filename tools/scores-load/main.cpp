@@ -1,0 +1,150 @@
+// tessalune-scores-load: a bounded load run against a score server on this machine.
+// Threads with kept-alive connections send verified submissions (real finished daily
+// games, each from a new player) or standing queries, for a fixed time or count, and
+// it prints the rate and the latency percentiles. Only loopback addresses are taken.
+//
+//   tessalune-scores-load --port 8780 --today 2027-01-03 --seconds 10 --connections 32
+//   tessalune-scores-load --port 8780 --today 2027-01-03 --get --player load-0-1
+#include <CLI/CLI.hpp>
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/blocks/rules/Daily.h"
+#include "game/blocks/rules/Modes.h"
+#include "game/blocks/rules/MoveRecord.h"
+#include "game/blocks/rules/Simulation.h"
+#include "game/bricks/rules/BricksSimulation.h"
+
+namespace Blocks = Fernwick::Blocks;
+
+namespace {
+
+struct Game {
+    std::string path;
+    std::string record;  // the text form
+};
+
+// The finished games sent round: each mode's deal of the day, both bots.
+std::vector<Game> MakeGames(const Blocks::DailyDate& date) {
+    std::vector<Game> games;
+    for (const Blocks::ModeInfo& mode : Blocks::kModes)
+        for (Blocks::BotKind bot : {Blocks::BotKind::Greedy, Blocks::BotKind::Random}) {
+            const uint64_t seed = Blocks::DailySeed(date, mode.gameIndex);
+            Blocks::MoveRecord record;
+            if (mode.IsBlockMode()) {
+                auto catalogue = Blocks::MakeCatalogue(mode.board);
+                catalogue->InitData();
+                Blocks::PlayGame(mode, *catalogue, seed, bot, true, 100000, &record);
+            } else {
+                Blocks::PlayBricksGame(seed, bot, true, 100000, &record);
+            }
+            games.push_back(Game{"/v1/daily/" + Blocks::FormatDailyDate(date) + "/" + std::string(mode.name),
+                                 Blocks::EncodeMoveRecord(record)});
+        }
+    return games;
+}
+
+double Percentile(std::vector<double>& v, double p) {
+    if (v.empty()) return 0.0;
+    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size())));
+    std::nth_element(v.begin(), v.begin() + long(i), v.end());
+    return v[i];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"tessalune-scores-load: a bounded load run against a local score server"};
+    std::string host = "127.0.0.1";
+    int port = 8780;
+    std::string today;
+    double seconds = 10.0;
+    int connections = 32;
+    int64_t maxRequests = 10'000'000;
+    bool get = false;
+    std::string player;
+    std::string tag = "load";
+    std::string onlyMode;
+    app.add_option("--host", host, "a loopback address")->check([](const std::string& h) {
+        return h.rfind("127.", 0) == 0 || h == "localhost" || h == "::1" ? std::string() : "only loopback addresses";
+    });
+    app.add_option("--port", port)->check(CLI::Range(1, 65535));
+    app.add_option("--today", today, "the day whose deals are played (the server's --today)")->required();
+    app.add_option("--seconds", seconds, "how long to send")->check(CLI::Range(0.1, 600.0));
+    app.add_option("--connections", connections, "parallel kept-alive connections")->check(CLI::Range(1, 512));
+    app.add_option("--requests", maxRequests, "stop after this many")->check(CLI::Range(int64_t(1), int64_t(100'000'000)));
+    app.add_flag("--get", get, "ask for standings (top ten and a rank) instead of submitting");
+    app.add_option("--player", player, "the player whose rank --get asks for");
+    app.add_option("--mode", onlyMode, "only this mode's games");
+    app.add_option("--tag", tag, "the player ids' prefix (a new one per run keeps players new)");
+    CLI11_PARSE(app, argc, argv);
+    const auto date = Blocks::ParseDailyDate(today);
+    if (!date) {
+        std::fprintf(stderr, "--today wants YYYY-MM-DD\n");
+        return 2;
+    }
+    std::vector<Game> games = MakeGames(*date);
+    if (!onlyMode.empty())
+        std::erase_if(games, [&](const Game& g) { return g.path.substr(g.path.rfind('/') + 1) != onlyMode; });
+    if (games.empty()) {
+        std::fprintf(stderr, "no mode named %s\n", onlyMode.c_str());
+        return 2;
+    }
+    size_t longest = 0;
+    for (const Game& g : games) longest = std::max(longest, g.record.size());
+    std::printf("games: %zu (longest record %zu bytes)\n", games.size(), longest);
+
+    std::atomic<int64_t> sent{0};
+    std::atomic<int64_t> failed{0};
+    std::atomic<int64_t> refused{0};
+    std::mutex mutex;
+    std::vector<double> latencies;
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + std::chrono::duration<double>(seconds);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < connections; ++t)
+        threads.emplace_back([&, t] {
+            httplib::Client c(host, port);
+            c.set_keep_alive(true);
+            c.set_read_timeout(10, 0);
+            std::vector<double> mine;
+            for (int64_t i = 0; std::chrono::steady_clock::now() < until && sent.fetch_add(1) < maxRequests; ++i) {
+                const Game& g = games[size_t(i + t) % games.size()];
+                const auto t0 = std::chrono::steady_clock::now();
+                httplib::Result r;
+                if (get) {
+                    r = c.Get((g.path + "?top=10" + (player.empty() ? "" : "&player=" + player)).c_str());
+                } else {
+                    const std::string id = tag + "-" + std::to_string(t) + "-" + std::to_string(i);
+                    const std::string body = R"({"player":")" + id + R"(","name":"Load )" + std::to_string(t) +
+                                             R"(","moves":)" + g.record + "}";
+                    r = c.Post(g.path.c_str(), body, "application/json");
+                }
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                if (!r) {
+                    ++failed;
+                    continue;
+                }
+                if (r->status != 200) ++refused;
+                mine.push_back(ms);
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            latencies.insert(latencies.end(), mine.begin(), mine.end());
+        });
+    for (auto& t : threads) t.join();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const size_t answered = latencies.size();
+    std::printf("%s: %zu answered in %.2f s = %.0f/s; refused %lld, failed %lld\n", get ? "standings" : "submissions",
+                answered, took, double(answered) / took, (long long)refused.load(), (long long)failed.load());
+    std::printf("latency ms: p50 %.2f  p90 %.2f  p99 %.2f  max %.2f\n", Percentile(latencies, 0.50),
+                Percentile(latencies, 0.90), Percentile(latencies, 0.99), Percentile(latencies, 1.0));
+    return failed.load() == 0 && refused.load() == 0 ? 0 : 1;
+}
