@@ -22,6 +22,7 @@ public:
         options.today = kToday;
         options.threads = 4;
         options.log = [](const std::string&) {};
+        options.timeoutSeconds = 1;  // a client's kept-alive connection must not hold up the end
         server = std::make_unique<Scores::ScoreServer>(*store, options);
         port = server->Bind();
         if (port <= 0) return;

@@ -67,7 +67,9 @@ TEST_P(ServerTest, ScoresEveryModeByItsOwnReplayAndRanksThePlayers) {
 }
 
 TEST_P(ServerTest, RefusesCheatsAndMalformedSubmissionsAndStoresNothing) {
-    ServerRig rig(place);
+    Scores::ServerOptions unlimited;
+    unlimited.playerPerMinute = 0;  // one cheater sends them all
+    ServerRig rig(place, unlimited);
     ASSERT_TRUE(rig.Up());
     const Blocks::ModeInfo& blocks = *Blocks::FindMode("FlowerBlocks");
     const Blocks::ModeInfo& hexa = *Blocks::FindMode("Hexa");
@@ -138,7 +140,7 @@ TEST_P(ServerTest, RefusesCheatsAndMalformedSubmissionsAndStoresNothing) {
         {"a record that is no record", today, Body("player-cheat", "Ana", "moves"), 422, "bad-record"},
         {"a body of 10 MB", today, R"({"player":"player-cheat","name":")" + std::string(10 << 20, 'x') + R"("})", 413,
          "too-large"},
-        {"a name with a control character", today, Body("player-cheat", "An\x07a", game.record), 400, "bad-name"},
+        {"a name with a control character", today, Body("player-cheat", "An\x07" "a", game.record), 400, "bad-name"},
         {"a name with a line break", today, Body("player-cheat", "Ana\nINFO forged log line", game.record), 400, "bad-name"},
         {"a name too long", today, Body("player-cheat", std::string(25, 'A'), game.record), 400, "bad-name"},
         {"a malformed player id", today, Body("'; DROP TABLE scores; --", "Ana", game.record), 400, "bad-player"},
@@ -158,7 +160,9 @@ TEST_P(ServerTest, RefusesCheatsAndMalformedSubmissionsAndStoresNothing) {
         EXPECT_EQ(r->status, c.status) << r->body;
         const json reason = json::parse(r->body, nullptr, false);
         ASSERT_TRUE(reason.is_object()) << r->body;
-        if (!c.error.empty()) EXPECT_EQ(reason.value("error", ""), c.error) << r->body;
+        if (!c.error.empty()) {
+            EXPECT_EQ(reason.value("error", ""), c.error) << r->body;
+        }
         EXPECT_FALSE(reason.value("reason", "").empty());
     }
     for (int days : {-2, -1, 0, 1, 2})

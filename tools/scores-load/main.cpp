@@ -119,15 +119,13 @@ int main(int argc, char** argv) {
             for (int64_t i = 0; std::chrono::steady_clock::now() < until && sent.fetch_add(1) < maxRequests; ++i) {
                 const Game& g = games[size_t(i + t) % games.size()];
                 const auto t0 = std::chrono::steady_clock::now();
-                httplib::Result r;
-                if (get) {
-                    r = c.Get((g.path + "?top=10" + (player.empty() ? "" : "&player=" + player)).c_str());
-                } else {
+                httplib::Result r = [&] {
+                    if (get) return c.Get((g.path + "?top=10" + (player.empty() ? "" : "&player=" + player)).c_str());
                     const std::string id = tag + "-" + std::to_string(t) + "-" + std::to_string(i);
                     const std::string body = R"({"player":")" + id + R"(","name":"Load )" + std::to_string(t) +
                                              R"(","moves":)" + g.record + "}";
-                    r = c.Post(g.path.c_str(), body, "application/json");
-                }
+                    return c.Post(g.path.c_str(), body, "application/json");
+                }();
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                 if (!r) {
                     ++failed;

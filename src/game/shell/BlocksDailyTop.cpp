@@ -57,8 +57,8 @@ void BlocksDailyTop::Render() {
 
 void BlocksDailyTop::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_txtMode, "m_txtMode");
-    for (auto& t : m_txtNames) v.InnerRef(t, "m_txtNames");
-    for (auto& t : m_txtScores) v.InnerRef(t, "m_txtScores");
+    for (Platform::UiText*& t : m_txtNames) v.Ref(t, "m_txtNames");
+    for (Platform::UiText*& t : m_txtScores) v.Ref(t, "m_txtScores");
     v.Ref(m_openButton, "m_openButton");
 }
 

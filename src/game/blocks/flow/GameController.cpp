@@ -202,7 +202,12 @@ void GameController::OnEnded() {
     if (m_isEnded || !m_isGameOver) return;
     m_isEnded = true;
     const int score = Score();
-    if (IsDaily()) m_daily->RecordGame(DayNumber(*m_daily->Playing()), m_persister ? m_persister->GameIndex() : 0, score);
+    if (IsDaily()) {
+        const int gameIndex = m_persister ? m_persister->GameIndex() : 0;
+        m_daily->RecordGame(DayNumber(*m_daily->Playing()), gameIndex, score);
+        // The score server replays the moves on the day's deal; it answers in the background.
+        if (m_scores) m_scores->Submit(*m_daily->Playing(), gameIndex, EncodeMoveRecord(m_moves));
+    }
     RecordStatistics();
     Save();
     RequestScreen(Constants::ScreenGameContinue, false);
