@@ -35,13 +35,14 @@ void BM_VerifySubmission(benchmark::State& state) {
     const Blocks::ModeInfo& mode = Blocks::kModes[size_t(state.range(0))];
     int64_t moves = 0;
     const nlohmann::json record = LongGame(mode, moves);
-    int64_t score = 0;
+    Scores::Verdict last;
     for (auto _ : state) {
-        const Scores::Verdict v = Scores::VerifyDailyGame(mode, kDay, record);
-        score = v.score;
-        benchmark::DoNotOptimize(score);
+        last = Scores::VerifyDailyGame(mode, kDay, record);
+        benchmark::DoNotOptimize(last.score);
     }
-    state.SetLabel(std::string(mode.name) + ", " + std::to_string(moves) + " moves, score " + std::to_string(score));
+    if (!last.ok) state.SkipWithError(("the replay refused the bot's game: " + last.reason).c_str());
+    state.SetLabel(std::string(mode.name) + ", " + std::to_string(moves) + " moves, " + std::to_string(last.moves) +
+                   " placed, score " + std::to_string(last.score));
 }
 BENCHMARK(BM_VerifySubmission)->DenseRange(0, int(Blocks::kModeCount) - 1)->Unit(benchmark::kMicrosecond);
 
