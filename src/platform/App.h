@@ -36,7 +36,7 @@ struct AppConfig {
     RunningPlatform platform = RunningPlatform::Android;
     std::string language;          // a language id that overrides the player's and the system's
     bool pointerDevices = true;    // false: the window ignores mouse and touch (a replay or the bot feeds the pointer)
-    std::string firstPicture;      // a picture below the asset root, shown (covering) as soon as the window opens
+    std::string firstPicture;      // a picture's name (as AssetStore::GetSprite takes it), shown covering as soon as the window opens
 };
 
 // Points where record, replay and autoplay join the loop.

@@ -73,7 +73,7 @@ void WindowApp::ShowFirstPicture() {
     SDL_SetRenderDrawColor(m_sdl, 24, 20, 38, 255);
     SDL_RenderClear(m_sdl);
     if (!m_firstPicture.empty()) {
-        const std::string path = m_core.Assets().Root() + "/" + m_firstPicture;
+        const std::string path = m_core.Assets().PictureFile(m_firstPicture);
         if (SDL_Texture* tex = IMG_LoadTexture(m_sdl, path.c_str())) {
             int tw = 0, th = 0;
             SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
