@@ -78,7 +78,7 @@ INSERT INTO score_counts (day, mode, score, n)
 sqlite3 "$sqlite_db" "$fill"
 "${as_pg[@]}" "$pgbin/psql" -q -h 127.0.0.1 -p "$pgport" -U tessalune postgres -c "
 INSERT INTO scores (day, mode, player, name, score, at_us)
-  SELECT 20821, 1, 'fill-' || lpad(i::text, 7, '0'), 'Filler', (i * 7919) % 20000, i FROM generate_series(1, 1000000) i;
+  SELECT 20821, 1, 'fill-' || lpad(i::text, 7, '0'), 'Filler', (i::bigint * 7919) % 20000, i FROM generate_series(1, 1000000) i;
 INSERT INTO score_counts (day, mode, score, n)
   SELECT day, mode, score, COUNT(*) FROM scores WHERE day = 20821 AND mode = 1 AND player LIKE 'fill-%' GROUP BY day, mode, score
   ON CONFLICT (day, mode, score) DO UPDATE SET n = score_counts.n + excluded.n;

@@ -6,7 +6,11 @@
 //   tessalune-scores-load --port 8780 --today 2027-01-03 --seconds 10 --connections 32
 //   tessalune-scores-load --port 8780 --today 2027-01-03 --get --player load-0-1
 #include <CLI/CLI.hpp>
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +54,74 @@ std::vector<Game> MakeGames(const Blocks::DailyDate& date) {
                                  Blocks::EncodeMoveRecord(record)});
         }
     return games;
+}
+
+// One kept-alive HTTP/1.1 connection, written plainly: a request in one write, the
+// answer read to its Content-Length. The status, or -1 when the connection failed.
+class Connection {
+public:
+    Connection(const std::string& host, int port) : m_host(host), m_port(port) { Open(); }
+    ~Connection() { Close(); }
+    // A server may close a kept-alive connection after so many requests: one new try.
+    int Send(const std::string& request) {
+        const int status = SendOnce(request);
+        if (status >= 0) return status;
+        Open();
+        return SendOnce(request);
+    }
+
+private:
+    void Open() {
+        Close();
+        const std::string& host = m_host;
+        const int port = m_port;
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(uint16_t(port));
+        ::inet_pton(AF_INET, host == "localhost" ? "127.0.0.1" : host.c_str(), &a.sin_addr);
+        const int one = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) Close();
+    }
+    int SendOnce(const std::string& request) {
+        if (m_fd < 0) return -1;
+        for (size_t sent = 0; sent < request.size();) {
+            const ssize_t n = ::send(m_fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return Close(), -1;
+            sent += size_t(n);
+        }
+        std::string in;
+        size_t end = std::string::npos;
+        char buf[16384];
+        while ((end = in.find("\r\n\r\n")) == std::string::npos) {
+            const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
+            if (n <= 0) return Close(), -1;
+            in.append(buf, size_t(n));
+        }
+        const size_t at = in.find("Content-Length: ");
+        const size_t length = at == std::string::npos ? 0 : std::stoul(in.substr(at + 16));
+        while (in.size() < end + 4 + length) {
+            const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
+            if (n <= 0) return Close(), -1;
+            in.append(buf, size_t(n));
+        }
+        return in.size() > 12 ? std::atoi(in.c_str() + 9) : -1;
+    }
+    void Close() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+    std::string m_host;
+    int m_port = 0;
+    int m_fd = -1;
+};
+
+std::string Request(const std::string& method, const std::string& path, const std::string& body) {
+    std::string r = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (!body.empty()) r += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    return r + "\r\n" + body;
 }
 
 double Percentile(std::vector<double>& v, double p) {
@@ -112,26 +184,24 @@ int main(int argc, char** argv) {
     std::vector<std::thread> threads;
     for (int t = 0; t < connections; ++t)
         threads.emplace_back([&, t] {
-            httplib::Client c(host, port);
-            c.set_keep_alive(true);
-            c.set_read_timeout(10, 0);
+            Connection c(host, port);
             std::vector<double> mine;
             for (int64_t i = 0; std::chrono::steady_clock::now() < until && sent.fetch_add(1) < maxRequests; ++i) {
                 const Game& g = games[size_t(i + t) % games.size()];
                 const auto t0 = std::chrono::steady_clock::now();
-                httplib::Result r = [&] {
-                    if (get) return c.Get((g.path + "?top=10" + (player.empty() ? "" : "&player=" + player)).c_str());
+                const int status = [&] {
+                    if (get) return c.Send(Request("GET", g.path + "?top=10" + (player.empty() ? "" : "&player=" + player), ""));
                     const std::string id = tag + "-" + std::to_string(t) + "-" + std::to_string(i);
                     const std::string body = R"({"player":")" + id + R"(","name":"Load )" + std::to_string(t) +
                                              R"(","moves":)" + g.record + "}";
-                    return c.Post(g.path.c_str(), body, "application/json");
+                    return c.Send(Request("POST", g.path, body));
                 }();
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-                if (!r) {
+                if (status < 0) {
                     ++failed;
-                    continue;
+                    break;  // the connection is gone
                 }
-                if (r->status != 200) ++refused;
+                if (status != 200) ++refused;
                 mine.push_back(ms);
             }
             std::lock_guard<std::mutex> lock(mutex);

@@ -51,15 +51,16 @@ std::string Printable(std::string_view text, size_t limit = 200) {
     return out;
 }
 
+// The time as ISO 8601 UTC; our own calendar (the C library's reads the zone file each call).
 std::string UtcNow() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm tm{};
-    gmtime_r(&t, &tm);
+    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+    const int64_t seconds = ms / 1000;
+    const Blocks::DailyDate d = Blocks::DailyDateOfUnixTime(seconds);
+    const int64_t s = seconds % 86400;
     char buf[64] = {};
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms));
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", d.year, d.month, d.day, int(s / 3600),
+                  int(s / 60 % 60), int(s % 60), int(ms % 1000));
     return buf;
 }
 
@@ -84,10 +85,12 @@ ScoreServer::ScoreServer(ScoreStore& store, ServerOptions options)
     const int threads = std::max(1, m_options.threads);
     m_http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
     m_http.set_payload_max_length(kMaxBodyBytes);
+    // Small answers leave at once: otherwise a kept-alive client's next request waits on the delayed ACK.
+    m_http.set_tcp_nodelay(true);
     m_http.set_read_timeout(m_options.timeoutSeconds, 0);
     m_http.set_write_timeout(m_options.timeoutSeconds, 0);
     m_http.set_keep_alive_timeout(m_options.timeoutSeconds);
-    m_http.set_keep_alive_max_count(1000);
+    m_http.set_keep_alive_max_count(100000);
 
     m_http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         t_request = RequestNote{std::chrono::steady_clock::now(), {}};
