@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "Connection.h"
@@ -72,7 +73,12 @@ public:
     void LockSchema() override { Exec("SELECT pg_advisory_xact_lock(7234601)"); }
 
 private:
-    static std::string Name(int i) { return "s" + std::to_string(i); }
+    // The prepared statement's name on the server: "s" and its id.
+    static std::string Name(int i) {
+        char name[16] = {};
+        std::snprintf(name, sizeof name, "s%d", i);
+        return name;
+    }
 
     std::vector<Row> Take(PGresult* r) {
         const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
