@@ -89,6 +89,7 @@ AppCore::AppCore(const AppConfig& config)
     s.web = &m_web;
     s.share = &m_systemShare;
     s.platform = config.platform;
+    s.storeOnDevice = config.storeOnDevice;
     s.language = config.language;
 }
 

@@ -41,6 +41,7 @@ struct Services {
     Web* web = nullptr;
     Share* share = nullptr;  // the clipboard or the browser's share sheet
     RunningPlatform platform = RunningPlatform::Android;
+    bool storeOnDevice = true;  // false (a desktop browser): a store link opens the web page instead
     std::string language;  // a language id asked for on the command line; empty: none
 };
 
