@@ -28,7 +28,7 @@ struct AppOptions {
     static constexpr uint64_t kHeadlessFrames = 60;  // when --frames is not given
 
     std::string scene;                    // empty: the scene of build index 0
-    Platform::Vector2 window{540, 960};   // window (or headless screen) in pixels
+    Platform::Vector2 window = Platform::kDesignSize;  // window (or headless screen) in pixels
     std::string dataDir;                  // empty: the user's data folder
     std::optional<uint64_t> seed;         // set: a reproducible run
     bool headless = false;
@@ -122,7 +122,7 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
     CLI::App app{"Tessalune, a casual block-puzzle game.", "tessalune"};
     app.failure_message(CLI::FailureMessage::help);
 
-    std::string window = "540x960";
+    std::string window;  // empty: the default window
     std::string platform = "android";
     // Kept as text: CLI11's own number reading is not base 10 only.
     std::string seed;
@@ -194,7 +194,7 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
         result.message = out.str() + err.str();
         return result;
     }
-    AppCli::ParseWindowSize(window, o.window);
+    if (!window.empty()) AppCli::ParseWindowSize(window, o.window);
     uint64_t number = 0;
     if (*seedOpt && AppCli::ParseWhole(seed, number)) o.seed = number;
     if (*framesOpt && AppCli::ParseWhole(frames, number)) o.frames = number;

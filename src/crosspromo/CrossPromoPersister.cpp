@@ -1,7 +1,6 @@
 #include "crosspromo/CrossPromoPersister.h"
 
 #include "crosspromo/CrossPromoUtils.h"
-#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -9,15 +8,9 @@ namespace CrossPromo {
 
 using Platform::Log;
 
-std::string CrossPromoPersister::GetPath() const {
-    const Platform::Files* files = Object() ? GetWorld().GetServices().files : nullptr;
-    return files ? files->PathOf(filename) : std::string();
-}
-
 void CrossPromoPersister::Init(IDataSerializer& serializer) {
-    std::optional<CrossPromoPersisterData> loaded = serializer.Load<CrossPromoPersisterData>(GetPath());
-    m_hasStoredData = loaded.has_value();
-    m_storedData = loaded ? std::move(*loaded) : CrossPromoPersisterData{};
+    m_data = CrossPromoPersisterData{};
+    m_hasStoredData = LoadOrRescue(serializer);
     m_downloadedData = CrossPromoPersisterData{};
     m_dataSerializer = &serializer;
     CheckStoredDataExist();
@@ -26,9 +19,9 @@ void CrossPromoPersister::Init(IDataSerializer& serializer) {
 void CrossPromoPersister::CheckStoredDataExist() {
     if (m_hasStoredData) return;
     Log::Info("cross promo : cross promo doesnt exist, create new");
-    m_storedData = CrossPromoPersisterData{};
+    m_data = CrossPromoPersisterData{};
     m_hasStoredData = true;
-    if (m_dataSerializer) m_dataSerializer->Save(m_storedData, GetPath());
+    if (m_dataSerializer) m_dataSerializer->Save(m_data, GetPath());
 }
 
 bool CrossPromoPersister::SetDownloadedData(const std::string& jsonString) {
@@ -59,7 +52,7 @@ void CrossPromoPersister::RefreshStoredData() {
     if (!m_dataSerializer) return;
     // The file was just written; if it cannot be read back the catalogue in memory stays.
     if (std::optional<CrossPromoPersisterData> loaded = m_dataSerializer->Load<CrossPromoPersisterData>(GetPath()))
-        m_storedData = std::move(*loaded);
+        m_data = std::move(*loaded);
     else
         Log::Error("cross promo : stored catalogue could not be read back; the previous one stays");
 }

@@ -8,19 +8,16 @@
 
 #include "crosspromo/CrossPromoPersisterData.h"
 #include "framework/serialization/GamePersisters.h"
-#include "framework/serialization/IPersister.h"
-#include "platform/SceneObject.h"
+#include "framework/serialization/Persister.h"
 
 namespace CrossPromo {
 
-class CrossPromoPersister : public Platform::Component<CrossPromoPersister>,
-                            public Quillon::Serialization::IPersisterOf<CrossPromoPersisterData> {
+class CrossPromoPersister : public Quillon::Serialization::Persister<CrossPromoPersister, CrossPromoPersisterData> {
 public:
     using IDataSerializer = Quillon::Serialization::IDataSerializer;
     static constexpr const char* filename = "crosspromo.txt";
 
-    // The data folder joined with "crosspromo.txt"; empty without a data folder.
-    std::string GetPath() const;
+    CrossPromoPersister() : Persister(filename) {}
 
     // Loads the stored catalogue; a missing (or unreadable, kept aside) file is
     // replaced by an empty catalogue, written at once.
@@ -29,7 +26,7 @@ public:
     bool Save(IDataSerializer&) override { return true; }
     void StartPersister(Quillon::Serialization::GamePersisters&) override {}
 
-    const CrossPromoPersisterData& StoredData() const { return m_storedData; }
+    const CrossPromoPersisterData& StoredData() const { return m_data; }
     const CrossPromoPersisterData& DownloadedData() const { return m_downloadedData; }
 
     // Parses a downloaded catalogue into DownloadedData(), each list cut to its first
@@ -52,7 +49,6 @@ public:
     static bool IsIconsEqual(const IconData& icon1, const IconData& icon2);
 
 private:
-    CrossPromoPersisterData m_storedData;
     CrossPromoPersisterData m_downloadedData;
     bool m_hasStoredData = false;
     IDataSerializer* m_dataSerializer = nullptr;

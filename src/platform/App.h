@@ -27,7 +27,7 @@ namespace Platform {
 class Renderer;
 
 struct AppConfig {
-    Vector2 screenSize{540, 960};  // pixels
+    Vector2 screenSize = kDesignSize;  // pixels
     std::string dataFolder;        // empty: Files::DefaultDataFolder()
     std::string assetRoot;         // empty: AssetRoot()
     bool simulatedClock = false;   // seeded runs: the date starts fixed and moves with dt

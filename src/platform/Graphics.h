@@ -90,7 +90,7 @@ enum class ScaleMode { MatchWidthOrHeight, Expand, Shrink };
 // Sizes its canvas from the screen: scale s, canvas size = screen / s.
 class UiScaler : public Component<UiScaler> {
 public:
-    Vector2 referenceResolution{540.0f, 960.0f};
+    Vector2 referenceResolution = kDesignSize;
     float matchWidthOrHeight = 1.0f;
 
     ScaleMode Mode() const { return m_mode; }

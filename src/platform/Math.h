@@ -25,6 +25,10 @@ struct Vector2 {
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 };
 
+// The portrait design everything is laid out in, in units; a window of this many
+// pixels shows one unit per pixel, so it is also the default window and screen.
+inline constexpr Vector2 kDesignSize{540.0f, 960.0f};
+
 struct Vector3 {
     float x = 0.0f;
     float y = 0.0f;

@@ -487,9 +487,16 @@ struct Renderer::Impl {
     bool DrawNumber(const UiText& text, const Matrix& m, const TextKey& key, float unitsPerPixel, SDL_Color color,
                     SDL_Color outline, SDL_Color shadow) {
         if (!DigitGlyphs::Handles(text.text)) return false;
-        TTF_Font* font = assets ? assets->Font(key.pixelSize, key.bold) : nullptr;
-        if (!digits.Layout(sdl, font, {key.pixelSize, key.bold, 0}, text.text, numberRun)) return false;
+        int pixelSize = key.pixelSize;
+        TTF_Font* font = assets ? assets->Font(pixelSize, key.bold) : nullptr;
+        if (!digits.Layout(sdl, font, {pixelSize, key.bold, 0}, text.text, numberRun)) return false;
         const Rect r = text.Rect().LocalRect();
+        if (text.shrinkToFit && r.width > 0.0f && numberRun.width * unitsPerPixel > r.width) {
+            // Like any other text: laid out smaller rather than squeezed.
+            pixelSize = std::max(1, static_cast<int>(std::floor(float(pixelSize) * r.width / (numberRun.width * unitsPerPixel))));
+            font = assets->Font(pixelSize, key.bold);
+            if (!digits.Layout(sdl, font, {pixelSize, key.bold, 0}, text.text, numberRun)) return false;
+        }
         const float w = numberRun.width * unitsPerPixel, h = numberRun.height * unitsPerPixel;
         const int col = key.align, row = Row(text.alignment);
         const float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
@@ -498,7 +505,7 @@ struct Renderer::Impl {
         if (shadow.a > 0) RunQuads(m, {box.x + text.shadowOffset.x, box.y + text.shadowOffset.y, w, h}, numberRun, shadow);
         if (outline.a > 0) {
             const int o = std::max(1, static_cast<int>(std::lround(text.outlineWidth / unitsPerPixel)));
-            if (digits.Layout(sdl, font, {key.pixelSize, key.bold, o}, text.text, outlineRun)) {
+            if (digits.Layout(sdl, font, {pixelSize, key.bold, o}, text.text, outlineRun)) {
                 const float pad = o * unitsPerPixel;
                 const float oh = outlineRun.height * unitsPerPixel;
                 RunQuads(m, {box.x - pad, box.y + box.height + pad - oh, outlineRun.width * unitsPerPixel, oh}, outlineRun,

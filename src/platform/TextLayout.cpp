@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace Platform::TextLayout {
 
 namespace {
@@ -22,13 +24,9 @@ struct Glyph {
 std::vector<Glyph> Decode(std::string_view s) {
     std::vector<Glyph> out;
     for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-        if (i + n > s.size()) n = 1;
-        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back({c, i, i + static_cast<size_t>(n), 0});
-        i += static_cast<size_t>(n);
+        const Utf8::Char ch = Utf8::Decode(s, i);
+        out.push_back({ch.code, i, i + ch.length, 0});
+        i += ch.length;
     }
     return out;
 }
@@ -219,11 +217,7 @@ SDL_Surface* RenderLaid(TTF_Font* main, TTF_Font* fallback, std::string_view tex
     }
     const int pad = o.outline;
     const int width = widest + 2 * pad;
-    const int height = skip * static_cast<int>(lines.size() - 1) + (ascent - descent) + 2 * pad;
     if (widest <= 0) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
 
     // Advances are measured without the outline; the outlined runs are placed on them.
     std::vector<std::vector<int>> advances(lines.size());
@@ -234,6 +228,15 @@ SDL_Surface* RenderLaid(TTF_Font* main, TTF_Font* fallback, std::string_view tex
             advances[li].push_back(fonts.Width(text, glyphs, i, j));
             i = j;
         }
+    // Each run is drawn by SDL_ttf first: its surfaces can reach below ascent minus
+    // descent (Arabic dots and tails, the lowest row of Latin and CJK), and the
+    // picture is made as tall as the deepest of them.
+    struct Run {
+        SDL_Surface* surface = nullptr;
+        SDL_Rect at{};
+    };
+    std::vector<Run> runs;
+    int height = skip * static_cast<int>(lines.size() - 1) + (ascent - descent) + 2 * pad;
     // Setting the outline empties a font's glyph cache: only when it changes.
     SetOutline(fonts.f[0], o.outline);
     SetOutline(fonts.f[1], o.outline);
@@ -249,14 +252,22 @@ SDL_Surface* RenderLaid(TTF_Font* main, TTF_Font* fallback, std::string_view tex
             TTF_Font* f = fonts.f[glyphs[i].font];
             fonts.scratch.assign(text.substr(glyphs[i].begin, glyphs[j - 1].end - glyphs[i].begin));
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, fonts.scratch.c_str(), white)) {
-                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-                SDL_Rect at{x, top + ascent - TTF_FontAscent(f), s->w, s->h};
-                SDL_BlitSurface(s, nullptr, out, &at);
-                SDL_FreeSurface(s);
+                const SDL_Rect at{x, top + ascent - TTF_FontAscent(f), s->w, s->h};
+                height = std::max(height, at.y + at.h);
+                runs.push_back({s, at});
             }
             x += advances[li][run];
             i = j;
         }
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 255, 255, 255, 0));
+    for (Run& r : runs) {
+        if (out) {
+            SDL_SetSurfaceBlendMode(r.surface, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(r.surface, nullptr, out, &r.at);
+        }
+        SDL_FreeSurface(r.surface);
     }
     SetOutline(fonts.f[0], 0);
     SetOutline(fonts.f[1], 0);

@@ -57,7 +57,7 @@ using RoutineStep = std::function<bool(float dt)>;
 
 class World {
 public:
-    explicit World(Vector2 screenSize = {540, 960});
+    explicit World(Vector2 screenSize = kDesignSize);
     World(const World&) = delete;
     World& operator=(const World&) = delete;
     ~World();
@@ -175,7 +175,7 @@ private:
 
     Services m_services;
     Input m_input;
-    Vector2 m_screen{540, 960};
+    Vector2 m_screen = kDesignSize;
     std::vector<std::unique_ptr<SceneObject>> m_roots;
     std::vector<SceneObject*> m_keep;  // top-level objects kept across loads
     std::vector<SceneObject*> m_pendingDestroy;

@@ -7,8 +7,7 @@
 #include <string_view>
 
 #include "framework/serialization/GamePersisters.h"
-#include "framework/serialization/IPersister.h"
-#include "platform/SceneObject.h"
+#include "framework/serialization/Persister.h"
 
 namespace RateGameSystem {
 
@@ -32,21 +31,16 @@ struct RatePersisterData {
 // function of the bytes, so a fuzzer can drive it.
 std::optional<RatePersisterData> ReadRateRecord(std::string_view text, std::string& error);
 
-class RatePersister : public Platform::Component<RatePersister>,
-                      public Quillon::Serialization::IPersisterOf<RatePersisterData> {
+// Init loads the record; a missing (or unreadable, kept aside) file is replaced by a
+// fresh record, written at once. Reset does nothing.
+class RatePersister : public Quillon::Serialization::Persister<RatePersister, RatePersisterData> {
 public:
     using IDataSerializer = Quillon::Serialization::IDataSerializer;
     static constexpr const char* kFileName = "ratedata.txt";
 
-    // The data folder joined with "ratedata.txt"; empty without a data folder.
-    std::string GetPath() const;
+    RatePersister() : Persister(kFileName, "ptd data doesnt exist, create new") {}
 
-    // Loads the record; a missing (or unreadable, kept aside) file is replaced by a
-    // fresh record, written at once.
-    void Init(IDataSerializer& serializer) override;
-    bool Save(IDataSerializer& serializer) override;
     void Reset(IDataSerializer&) override {}
-    void StartPersister(Quillon::Serialization::GamePersisters&) override {}
     // Back to a new player's values, in memory.
     void FlushSaveObjects() { m_data.ResetData(); }
 
@@ -55,8 +49,11 @@ public:
     int RateGameCount() const { return m_data.m_counter; }
     void SetRateGameCount(int count) { m_data.m_counter = count; }
 
-private:
-    RatePersisterData m_data;
+protected:
+    // A count of games cannot be negative; a file that says so is wrong there.
+    void OnLoaded(IDataSerializer&) override {
+        if (m_data.m_counter < 0) m_data.m_counter = 0;
+    }
 };
 
 }  // namespace RateGameSystem

@@ -7,6 +7,7 @@
 #include "framework/core/QuillonEngine.h"
 #include "framework/core/SceneStarter.h"
 #include "framework/locale/LocaleSceneManager.h"
+#include "framework/locale/MirrorInRightToLeft.h"
 #include "framework/serialization/GamePersisters.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksPersister.h"
@@ -90,11 +91,6 @@ constexpr Vector2 kRowLabelSize{170, 40};
 constexpr float kPillX = 92;
 constexpr Vector2 kPillSize{196, 60};
 
-// The lobby's operation behind each mode's card, by game index.
-constexpr std::array<void (BlocksLobby::*)(), kModeCount> kModeButtons = {
-    &BlocksLobby::ToFlower, &BlocksLobby::ToHex, &BlocksLobby::ToGlitter, &BlocksLobby::ToFlowersHexa,
-    &BlocksLobby::ToBricksFall};
-
 void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, const LookInfo& look, Vector2 pos,
               float scale, int order) {
     SceneObject* card = kit.Button(parent, look.Scene(), std::string("lobby_card_") + look.art, pos, kCardSize);
@@ -103,7 +99,9 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
     // The mode's name on a band across the foot of the window: looks alike (Hexa and
     // FlowerHexa) differ by more than their art.
     UiImage* band = kit.Quad(card, "name_band", kNameBand, kNameBandPos, kNameBandSize);
-    kit.Text(band->Object(), "name", Texts::ModeTitle(look.gameIndex), {0, 1}, kNameBandSize, kNameFont, TextStyle::Number);
+    UiText* name = kit.Text(band->Object(), "name", Texts::ModeTitle(look.gameIndex), {0, 1},
+                            {kNameBandSize.x - 12, kNameBandSize.y}, kNameFont, TextStyle::Number);
+    name->shrinkToFit = true;  // a long name stays on its band
     UiText* best = kit.IconNumber(card, "best", "icon_crown", {40, 40}, {0, kFootY}, 28, TextStyle::Number);
     auto* label = card->AddComponent<ModeBestLabel>();
     label->m_gameIndex = look.gameIndex;
@@ -113,7 +111,7 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
 
     lobby->m_buttons.push_back(card->AddComponent<BlocksButton>());
     const int index = look.gameIndex;
-    SceneKit::OnClick(card, [lobby, index] { (lobby->*kModeButtons[static_cast<size_t>(index)])(); });
+    SceneKit::OnClick(card, [lobby, index] { lobby->ToMode(index); });
 
     // The mode's daily deal: today's pieces, the same for every player.
     SceneObject* daily = kit.Button(card, look.Scene() + std::string("Daily"), "btn_wide_blue", kDailyPos, kDailySize);
@@ -269,6 +267,9 @@ SettingsParts StatisticsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSt
         label->alignment = Platform::TextAnchor::MiddleLeft;
         UiText* value = kit.Text(p, std::string(kLabels[i]) + "_value", "0", {112, y}, {150, 36}, 24, TextStyle::InkBold);
         value->alignment = Platform::TextAnchor::MiddleRight;
+        // Right to left, the labels' column reads first, on the right.
+        label->Object()->AddComponent<Quillon::Locale::MirrorInRightToLeft>();
+        value->Object()->AddComponent<Quillon::Locale::MirrorInRightToLeft>();
         stats->m_txtValues[i] = value;
         if (i == BlocksStatistics::Lines) stats->m_txtLinesLabel = label->Object()->GetComponent<Quillon::Locale::LocaleText>();
     }

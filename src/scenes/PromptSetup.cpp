@@ -134,7 +134,7 @@ SceneObject* RatePromptTemplate(World& world, SceneObject* holder, const RatePro
     panel->catchesPointer = true;
     SceneObject* p = panel->Object();
     kit.Scale(p, "tw_show", {ScaleTo({0.7f, 0.7f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.3f, Easing::OutBack)});
-    SceneKit::Localize(kit.Text(p, "title", kRateTitle.text, {0, 100}, {340, 44}, 29, TextStyle::Title), kRateTitle.id);
+    SceneKit::Localize(kit.Text(p, "title", kRateTitle.text, {0, 100}, {340, 44}, 29, TextStyle::InkBold), kRateTitle.id);
     for (int i = 0; i < 5; ++i) {
         UiImage* star = kit.Image(p, "star" + std::to_string(i), "star_big", {-100.0f + 50.0f * static_cast<float>(i), 44},
                                   {46, 46});

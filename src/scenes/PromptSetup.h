@@ -61,7 +61,7 @@ Platform::SceneObject* RatePromptTemplate(Platform::World& world, Platform::Scen
 class BannerRoom : public Platform::Component<BannerRoom> {
 public:
     float m_room = 0.0f;                      // canvas units
-    Platform::Vector2 m_size{540.0f, 960.0f}; // the content's design size
+    Platform::Vector2 m_size = Platform::kDesignSize;  // the content's design size
     void OnFrame(float dt) override;
 
 private:

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/AppOptions.h"
 #include "support/RunProgram.h"
@@ -16,10 +17,19 @@ TEST(LangOption, KnownCodesInAnyCaseAndUnknownOnesRefusedWithTheList) {
     const ParsedOptions parsed = ParseOptions(3, ok);
     ASSERT_TRUE(parsed.ShouldRun()) << parsed.message;
     EXPECT_EQ(parsed.options.lang, "ar");
-    const char* bad[] = {"tessalune", "--lang", "zh"};  // the system's name; our table is "ch"
-    const ParsedOptions refused = ParseOptions(3, bad);
-    EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.message.find("en es it nl de ch jp fr ru pt sv ar"), std::string::npos) << refused.message;
+    // The standard tags name our tables too; a language without one is refused.
+    for (auto [tag, code] : {std::pair{"ja", "jp"}, std::pair{"zh-CN", "ch"}, std::pair{"zh", "ch"}}) {
+        const char* standard[] = {"tessalune", "--lang", tag};
+        const ParsedOptions taken = ParseOptions(3, standard);
+        ASSERT_TRUE(taken.ShouldRun()) << tag << ": " << taken.message;
+        EXPECT_EQ(taken.options.lang, code) << tag;
+    }
+    for (const char* tag : {"zh-TW", "ko"}) {
+        const char* bad[] = {"tessalune", "--lang", tag};
+        const ParsedOptions refused = ParseOptions(3, bad);
+        EXPECT_EQ(refused.exitCode, 2) << tag;
+        EXPECT_NE(refused.message.find("en es it nl de ch jp fr ru pt sv ar"), std::string::npos) << refused.message;
+    }
 }
 
 TEST(LangOption, TheDumpTellsTheLanguageAndEveryLabelAsDrawn) {

@@ -17,6 +17,7 @@
 
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
+#include "support/EveryMode.h"
 
 namespace {
 
@@ -73,8 +74,6 @@ int DistinctColours(const std::string& png, int& width, int& height) {
     return static_cast<int>(colours.size());
 }
 
-const char* const kBlockModes[] = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa"};
-const char* const kModes[] = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"};
 
 // Checks the lines of a recording: the header, then pointer events in frame order
 // whose moves come only while pressed; frame times only when `windowed`, one per frame.
@@ -119,7 +118,7 @@ void ExpectWellFormedRecording(const std::string& path, uint64_t seed, bool wind
 }
 
 TEST(Session, EverySceneBuildsRunsAndRendersANonBlankScreenshot) {
-    for (const char* scene : {"Lobby", "FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"}) {
+    for (const char* scene : TestSupport::EveryScene()) {
         SCOPED_TRACE(scene);
         TempFolder tmp;
         const Result r = RunGame(std::string("--headless --frames 120 --scene ") + scene + " --data-dir " + Q(tmp / "data") +
@@ -137,7 +136,7 @@ TEST(Session, EverySceneBuildsRunsAndRendersANonBlankScreenshot) {
             EXPECT_TRUE(dump["board"].is_null());
             std::set<std::string> names;
             for (const json& b : dump["buttons"]) names.insert(b["name"].get<std::string>());
-            for (const char* mode : kModes) EXPECT_TRUE(names.count(mode)) << mode;
+            for (const char* mode : TestSupport::ModeScenes()) EXPECT_TRUE(names.count(mode)) << mode;
             EXPECT_TRUE(names.count("settings"));
             continue;
         }
@@ -307,7 +306,7 @@ TEST_P(AutoplayMode, PlaysThroughGameOverContinueAndRestartWithoutAnError) {
     EXPECT_EQ(ReadJson(tmp / "state.json")["scene"], GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AutoplayMode, testing::ValuesIn(kModes),
+INSTANTIATE_TEST_SUITE_P(Modes, AutoplayMode, testing::ValuesIn(TestSupport::ModeScenes()),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST(Session, TheSaveFileWrittenByARunIsReadByTheNext) {

@@ -1,8 +1,8 @@
 // The wall clock: real, or simulated and moved only by frame time.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <limits>
 
 #include "platform/Clock.h"
@@ -32,11 +32,20 @@ TEST(Clock, SimulatedHoldsDatesPast2038) {
 }
 
 TEST(Clock, RealFollowsTheSystemAndIgnoresAdvance) {
+    // Bracketed by the clock's own source: std::time may read a coarser clock that
+    // still shows the previous second when this one has already turned.
+    const auto systemSeconds = [] {
+        using namespace std::chrono;
+        return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    };
     Clock clock;
     EXPECT_FALSE(clock.IsSimulated());
-    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    const int64_t before = systemSeconds();
     clock.Advance(3600.0);
     const int64_t now = clock.NowSeconds();
+    const int64_t after = systemSeconds();
     EXPECT_GE(now, before);
-    EXPECT_LE(now, static_cast<int64_t>(std::time(nullptr)));
+    EXPECT_LE(now, after);
+    // Now() is the same clock with its fraction.
+    EXPECT_NEAR(clock.Now(), static_cast<double>(now), 2.0);
 }

@@ -13,6 +13,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include "platform/AssetRoot.h"
+#include "support/EveryMode.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ double Rms(const std::vector<int16_t>& pcm, long from, long count) {
 }  // namespace
 
 TEST(MusicLoops, EachSceneLoopsAMinuteOrMoreWithAQuietSeam) {
-    for (const char* scene : {"Lobby", "FlowerBlocks", "Glitter", "Hexa", "FlowerHexa", "BricksFall"}) {
+    for (const char* scene : TestSupport::EveryScene()) {
         SCOPED_TRACE(scene);
         int rate = 0;
         // Shipped as Ogg Vorbis when the encoder was there at build time, else as WAV.

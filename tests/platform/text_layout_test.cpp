@@ -89,6 +89,23 @@ TEST_F(TextLayoutTest, WrappedLinesBreakAtSpacesAndBetweenCjkCharacters) {
     EXPECT_EQ(Layout::Lines(main, fallback, "one\ntwo", {}), (std::vector<std::string>{"one", "two"}));
 }
 
+TEST_F(TextLayoutTest, ABrokenSequenceNeverSwallowsTheNewlineAfterIt) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"two-byte lead cut short", "ab\xD9\ncd", {"ab\xD9", "cd"}},
+        {"three-byte sequence cut short", "ab\xE3\x81\ncd", {"ab\xE3\x81", "cd"}},
+        {"cut short at the very end", "ab\n\xF0\x9F", {"ab", "\xF0\x9F"}},
+        {"a stray continuation byte", "\x80\n\ncd", {"\x80", "", "cd"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Layout::Lines(main, fallback, c.text, {}), c.lines) << c.name;
+        EXPECT_EQ(Layout::Lines(main, fallback, c.text, {200, 0, 0, false}), c.lines) << c.name << ", wrapped";
+    }
+}
+
 TEST_F(TextLayoutTest, RightToLeftLabelsMirrorTheirAlignment) {
     World& world = app.GetWorld();
     SceneObject* canvas = world.CreateObject("canvas");
@@ -111,4 +128,56 @@ TEST_F(TextLayoutTest, RightToLeftLabelsMirrorTheirAlignment) {
     ASSERT_TRUE(app.Capture(img));
     EXPECT_GE(InkColumn(img, false), 186);  // right to left: at its right edge (x = 190)
     EXPECT_GT(InkColumn(img, true), 100);
+}
+
+namespace {
+
+// The alpha of every pixel summed: the ink a surface holds.
+long long Ink(SDL_Surface* s) {
+    long long total = 0;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+            SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], s->format, &r, &g, &b, &a);
+            total += a;
+        }
+    SDL_UnlockSurface(s);
+    return total;
+}
+
+}  // namespace
+
+TEST_F(TextLayoutTest, LinesAreAsTallAsTheFontDrawsThemInEveryScript) {
+    // One face per text, so SDL_ttf's own line of it is the reference: our surface may
+    // not cut off any of its ink (Arabic dots and tails, the lowest row of Latin and CJK).
+    struct Case {
+        const char* name;
+        const char* text;
+        bool cjk;
+        int wrap;
+    } cases[] = {{"latin", "Gypsy jQuery", false, 0},
+                 {"latin wrapped", "Gypsy jQuery pig", false, 90},
+                 {"arabic", "\uFEE3\uFEE8\uFEEA \uFE8F\uFEE0\uFEF4\uFB58", false, 0},
+                 {"arabic wrapped", "\uFEE3\uFEE8\uFEEA \uFE8F\uFEE0\uFEF4\uFB58 \uFEE3\uFEE8\uFEEA", false, 60},
+                 {"cjk", "游戏结束，继续？", true, 0},
+                 {"japanese wrapped", "ゲームを続けますか", true, 70}};
+    for (const Case& c : cases) {
+        TTF_Font* face = c.cjk ? fallback : main;
+        SDL_Surface* ours = Layout::Render(face, fallback, c.text, {c.wrap, 0, 0, false});
+        ASSERT_NE(ours, nullptr) << c.name;
+        long long reference = 0;
+        int lineHeight = 0;
+        for (const std::string& line : Layout::Lines(face, fallback, c.text, {c.wrap, 0, 0, false})) {
+            SDL_Surface* sdl = TTF_RenderUTF8_Blended(face, line.c_str(), SDL_Color{255, 255, 255, 255});
+            ASSERT_NE(sdl, nullptr) << c.name;
+            reference += Ink(sdl);
+            lineHeight = std::max(lineHeight, sdl->h);
+            SDL_FreeSurface(sdl);
+        }
+        EXPECT_GE(ours->h, lineHeight) << c.name;
+        EXPECT_GE(Ink(ours), reference * 99 / 100) << c.name << ": ink cut off";
+        SDL_FreeSurface(ours);
+    }
 }

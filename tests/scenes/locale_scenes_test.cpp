@@ -77,7 +77,7 @@ TEST(LocaleTables, EveryTableParsesHasEveryEnglishIdAndItsOwnName) {
                 << name << " " << id;
         }
         for (const auto& [id, text] : table) EXPECT_TRUE(en.contains(id)) << name << " has " << id << ", en has not";
-        EXPECT_EQ(table.at("language_name"), LocaleConstant::LocaleStrings(code)) << name;
+        EXPECT_EQ(table.at("language_name"), LanguageOf(code).nativeName) << name;
     }
 }
 
@@ -137,7 +137,7 @@ TEST(LocaleScenes, TheLanguageRowMovesOnRefillsTheLobbyAndIsKept) {
 
     ASSERT_TRUE(rig.TapObject(Scenes::kLanguageButton));
     EXPECT_EQ(title->text, "Ajustes");
-    EXPECT_EQ(TextOf(rig.World(), std::string(Scenes::kSettingsPanel) + "/fit/panel/language/label")->text, "español");
+    EXPECT_EQ(TextOf(rig.World(), std::string(Scenes::kSettingsPanel) + "/fit/panel/language/label")->text, "Español");
     EXPECT_EQ(TestSupport::ReadText(rig.data / LocalePersister::kFileName), R"({"lang":"es"})");
 
     // On round to Arabic: shaped, right to left.
@@ -188,4 +188,23 @@ TEST(LocaleScenes, SystemPanelsTakeTheLanguageWhenShown) {
     rig.Seconds(0.05f);
     EXPECT_EQ(title->text, "Tu aimes Tessalune ?");
     EXPECT_FALSE(title->rightToLeft);
+}
+
+TEST(LocaleScenes, TheStatisticsTableReadsFromTheRightInArabic) {
+    SceneRig rig;
+    rig.World().GetServices().language = "ar";
+    ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+    rig.Seconds(Scenes::kIntroSeconds + 0.6f);
+    const std::string row = std::string(Scenes::kStatisticsPanel) + "/fit/panel/stats_games";
+    Platform::UiText* label = TextOf(rig.World(), row);
+    Platform::UiText* value = TextOf(rig.World(), row + "_value");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(value, nullptr);
+    // Labels first in reading order: on the right, the numbers on the left of them.
+    EXPECT_GT(label->Rect().WorldPosition().x, value->Rect().WorldPosition().x);
+    EXPECT_TRUE(label->rightToLeft);
+    EXPECT_TRUE(value->rightToLeft);
+    Quillon::Core::QuillonEngine::Instance()->GetSystem<LocalizationManager>()->ChooseLanguage("en");
+    EXPECT_LT(label->Rect().WorldPosition().x, value->Rect().WorldPosition().x);
+    EXPECT_FALSE(value->rightToLeft);
 }

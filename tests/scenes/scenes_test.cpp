@@ -19,6 +19,7 @@
 #include "scenes/LobbyScene.h"
 #include "scenes/SceneRig.h"
 #include "support/LogCapture.h"
+#include "support/EveryMode.h"
 
 using namespace Fernwick::Blocks;
 using SceneTest::SceneRig;
@@ -55,10 +56,10 @@ std::string ErrorsOf(const TestSupport::LogCapture& log) {
 TEST(Scenes, BuildIndexOrderIsTheLobbyThenTheModesInGameNameOrder) {
     SceneRig rig;
     Platform::World& world = rig.World();
-    ASSERT_EQ(world.SceneCount(), 6);
+    ASSERT_EQ(world.SceneCount(), static_cast<int>(kModeCount) + 1);
     EXPECT_EQ(world.SceneName(0), "Lobby");
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(world.SceneName(i + 1), Constants::GameName[static_cast<size_t>(i)]);
-    EXPECT_EQ(world.SceneName(5), "BricksFall");
+    for (int i = 0; i < static_cast<int>(kModeCount); ++i)
+        EXPECT_EQ(world.SceneName(i + 1), Constants::GameName[static_cast<size_t>(i)]);
 }
 
 // Every scene, entered as the app enters it, in a tall phone, the design's own and a
@@ -67,7 +68,7 @@ TEST(Scenes, BuildIndexOrderIsTheLobbyThenTheModesInGameNameOrder) {
 TEST(Scenes, EverySceneBuildsAndRunsWithoutAnError) {
     const std::vector<Vector2> screens = {{540, 960}, {1080, 2400}, {1280, 720}};
     for (const Vector2 screen : screens) {
-        for (const char* scene : {"Lobby", "FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"}) {
+        for (const char* scene : TestSupport::EveryScene()) {
             SCOPED_TRACE(std::string(scene) + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
             TestSupport::LogCapture log;
             SceneRig rig(screen);
@@ -104,12 +105,11 @@ TEST(Scenes, UnknownSceneIsRefusedAndNothingLoads) {
 // The lobby shows a card per mode whose scene exists; a tap on one stores its game
 // index and changes scene behind the cover.
 TEST(Scenes, LobbyCardTapStartsItsMode) {
-    struct Case {
-        const char* card;
-        int gameIndex;
-    };
-    for (const Case c : {Case{"FlowerBlocks", 0}, Case{"Hexa", 1}, Case{"Glitter", 2}, Case{"FlowerHexa", 3},
-                         Case{"BricksFall", 4}}) {
+    for (const ModeInfo& mode : kModes) {
+        const struct {
+            const char* card;
+            int gameIndex;
+        } c{mode.name.data(), mode.gameIndex};
         SCOPED_TRACE(c.card);
         SceneRig rig;
         ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));

@@ -11,6 +11,7 @@
 #include "scenes/BlockScene.h"
 #include "scenes/SceneRig.h"
 #include "scenes/Scenes.h"
+#include "support/EveryMode.h"
 
 using SceneTest::SceneRig;
 using SceneTest::Vector2;
@@ -42,7 +43,7 @@ Platform::SceneObject* Find(SceneRig& rig, const char* path) {
 }  // namespace
 
 TEST(WindowLayout, BackgroundAndTopBarReachAcrossEveryWindow) {
-    for (const char* scene : {"Lobby", "FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"}) {
+    for (const char* scene : TestSupport::EveryScene()) {
         for (const Vector2 window : {Vector2{1200, 600}, Vector2{240, 1000}, Vector2{300, 420}, Vector2{540, 960}}) {
             SCOPED_TRACE(std::string(scene) + " " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
             SceneRig rig(window, SceneTest::kTutorialsDone);

@@ -22,6 +22,7 @@
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
 #include "support/TempFolder.h"
+#include "support/EveryMode.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer's allocator interface (GCC installs no header for it).
@@ -112,8 +113,7 @@ TEST_P(Soak, ManyGamesWithNoErrorNoStuckStateAndNoHeapGrowth) {
     EXPECT_LE(heap.back(), heap.front() + kHeapSlack) << figures;
 }
 
-const char* const kModes[] = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"};
-INSTANTIATE_TEST_SUITE_P(EveryMode, Soak, testing::ValuesIn(kModes),
+INSTANTIATE_TEST_SUITE_P(EveryMode, Soak, testing::ValuesIn(TestSupport::ModeScenes()),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -1,19 +1,19 @@
-// The code points of well-formed UTF-8 text, for checking shaped text and glyph coverage.
+// The code points of UTF-8 text (a broken byte is U+FFFD), for checking shaped text
+// and glyph coverage.
 #pragma once
 #include <string>
 #include <vector>
+
+#include "platform/Utf8.h"
 
 namespace TestSupport {
 
 inline std::vector<char32_t> CodePoints(const std::string& s) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-        for (int k = 1; k < n && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(c);
-        i += static_cast<size_t>(n);
+        const Platform::Utf8::Char ch = Platform::Utf8::Decode(s, i);
+        out.push_back(ch.code);
+        i += ch.length;
     }
     return out;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "art.h"
+#include "game/blocks/rules/Modes.h"
 #include "sound.h"
 
 namespace {
@@ -116,8 +117,11 @@ int main(int argc, char** argv) {
         if (o.only != "sound") {
             const Art::UiStyle ui = Art::LoadUiStyle(o.src + "/ui.txt");
             std::vector<Art::Look> looks;
-            for (const char* name : {"FlowerBlocks", "Glitter", "Hexa", "FlowerHexa"})
-                looks.push_back(Art::LoadLook(o.src + "/looks/" + name + ".txt"));
+            // One look per block mode, in the lobby's order; the bricks have their own art.
+            for (const int gameIndex : Fernwick::Blocks::kLobbyOrder)
+                if (const Fernwick::Blocks::ModeInfo& mode = Fernwick::Blocks::kModes[static_cast<size_t>(gameIndex)];
+                    mode.IsBlockMode())
+                    looks.push_back(Art::LoadLook(o.src + "/looks/" + std::string(mode.name) + ".txt"));
             for (const Art::Look& l : looks) Art::MakeLookArt(l, out);
             Art::MakeBricksArt(o.src + "/bricks.txt", out);
             Art::MakeUiArt(ui, out);

@@ -1,6 +1,7 @@
 #include "framework/analytic/LocalAnalyticsSdk.h"
 
 #include "framework/serialization/JsonDataSerializer.h"
+#include "framework/serialization/Persister.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -11,10 +12,7 @@ namespace Quillon::Analytic {
 using Platform::Files;
 using Platform::Log;
 
-std::string LocalAnalyticsSdk::PathOf(const char* name) const {
-    const Files* files = Object() ? GetWorld().GetServices().files : nullptr;
-    return files ? files->PathOf(name) : std::string();
-}
+std::string LocalAnalyticsSdk::PathOf(const char* name) const { return Serialization::DataFilePath(*this, name); }
 
 std::string LocalAnalyticsSdk::LogPath() const { return PathOf(kLogName); }
 

@@ -4,8 +4,7 @@
 #pragma once
 #include <string>
 
-#include "framework/serialization/IPersister.h"
-#include "platform/SceneObject.h"
+#include "framework/serialization/Persister.h"
 
 namespace Quillon::Locale {
 
@@ -14,23 +13,22 @@ struct LocaleRecord {
     template <class V> void Visit(V& v) { v("lang", lang); }
 };
 
-class LocalePersister : public Platform::Component<LocalePersister>,
-                        public Serialization::IPersisterOf<LocaleRecord> {
+class LocalePersister : public Serialization::Persister<LocalePersister, LocaleRecord> {
 public:
     using IDataSerializer = Serialization::IDataSerializer;
     static constexpr const char* kFileName = "localedata.txt";
 
-    std::string GetPath() const;
+    LocalePersister() : Persister(kFileName) {}
+
+    // Nothing to write without a choice.
     bool Save(IDataSerializer& serializer) override;
-    void Reset(IDataSerializer& serializer) override;
+    // Back to no choice, in memory only.
+    void Reset(IDataSerializer&) override { m_data = LocaleRecord{}; }
+    // The stored choice, or none; a missing file is not created.
     void Init(IDataSerializer& serializer) override;
-    void StartPersister(Serialization::GamePersisters&) override {}
 
     const std::string& Lang() const { return m_data.lang; }
     void SetLang(std::string lang) { m_data.lang = std::move(lang); }
-
-private:
-    LocaleRecord m_data;
 };
 
 }  // namespace Quillon::Locale

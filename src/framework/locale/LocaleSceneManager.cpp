@@ -4,6 +4,7 @@
 
 #include "framework/core/QuillonEngine.h"
 #include "framework/locale/LocalizationManager.h"
+#include "framework/locale/MirrorInRightToLeft.h"
 
 namespace Quillon::Locale {
 
@@ -17,6 +18,7 @@ void LocaleSceneManager::StartSceneController(Core::ISceneStarter& sceneStarter)
         for (ILocaleText* t : found)
             if (std::find(m_localeTexts.begin(), m_localeTexts.end(), t) == m_localeTexts.end())
                 m_localeTexts.push_back(t);
+        m_mirrors = m_root->GetComponentsInChildren<MirrorInRightToLeft>(true);
     }
     SetLocaleTexts();
 }
@@ -26,6 +28,7 @@ void LocaleSceneManager::OnChangeLanguage(const std::string&) { SetLocaleTexts()
 void LocaleSceneManager::SetLocaleTexts() {
     if (!m_localeManager) return;
     for (ILocaleText* label : m_localeTexts) m_localeManager->FillText(*label);
+    for (MirrorInRightToLeft* mirror : m_mirrors) mirror->SetRightToLeft(m_localeManager->IsRightToLeft());
 }
 
 void LocaleSceneManager::Show(bool flag) {

@@ -12,6 +12,7 @@
 namespace Quillon::Locale {
 
 class LocalizationManager;
+class MirrorInRightToLeft;
 
 class LocaleSceneManager : public Platform::Component<LocaleSceneManager>,
                            public Core::ISceneController,
@@ -35,6 +36,7 @@ public:
 private:
     LocalizationManager* m_localeManager = nullptr;
     std::vector<ILocaleText*> m_localeTexts;  // each once, in hierarchy order
+    std::vector<MirrorInRightToLeft*> m_mirrors;
 };
 
 }  // namespace Quillon::Locale

@@ -86,7 +86,7 @@ std::string LocalizationManager::GetLocalizedText(const std::string& textId) con
     return notFound;
 }
 
-bool LocalizationManager::IsRightToLeft() const { return !m_lang.empty() && Lower(m_lang) == "ar"; }
+bool LocalizationManager::IsRightToLeft() const { return IsRightToLeftId(m_lang); }
 
 std::string LocalizationManager::DisplayText(const std::string& text) const {
     return IsRightToLeft() ? Platform::ShapeArabic(text) : text;

@@ -1,29 +1,10 @@
 #include "framework/serialization/CJson.h"
 
+#include "platform/Utf8.h"
+
 namespace Quillon::Serialization {
 
 namespace {
-
-// Decodes the code point at pos and its length in bytes; a broken sequence is one byte.
-int DecodeAt(std::string_view text, size_t pos, size_t& length) {
-    const auto b0 = static_cast<unsigned char>(text[pos]);
-    length = 1;
-    if (b0 < 0x80) return b0;
-    size_t need = 0;
-    int cp = 0;
-    if ((b0 & 0xE0) == 0xC0) need = 1, cp = b0 & 0x1F;
-    else if ((b0 & 0xF0) == 0xE0) need = 2, cp = b0 & 0x0F;
-    else if ((b0 & 0xF8) == 0xF0) need = 3, cp = b0 & 0x07;
-    else return b0;
-    if (pos + need >= text.size()) return b0;  // cut short by the end of text
-    for (size_t i = 1; i <= need; ++i) {
-        const auto b = static_cast<unsigned char>(text[pos + i]);
-        if ((b & 0xC0) != 0x80) return b0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    length = need + 1;
-    return cp;
-}
 
 bool IsUnicodeWhitespace(int c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -35,16 +16,14 @@ bool IsUnicodeWhitespace(int c) {
 
 int CJson::PeekChar() const {
     if (m_jsonReader.AtEnd()) return -1;
-    size_t length = 0;
-    return DecodeAt(m_jsonReader.text, m_jsonReader.pos, length);
+    return static_cast<int>(Platform::Utf8::Decode(m_jsonReader.text, m_jsonReader.pos).code);
 }
 
 int CJson::NextChar() {
     if (m_jsonReader.AtEnd()) return -1;
-    size_t length = 0;
-    const int c = DecodeAt(m_jsonReader.text, m_jsonReader.pos, length);
-    m_jsonReader.pos += length;
-    return c;
+    const Platform::Utf8::Char ch = Platform::Utf8::Decode(m_jsonReader.text, m_jsonReader.pos);
+    m_jsonReader.pos += ch.length;
+    return static_cast<int>(ch.code);
 }
 
 void CJson::EatWhitespace() {

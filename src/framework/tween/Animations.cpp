@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 
 namespace Quillon::Generic {
 
@@ -38,17 +39,6 @@ bool CLerp::IsLerping(float dt, Platform::Vector2& cur) {
 
 // ---- CTypeWriter ----
 
-namespace {
-// Bytes in the UTF-8 sequence that starts with lead (a stray byte counts as one).
-size_t SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 1;
-}
-}  // namespace
-
 CTypeWriter::CTypeWriter(float interval) : m_timer(interval) {}
 
 bool CTypeWriter::Write(float dt, std::string& txt) {
@@ -63,8 +53,7 @@ bool CTypeWriter::Write(float dt, std::string& txt) {
     }
     if (!m_timer.UpdateTimer(dt)) {
         // One character per call at most: the overshoot is dropped.
-        const size_t len = std::min(SequenceLength(static_cast<unsigned char>(m_curChars[m_nextChar])),
-                                    m_curChars.size() - m_nextChar);
+        const size_t len = Platform::Utf8::Decode(m_curChars, m_nextChar).length;
         m_curText.append(m_curChars, m_nextChar, len);
         m_nextChar += len;
         m_timer.Reset();

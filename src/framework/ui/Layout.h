@@ -17,7 +17,7 @@ namespace Quillon::UI {
 using Platform::Vector2;
 
 // The portrait design the helpers default to, in units.
-inline constexpr Vector2 kDesignSize{540.0f, 960.0f};
+using Platform::kDesignSize;
 
 // A component that lays out its own rect from its parent (or from rects it names).
 class LayoutFit : public Platform::SceneComponent {

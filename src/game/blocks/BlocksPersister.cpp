@@ -3,39 +3,24 @@
 #include <algorithm>
 
 #include "game/blocks/Constants.h"
-#include "platform/Files.h"
 #include "platform/Log.h"
-#include "platform/World.h"
 
 namespace Fernwick::Blocks {
 
 using Platform::Log;
 
-std::string BlocksPersister::GetPath() const {
-    const Platform::Files* files = Object() ? GetWorld().GetServices().files : nullptr;
-    return files ? files->PathOf(Constants::SavedFileName) : std::string();
-}
+BlocksPersister::BlocksPersister() : Persister(Constants::SavedFileName, "data doesnt exist, create new") {}
 
-bool BlocksPersister::Save(IDataSerializer& serializer) { return serializer.Save(m_data, GetPath()); }
-
-void BlocksPersister::Reset(IDataSerializer& serializer) {
-    m_data = GameData{};
-    for (size_t i = 0; i < Constants::GameName.size(); ++i) {
-        m_data.high.push_back(0);
-        m_data.needTutorial.push_back(true);
-    }
-    Save(serializer);
+GameData BlocksPersister::Fresh() const {
+    GameData fresh;
+    fresh.high.assign(Constants::GameName.size(), 0);
+    fresh.needTutorial.assign(Constants::GameName.size(), true);
+    return fresh;
 }
 
 void BlocksPersister::Init(IDataSerializer& serializer) {
     m_gameIndex = 0;
-    if (std::optional<GameData> loaded = serializer.Load<GameData>(GetPath())) {
-        m_data = std::move(*loaded);
-        CheckGameModeData(serializer);
-        return;
-    }
-    Log::Info("data doesnt exist, create new");
-    Reset(serializer);
+    Persister::Init(serializer);
 }
 
 void BlocksPersister::CheckGameModeData(IDataSerializer& serializer) {

@@ -7,25 +7,19 @@
 #include <string>
 
 #include "framework/serialization/GamePersisters.h"
-#include "framework/serialization/IPersister.h"
+#include "framework/serialization/Persister.h"
 #include "game/blocks/GameData.h"
-#include "platform/SceneObject.h"
 
 namespace Fernwick::Blocks {
 
-class BlocksPersister : public Platform::Component<BlocksPersister>,
-                        public Quillon::Serialization::IPersisterOf<GameData> {
+class BlocksPersister : public Quillon::Serialization::Persister<BlocksPersister, GameData> {
 public:
     using IDataSerializer = Quillon::Serialization::IDataSerializer;
 
-    // The data folder joined with the save file name; empty without a data folder.
-    std::string GetPath() const;
+    BlocksPersister();
 
-    bool Save(IDataSerializer& serializer) override;
-    // A fresh record with one entry per mode, written at once.
-    void Reset(IDataSerializer& serializer) override;
+    // Sets the game index to 0, then loads or creates the save file.
     void Init(IDataSerializer& serializer) override;
-    void StartPersister(Quillon::Serialization::GamePersisters&) override {}
     // Extends both lists to one entry per mode (and to each other's length), then saves.
     void CheckGameModeData(IDataSerializer& serializer);
 
@@ -44,12 +38,14 @@ public:
     bool BgmOn() const { return m_data.bgm; }
     void SetBgmOn(bool on) { m_data.bgm = on; }
 
-    const GameData& Data() const { return m_data; }
+protected:
+    // One entry per mode: best 0, tutorial needed.
+    GameData Fresh() const override;
+    void OnLoaded(IDataSerializer& serializer) override { CheckGameModeData(serializer); }
 
 private:
     bool HasEntry(int index) const;
 
-    GameData m_data;
     int m_gameIndex = 0;
 };
 

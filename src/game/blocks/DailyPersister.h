@@ -8,38 +8,32 @@
 #include <string>
 
 #include "framework/serialization/GamePersisters.h"
-#include "framework/serialization/IPersister.h"
+#include "framework/serialization/Persister.h"
 #include "game/blocks/rules/Daily.h"
 #include "game/blocks/rules/DailyRecord.h"
-#include "platform/SceneObject.h"
 
 namespace Fernwick::Blocks {
 
-class DailyPersister : public Platform::Component<DailyPersister>,
-                       public Quillon::Serialization::IPersisterOf<DailyData> {
+class DailyPersister : public Quillon::Serialization::Persister<DailyPersister, DailyData> {
 public:
     using IDataSerializer = Quillon::Serialization::IDataSerializer;
     static constexpr const char* kFileName = "daily.json";
 
-    // The data folder joined with the file name; empty without a data folder.
-    std::string GetPath() const;
-
-    bool Save(IDataSerializer& serializer) override;
-    void Reset(IDataSerializer& serializer) override;
-    void Init(IDataSerializer& serializer) override;
-    void StartPersister(Quillon::Serialization::GamePersisters&) override {}
+    DailyPersister() : Persister(kFileName) {}
 
     // A finished daily game (see RecordDailyGame); true on a new best of that day.
     bool RecordGame(int64_t day, int gameIndex, int32_t score) { return RecordDailyGame(m_data, day, gameIndex, score); }
-    const DailyData& Data() const { return m_data; }
 
     // The day whose deal the next games play (the lobby's choice or --daily); none
     // for a normal game. Not saved.
     void SetPlaying(std::optional<DailyDate> day) { m_playing = day; }
     const std::optional<DailyDate>& Playing() const { return m_playing; }
 
+protected:
+    // Numbers no game can write are read as a fresh start.
+    void OnLoaded(IDataSerializer&) override;
+
 private:
-    DailyData m_data;
     std::optional<DailyDate> m_playing;
 };
 

@@ -1,5 +1,5 @@
 // Words the player reads that the scenes and the hud make up themselves, in one
-// place: the lobby cards' mode names and the continue panel's notes.
+// place: the continue panel's notes (and the lobby cards' mode names, from the mode table).
 #pragma once
 #include <array>
 
@@ -7,11 +7,10 @@
 
 namespace Fernwick::Blocks::Texts {
 
-// The name on each mode's lobby card, in game index order.
-inline constexpr std::array<const char*, kModeCount> kModeTitles = {"Flower Blocks", "Hexa", "Glitter", "Flower Hexa",
-                                                                    "Bricks Fall"};
+// The name on a mode's lobby card; empty for no mode.
 inline constexpr const char* ModeTitle(int gameIndex) {
-    return gameIndex >= 0 && gameIndex < static_cast<int>(kModeTitles.size()) ? kModeTitles[static_cast<size_t>(gameIndex)] : "";
+    const ModeInfo* mode = FindMode(gameIndex);
+    return mode ? mode->title : "";
 }
 
 // The continue panel, after an ad that earned nothing.

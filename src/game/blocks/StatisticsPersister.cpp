@@ -1,28 +1,11 @@
 #include "game/blocks/StatisticsPersister.h"
 
 #include "game/blocks/Constants.h"
-#include "platform/Files.h"
 #include "platform/Log.h"
-#include "platform/World.h"
 
 namespace Fernwick::Blocks {
 
 using Platform::Log;
-
-std::string StatisticsPersister::GetPath() const {
-    const Platform::Files* files = Object() ? GetWorld().GetServices().files : nullptr;
-    return files ? files->PathOf(kFileName) : std::string();
-}
-
-void StatisticsPersister::Init(IDataSerializer& serializer) {
-    if (std::optional<StatisticsData> loaded = serializer.Load<StatisticsData>(GetPath())) {
-        m_data = std::move(*loaded);
-        Normalise();
-        return;
-    }
-    Log::Info("statistics : data doesnt exist, create new");
-    Reset(serializer);
-}
 
 bool StatisticsPersister::Save(IDataSerializer& serializer) { return serializer.Save(ToWrite(), GetPath()); }
 
@@ -47,10 +30,10 @@ StatisticsData StatisticsPersister::ToWrite() const {
     return out;
 }
 
-void StatisticsPersister::Reset(IDataSerializer& serializer) {
-    m_data = StatisticsData{};
-    Normalise();
-    Save(serializer);
+StatisticsData StatisticsPersister::Fresh() const {
+    StatisticsData fresh;
+    fresh.modes.resize(Constants::GameName.size());
+    return fresh;
 }
 
 void StatisticsPersister::Normalise() {

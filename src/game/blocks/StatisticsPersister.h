@@ -9,28 +9,23 @@
 #include <string>
 
 #include "framework/serialization/GamePersisters.h"
-#include "framework/serialization/IPersister.h"
+#include "framework/serialization/Persister.h"
 #include "game/blocks/StatisticsData.h"
-#include "platform/SceneObject.h"
 
 namespace Fernwick::Blocks {
 
-class StatisticsPersister : public Platform::Component<StatisticsPersister>,
-                            public Quillon::Serialization::IPersisterOf<StatisticsData> {
+// Init loads the record (values out of range brought back into it); a missing or
+// unreadable (kept aside) file is replaced by a fresh record, written at once. Reset
+// sets all statistics back to zero, written at once.
+class StatisticsPersister : public Quillon::Serialization::Persister<StatisticsPersister, StatisticsData> {
 public:
     using IDataSerializer = Quillon::Serialization::IDataSerializer;
     static constexpr const char* kFileName = "statsdata.txt";
 
-    // The data folder joined with "statsdata.txt"; empty without a data folder.
-    std::string GetPath() const;
+    StatisticsPersister() : Persister(kFileName, "statistics : data doesnt exist, create new") {}
 
-    // Loads the record (values out of range brought back into it); a missing or
-    // unreadable (kept aside) file is replaced by a fresh record, written at once.
-    void Init(IDataSerializer& serializer) override;
+    // Writes ToWrite().
     bool Save(IDataSerializer& serializer) override;
-    // All statistics back to zero, written at once.
-    void Reset(IDataSerializer& serializer) override;
-    void StartPersister(Quillon::Serialization::GamePersisters&) override {}
 
     // Adds a finished game to the mode's entry; an index with no mode is logged and ignored.
     void RecordGame(int gameIndex, const GameSummary& game);
@@ -43,13 +38,15 @@ public:
     // The record as Save writes it: Data() with the game in play folded in.
     StatisticsData ToWrite() const;
 
-    const StatisticsData& Data() const { return m_data; }
+protected:
+    // One zero entry per mode.
+    StatisticsData Fresh() const override;
+    void OnLoaded(IDataSerializer&) override { Normalise(); }
 
 private:
     // One entry per mode at least; later versions' extra entries are kept.
     void Normalise();
 
-    StatisticsData m_data;
     const void* m_liveOwner = nullptr;
     int m_liveIndex = 0;
     std::function<GameSummary()> m_liveSummary;

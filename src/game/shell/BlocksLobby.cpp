@@ -64,9 +64,7 @@ void BlocksLobby::UpdateSceneController(float dt) {
     if (m_particle) m_particle->UpdateParticleController(dt);
 }
 
-void BlocksLobby::ToDaily(int gameIndex) { ToGame(gameIndex, true); }
-
-void BlocksLobby::ToGame(int gameIndex, bool daily) {
+void BlocksLobby::ToMode(int gameIndex, bool daily) {
     if (m_sfxManager) m_sfxManager->PlaySound(Constants::SfxButton, 1, 0.0f, false);
     if (!m_persister || !m_sceneManager) {
         Platform::Log::Error("lobby : no persister or scene transition manager, mode not started");

@@ -1,11 +1,11 @@
-// The lobby's scene controller: five mode buttons, each storing its game index and
+// The lobby's scene controller: a button per mode, each storing its game index and
 // changing to the mode's scene behind the transition cover.
 //
 // Set-up: m_buttons (press feedback, may be empty), m_particle, m_animator (the
 // entrance animation, advanced here once per frame), m_mainUiScaler (the lobby
 // canvas's scaler, switched to expand on screens of height / width at most 1.5).
-// The mode buttons' click events call ToFlower, ToHex, ToGlitter, ToFlowersHexa and
-// ToBricksFall.
+// A mode card's click calls ToMode with the card's game index (ToFlower, ToHex,
+// ToGlitter, ToFlowersHexa and ToBricksFall are the same for the five first modes).
 #pragma once
 #include <vector>
 
@@ -50,20 +50,19 @@ public:
     void StartSceneController(Quillon::Core::ISceneStarter& sceneStarter) override;
     void UpdateSceneController(float dt) override;
 
-    // The mode buttons: game index 0 to 4, in the order of Constants::GameName.
-    void ToFlower() { ToGame(0); }
-    void ToHex() { ToGame(1); }
-    void ToGlitter() { ToGame(2); }
-    void ToFlowersHexa() { ToGame(3); }
-    void ToBricksFall() { ToGame(4); }
-    // A mode's daily game: the deal of the current UTC day.
-    void ToDaily(int gameIndex);
+    // Starts the mode of that game index (kModes); daily: the deal of the current UTC day.
+    void ToMode(int gameIndex, bool daily = false);
+    void ToFlower() { ToMode(0); }
+    void ToHex() { ToMode(1); }
+    void ToGlitter() { ToMode(2); }
+    void ToFlowersHexa() { ToMode(3); }
+    void ToBricksFall() { ToMode(4); }
+    void ToDaily(int gameIndex) { ToMode(gameIndex, true); }
 
     void VisitSetup(Platform::SetupVisitor& v) override;
     void OnDestroy() override;
 
 private:
-    void ToGame(int gameIndex, bool daily = false);
     // Expands the canvas on a wide window, else keeps the built mode; again on resize.
     void FitScreen();
 

@@ -16,7 +16,7 @@ SceneObject* SystemCanvas(World& world, SceneObject* parent, const char* name, i
     SceneObject* canvas = world.CreateObject(name, parent);
     canvas->AddComponent<Platform::UiCanvas>()->sortOrder = sortOrder;
     auto* scaler = canvas->AddComponent<Platform::UiScaler>();
-    scaler->referenceResolution = {540.0f, 960.0f};
+    scaler->referenceResolution = Platform::kDesignSize;
     scaler->matchWidthOrHeight = 1.0f;
     return canvas;
 }

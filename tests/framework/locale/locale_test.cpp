@@ -2,6 +2,8 @@
 // the start language and the player's recorded choice.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/AssetStore.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
+#include "platform/SystemLanguage.h"
 #include "platform/World.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -120,8 +123,59 @@ TEST(LocaleConstantTest, SystemLanguageTagsMapToTables) {
         std::optional<LocaleCode> code;
     } cases[] = {{"de_DE", LocaleCode::de}, {"zh_CN", LocaleCode::ch}, {"zh-Hans", LocaleCode::ch},
                  {"ja", LocaleCode::jp},    {"ar_EG.UTF-8", LocaleCode::ar}, {"pt-BR", LocaleCode::pt},
-                 {"C", std::nullopt},       {"ko_KR", std::nullopt},      {"jp", std::nullopt}};
+                 {"C", std::nullopt},       {"ko_KR", std::nullopt},      {"jp", std::nullopt},
+                 {"zh_TW.UTF-8", std::nullopt}, {"zh-Hant", std::nullopt},  {"zh_HK", std::nullopt},
+                 {"zh-Hans-HK", LocaleCode::ch}, {"zh_SG", LocaleCode::ch}};
     for (const Case& c : cases) EXPECT_EQ(LocaleCodeFromSystem(c.tag), c.code) << c.tag;
+}
+
+TEST(LocaleConstantTest, TheSystemLanguageIsReadAsGettextReadsIt) {
+    // The first table among the languages the environment asks for, as the game picks it.
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::optional<LocaleCode> code;
+    } cases[] = {
+        {{{"LANG", "de_DE.UTF-8"}}, LocaleCode::de},
+        {{{"LC_ALL", "ru_RU.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, LocaleCode::ru},
+        {{{"LC_MESSAGES", "sv_SE.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, LocaleCode::sv},
+        {{{"LC_ALL", "fr_FR.UTF-8"}, {"LC_MESSAGES", "sv_SE.UTF-8"}}, LocaleCode::fr},
+        {{{"LANGUAGE", "fr:de"}, {"LANG", "de_DE.UTF-8"}}, LocaleCode::fr},
+        {{{"LANGUAGE", "ko:zh_TW:ja"}, {"LANG", "en_US.UTF-8"}}, LocaleCode::jp},  // no table for the first two
+        {{{"LANGUAGE", "fr"}, {"LANG", "C.UTF-8"}}, std::nullopt},  // "C" asks for no translation
+        {{{"LANGUAGE", ""}, {"LANG", "pt_BR.UTF-8"}}, LocaleCode::pt},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> tags = Platform::SystemLanguagesFromEnvironment([&](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        });
+        std::optional<LocaleCode> chosen;
+        for (const std::string& tag : tags)
+            if ((chosen = LocaleCodeFromSystem(tag))) break;
+        std::string described;
+        for (const auto& [name, value] : c.env) described += name + "=" + value + " ";
+        EXPECT_EQ(chosen, c.code) << described;
+    }
+}
+
+TEST(LocaleConstantTest, EveryLanguageHasOneRowNamesAndTagsFindIt) {
+    for (const Language& language : kLanguages) {
+        EXPECT_EQ(LocaleCodeFromName(language.id), language.code) << language.id;
+        EXPECT_FALSE(language.nativeName.empty()) << language.id;
+        for (std::string_view alias : language.aliases) {
+            if (alias.empty()) continue;
+            EXPECT_EQ(LocaleCodeFromName(alias), language.code) << alias;
+        }
+    }
+    // --lang and ?lang= take the standard tags too.
+    EXPECT_EQ(LocaleCodeFromName("ja"), LocaleCode::jp);
+    EXPECT_EQ(LocaleCodeFromName("zh-CN"), LocaleCode::ch);
+    EXPECT_EQ(LocaleCodeFromName("zh_cn"), LocaleCode::ch);
+    EXPECT_EQ(LocaleCodeFromName("zh-TW"), std::nullopt);
+    EXPECT_TRUE(IsRightToLeftId("AR"));
+    EXPECT_FALSE(IsRightToLeftId("en"));
+    EXPECT_EQ(LanguageOf(LocaleCode::de).nativeName, "Deutsch");
 }
 
 TEST_F(LocaleTest, LookupOrderCurrentThenEnglishThenMissing) {

@@ -204,6 +204,11 @@ TEST(TypeWriter, TypesOneCharacterEachTimeTheIntervalIsExceeded) {
     EXPECT_EQ(txt, "Hi\xC3\xA9");
     writer.Write(0.1f, txt);
     EXPECT_EQ(txt, "Hi\xC3\xA9!");
+    // A sequence cut short is one broken letter: the newline after it is a letter of its own.
+    writer.AddText("\xD9\n");
+    writer.Write(0.1f, txt);
+    writer.Write(0.1f, txt);
+    EXPECT_EQ(txt, "Hi\xC3\xA9!\xD9");
     writer.Clear();
     EXPECT_FALSE(writer.IsTyping());
     writer.AddText("a");

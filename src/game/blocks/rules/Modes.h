@@ -1,7 +1,9 @@
-// The modes of the game, one table: game index, scene name, board kind (or the bricks
-// well) and the rotation gauge. Everything else about a mode (its look, its lobby card,
-// its scene, the simulator's modes, the state dump's names) is derived from this table
-// or checked against it at compile time.
+// The modes of the game, one table: game index, scene name, the name on its card, board
+// kind (or the bricks well) and the rotation gauge. Everything else about a mode (its
+// look, its lobby card and what the card does, its tutorial, its scene and music, the
+// simulator's modes, the state dump's names, the tests that run every mode) is derived
+// from this table or checked against it at compile time; src/game/blocks/SETUP.md lists
+// the steps of a new mode.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -20,6 +22,7 @@ enum class BoardKind { Square, Hexagon, Bricks };
 struct ModeInfo {
     int gameIndex = 0;
     std::string_view name;  // the scene's name; a literal, so name.data() ends in a NUL
+    const char* title = "";  // the name the player reads on the mode's lobby card
     BoardKind board = BoardKind::Square;
     bool haveRotateFeature = false;
 
@@ -28,11 +31,11 @@ struct ModeInfo {
 
 // The position is the game index.
 inline constexpr std::array<ModeInfo, 5> kModes = {{
-    {0, "FlowerBlocks", BoardKind::Square, true},
-    {1, "Hexa", BoardKind::Hexagon, false},
-    {2, "Glitter", BoardKind::Square, false},
-    {3, "FlowerHexa", BoardKind::Hexagon, true},
-    {4, "BricksFall", BoardKind::Bricks, false},
+    {0, "FlowerBlocks", "Flower Blocks", BoardKind::Square, true},
+    {1, "Hexa", "Hexa", BoardKind::Hexagon, false},
+    {2, "Glitter", "Glitter", BoardKind::Square, false},
+    {3, "FlowerHexa", "Flower Hexa", BoardKind::Hexagon, true},
+    {4, "BricksFall", "Bricks Fall", BoardKind::Bricks, false},
 }};
 inline constexpr size_t kModeCount = kModes.size();
 
@@ -41,6 +44,12 @@ static_assert([] {
         if (kModes[i].gameIndex != static_cast<int>(i)) return false;
     return true;
 }(), "a mode's game index is its position in kModes");
+static_assert([] {
+    for (size_t i = 0; i < kModes.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (kModes[i].name == kModes[j].name) return false;
+    return true;
+}(), "every mode has a scene of its own");
 
 // Scene name of each mode, by game index.
 inline constexpr std::array<std::string_view, kModeCount> GameName = [] {

@@ -1,5 +1,7 @@
 #include "game/blocks/tutorial/BlocksTutorialData.h"
 
+#include "game/blocks/rules/Modes.h"
+
 namespace Fernwick::Blocks {
 
 namespace {
@@ -35,8 +37,14 @@ std::vector<std::vector<TutorialData>> BuildTutorials() {
                      {{{{6, 3}, {5, 4}, {6, 4}, {7, 4}}, 14}}, {{-20, -390}, {-20, 20}}),
     };
 
-    // Scripts 0 and 2 (the square looks) are equal, and so are 1 and 3 (the hexagons).
-    return {square, hexagon, square, hexagon};
+    // A mode's script is its board's: every square look shares one, every hexagon the
+    // other; the bricks' tutorial is their own.
+    std::vector<std::vector<TutorialData>> scripts;
+    for (const ModeInfo& mode : kModes)
+        scripts.push_back(mode.board == BoardKind::Square    ? square
+                          : mode.board == BoardKind::Hexagon ? hexagon
+                                                             : std::vector<TutorialData>{});
+    return scripts;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The scripts of the block tutorial, one per block mode by game index. Each step
+// The scripts of the block tutorial, one per board kind, found by game index. Each step
 // fills some cells, deals one piece and names the cells it must cover; the hand
 // points from the tray towards them. Points are (x, y) = (column, row).
 #pragma once
@@ -39,8 +39,8 @@ struct TutorialData {
 };
 
 struct BlocksTutorialData {
-    // Script per game index (0 to 3); built on first use. The square scripts assume
-    // the 8 x 8 board, the hexagon scripts the 8 x 15 array.
+    // Script per game index (kModes), empty for the bricks; built on first use. The
+    // square script assumes the 8 x 8 board, the hexagon script the 8 x 15 array.
     static const std::vector<std::vector<TutorialData>>& Tutorials();
     // The script of a game index; empty for one without a script.
     static const std::vector<TutorialData>& Script(int gameIndex);

@@ -63,14 +63,14 @@ void BricksFallGame::Start(uint64_t seed, bool needTutorial, int colorCount) {
     GenerateInGround(m_needTutorial ? BricksFallTutorialData::Ground(kTutorialScript)
                                     : m_spawner.GetSpawnGroundItems());
     BricksSpawn();
-    if (!AnySlideLeft()) SetGameover();
+    BeginTurn();
 }
 
 void BricksFallGame::StartFrom(uint64_t seed, std::span<const SpawnData> ground, int colorCount) {
     Begin(seed, false, colorCount);
     GenerateInGround(ground);
     BricksSpawn();
-    if (!AnySlideLeft()) SetGameover();
+    BeginTurn();
 }
 
 void BricksFallGame::Begin(uint64_t seed, bool needTutorial, int colorCount) {
@@ -87,6 +87,7 @@ void BricksFallGame::Begin(uint64_t seed, bool needTutorial, int colorCount) {
     ClearPoints();
     m_warning = false;
     m_continued = false;
+    m_judgeAfterDrop = false;
     m_held = m_startX = m_minMoveX = m_maxMoveX = -1;
     m_needTutorial = needTutorial;
     m_tutorialIndex = -1;
@@ -179,14 +180,34 @@ void BricksFallGame::NextTurn() {
             return;
         }
     }
+    // The bricks that dropped by themselves left no slide either: that is the end (D35).
+    if (m_judgeAfterDrop) {
+        m_judgeAfterDrop = false;
+        if (!m_well.IsEmpty() && !AnySlideLeft()) {
+            SetGameover();
+            return;
+        }
+    }
     BricksSpawn();
+    BeginTurn();
+}
+
+void BricksFallGame::BeginTurn() {
     if (m_well.IsEmpty()) {
         m_phase = BricksPhase::EmptyWellDrop;
         return;
     }
     m_warning = ShouldShowWarning();
     m_phase = BricksPhase::PlayerTurn;
-    if (!AnySlideLeft()) SetGameover();
+    if (AnySlideLeft()) return;
+    // No slide left: the new bricks drop by themselves first, and the game is judged
+    // once they have (a break may free a slide); with none to drop it is over (D25).
+    if (m_candidateBricks.count > 0) {
+        m_phase = BricksPhase::EmptyWellDrop;
+        m_judgeAfterDrop = true;
+        return;
+    }
+    SetGameover();
 }
 
 void BricksFallGame::SetGameover() { m_phase = BricksPhase::GameOver; }

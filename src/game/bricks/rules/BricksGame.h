@@ -6,8 +6,10 @@
 // A turn: PlayerTurn --slide--> Falling (the gravity pass is done; its moves are
 // to animate) --> Breaking when full rows broke (0.2 s, then points, reshape,
 // gravity again: Falling) or Settled --> next turn: game over, EmptyWellDrop (the
-// new candidates drop after 0.5 s: Falling) or PlayerTurn. A continue after game
-// over: Continuing (the flash), then rows 5 to 8 break whether full or not.
+// new candidates drop after 0.5 s: Falling) or PlayerTurn. The new candidates also
+// drop by themselves when no settled brick can slide; the next turn then ends the
+// game if still none can. A continue after game over: Continuing (the flash), then
+// rows 5 to 8 break whether full or not.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -133,6 +135,8 @@ private:
     void SubmitCandidate();
     void CheckBreak(std::span<const int8_t> rows, bool force);
     void NextTurn();
+    // After a spawn: the player's turn, or the drop that needs no player.
+    void BeginTurn();
     void SetGameover();
     bool ShouldShowWarning() const;
     std::span<const SpawnData> SpawnItems();
@@ -156,6 +160,7 @@ private:
     bool m_lastPointsSound = false;
     bool m_warning = false;
     bool m_continued = false;
+    bool m_judgeAfterDrop = false;  // the candidates dropped because nothing could slide
     bool m_needTutorial = false;
     int m_tutorialIndex = -1;
     int m_held = -1;

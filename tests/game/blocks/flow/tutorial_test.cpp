@@ -179,23 +179,27 @@ TEST_F(Tutorial, ADoneTutorialDealsFromTheStart) {
 }
 
 // Every step deals a piece that covers exactly its targets (so only the target is
-// accepted), and the two looks of each board share their script.
+// accepted), every look of a board shares its script, and the bricks have none here.
 TEST(TutorialScripts, EachStepsPieceMatchesItsTargets) {
     const auto& all = BlocksTutorialData::Tutorials();
-    ASSERT_EQ(all.size(), 4u);
-    for (int script = 0; script < 4; ++script) {
-        const std::unique_ptr<BlocksItemData> catalogue = MakeCatalogue(FindBlockMode(script)->board);
+    ASSERT_EQ(all.size(), kModeCount);
+    for (const ModeInfo& mode : kModes) {
+        const auto& steps = all[static_cast<size_t>(mode.gameIndex)];
+        if (!mode.IsBlockMode()) {
+            EXPECT_TRUE(steps.empty()) << mode.name;
+            continue;
+        }
+        const std::unique_ptr<BlocksItemData> catalogue = MakeCatalogue(mode.board);
         catalogue->InitData();
-        const auto& steps = all[static_cast<size_t>(script)];
-        ASSERT_FALSE(steps.empty());
+        ASSERT_FALSE(steps.empty()) << mode.name;
         for (size_t i = 0; i < steps.size(); ++i) {
             ASSERT_EQ(steps[i].ToFilledGrids.size(), 1u);
             const TutorialData::TutorialToFilledGrid& target = steps[i].ToFilledGrids.front();
             const GridSelectsData* shape = nullptr;
             for (const GridSelectsData& item : catalogue->GetItems())
                 if (item.IndexShape == target.IndexSelectItem) shape = &item;
-            ASSERT_NE(shape, nullptr) << script << "/" << i;
-            EXPECT_EQ(shape->Selects.front().Cells.size(), target.PlacePoints.size()) << script << "/" << i;
+            ASSERT_NE(shape, nullptr) << mode.name << "/" << i;
+            EXPECT_EQ(shape->Selects.front().Cells.size(), target.PlacePoints.size()) << mode.name << "/" << i;
         }
     }
     auto same = [&](size_t a, size_t b) {
@@ -209,8 +213,10 @@ TEST(TutorialScripts, EachStepsPieceMatchesItsTargets) {
         }
         return true;
     };
-    EXPECT_TRUE(same(0, 2));
-    EXPECT_TRUE(same(1, 3));
-    EXPECT_TRUE(BlocksTutorialData::Script(4).empty());
+    for (const ModeInfo& a : kBlockModes)
+        for (const ModeInfo& b : kBlockModes)
+            EXPECT_EQ(same(static_cast<size_t>(a.gameIndex), static_cast<size_t>(b.gameIndex)), a.board == b.board)
+                << a.name << " and " << b.name;
     EXPECT_TRUE(BlocksTutorialData::Script(-1).empty());
+    EXPECT_TRUE(BlocksTutorialData::Script(static_cast<int>(kModeCount)).empty());
 }

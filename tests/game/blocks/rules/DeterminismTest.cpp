@@ -64,7 +64,7 @@ constexpr Pinned kPinned[] = {
     {"FlowerHexa", BotKind::Random, 0x2df00a79cc9a7382ull},
     {"FlowerHexa", BotKind::Greedy, 0xb760e2f9f33d4466ull},
     {"BricksFall", BotKind::Random, 0xa5474b5be53b68f4ull},
-    {"BricksFall", BotKind::Greedy, 0x4a902f027e8fd6b2ull},
+    {"BricksFall", BotKind::Greedy, 0x5c2831a189c8d1d9ull},
 };
 
 }  // namespace

@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "game/blocks/rules/Modes.h"
 #include "support/RunProgram.h"
+
+using Fernwick::Blocks::kModeCount;
+using Fernwick::Blocks::kModes;
 
 namespace {
 
@@ -52,7 +56,7 @@ TEST_F(SimCli, JsonHasTheListedKeysInOrder) {
     const SimRun r = RunSim("--games 40 --json --seed 3");
     ASSERT_EQ(r.code, 0) << r.out;
     const auto lines = JsonLines(r.out);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), kModeCount);
     const std::vector<std::string> keys = {"mode",        "games",          "placements",      "games_per_s",
                                            "placements_per_s", "score_mean", "score_p10",      "score_p50",
                                            "score_p90",   "score_max",      "moves_mean",      "rotations_earned",
@@ -62,12 +66,11 @@ TEST_F(SimCli, JsonHasTheListedKeysInOrder) {
                                                  "placements_per_s", "score_mean", "score_p10",      "score_p50",
                                                  "score_p90",   "score_max",      "moves_mean",      "lines_by_count",
                                                  "capped",      "rows_broken"};
-    const std::vector<std::string> modes = {"FlowerBlocks", "Hexa", "Glitter", "FlowerHexa", "BricksFall"};
     for (size_t i = 0; i < lines.size(); ++i) {
         std::vector<std::string> got;
         for (const auto& item : lines[i].items()) got.push_back(item.key());
-        EXPECT_EQ(got, i == 4 ? bricksKeys : keys);
-        EXPECT_EQ(lines[i]["mode"], modes[i]);
+        EXPECT_EQ(got, kModes[i].IsBlockMode() ? keys : bricksKeys);
+        EXPECT_EQ(lines[i]["mode"], kModes[i].name);
         EXPECT_EQ(lines[i]["games"], 40);
         EXPECT_TRUE(lines[i]["lines_by_count"].is_object());
     }

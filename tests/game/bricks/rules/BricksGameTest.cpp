@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "game/bricks/rules/BricksGame.h"
+#include "game/bricks/rules/BricksSimulation.h"
 
 using namespace Fernwick::Blocks;
 
@@ -294,12 +297,99 @@ TEST(BricksGame, AStuckCandidateEndsTheGameAndTheContinueBreaksRowsFiveToEight) 
     EXPECT_EQ(g.Well().Cell(0, 3), -1);
 }
 
-TEST(BricksGame, NoSlideLeftIsGameOverNotAHang) {
+TEST(BricksGame, WithNoSlideTheNewBricksDropFirstAndTheGameIsJudgedAfter) {
+    // D35: row 11 full and locked, nothing can slide. The seeded candidates drop by
+    // themselves, row 11 breaks under them and the game goes on; before, it was over
+    // at once and a continue left those candidates in the well for good.
     constexpr SpawnData kLocked[] = {{8, 11, 0}, {8, 11, 4}};
     BricksFallGame g;
     g.StartFrom(1, kLocked);
     EXPECT_FALSE(g.AnySlideLeft());
-    EXPECT_TRUE(g.IsGameOver());
+    EXPECT_FALSE(g.IsGameOver());
+    ASSERT_EQ(g.Phase(), BricksPhase::EmptyWellDrop);
+    EXPECT_TRUE(g.InputBlocked());
+    const std::vector<int8_t> pending(g.Candidates().begin(), g.Candidates().end());
+    ASSERT_FALSE(pending.empty());
+    g.Resolve();
+    EXPECT_FALSE(g.IsGameOver());
+    EXPECT_GE(g.RowsBroken(), 1);
+    EXPECT_GE(g.Score(), int(pending.size()) + 8);
+    // The only candidates left are the next turn's.
+    for (int b = 0; b < kBrickPoolSize; ++b) {
+        if (g.Brick(b).inGrid && g.Brick(b).candidate) {
+            EXPECT_EQ(std::ranges::count(g.Candidates(), int8_t(b)), 1) << b;
+        }
+    }
+    EXPECT_EQ(g.Phase(), BricksPhase::PlayerTurn);
+    EXPECT_TRUE(g.AnySlideLeft());
+}
+
+TEST(BricksGame, BricksThatDroppedForNoSlideEndTheGameOnlyIfStillNoneCanSlide) {
+    // Rows 10 and 11 each hold one hole no brick can reach: a corner at the left,
+    // two squares, a corner at the right.
+    constexpr SpawnData kWedged[] = {{2, 10, 0}, {9, 10, 2}, {9, 10, 4}, {1, 10, 6}};
+    constexpr SpawnData kFullRow11[] = {{8, 11, 0}, {8, 11, 4}};
+    constexpr SpawnData kTopRow[] = {{8, 0, 0}, {8, 0, 4}};
+    struct Case {
+        const char* name;
+        std::span<const SpawnData> ground;
+        int score;
+        int rows;
+        bool over;
+    } const cases[] = {
+        // The two lines fill row 9 and break; the wedge is left as it was: over.
+        {"wedged", kWedged, 2 + 8, 1, true},
+        // Rows 10 and 11 break and the well is empty: the empty well's drop follows.
+        {"emptied", kFullRow11, 2 + 16, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BricksFallGame g;
+        g.ScriptNextSpawn(kTopRow);
+        g.StartFrom(3, c.ground);
+        ASSERT_EQ(g.Phase(), BricksPhase::EmptyWellDrop);
+        ASSERT_EQ(g.Candidates().size(), 2u);
+        g.Advance();
+        EXPECT_EQ(g.LastPoints(), 2);
+        while (g.Phase() != BricksPhase::Settled) ASSERT_TRUE(g.Advance());
+        EXPECT_EQ(g.Score(), c.score);
+        EXPECT_EQ(g.RowsBroken(), c.rows);
+        g.Advance();
+        EXPECT_EQ(g.IsGameOver(), c.over);
+        if (c.over) {
+            for (int b = 0; b < kBrickPoolSize; ++b) EXPECT_FALSE(g.Brick(b).inGrid && g.Brick(b).candidate) << b;
+        } else {
+            EXPECT_EQ(g.Phase(), BricksPhase::EmptyWellDrop);
+        }
+    }
+}
+
+TEST(BricksGame, NoGameEndsWithBricksStillPendingAndEveryTurnHasASlide) {
+    // Seeded games of the greedy bot (it reaches locked wells) played with the continue: every player's turn
+    // can slide, and no game over (the continued one included) leaves a candidate in
+    // the well.
+    int overs = 0;
+    BricksSlideBot bot;
+    for (uint64_t seed = 1; seed <= 150; ++seed) {
+        BricksFallGame g;
+        g.Start(seed, false);
+        bot.Reset(BotKind::Greedy, seed);
+        for (int turn = 0; turn < 5000; ++turn) {
+            g.Resolve();
+            if (g.IsGameOver()) {
+                ++overs;
+                for (int b = 0; b < kBrickPoolSize; ++b)
+                    ASSERT_FALSE(g.Brick(b).inGrid && g.Brick(b).candidate) << "seed " << seed << " brick " << b;
+                if (!g.Continue()) break;
+                continue;
+            }
+            ASSERT_TRUE(g.AnySlideLeft()) << "seed " << seed;
+            BricksSlideBot::Move m;
+            ASSERT_TRUE(bot.Choose(g, m));
+            ASSERT_TRUE(g.Slide(m.brick, m.column).moved);
+        }
+    }
+    EXPECT_EQ(overs, 300) << "each game ended twice";
 }
 
 TEST(BricksGame, WarningWhenASettledBrickStandsInTheTopThreeRows) {

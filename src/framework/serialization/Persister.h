@@ -1,0 +1,86 @@
+// What every persister has in common: one record of type T, kept in memory for the
+// whole run, stored in one file of the data folder.
+//
+//     class RatePersister : public Persister<RatePersister, RatePersisterData> {
+//     public:
+//         RatePersister() : Persister("ratedata.txt", "ptd data doesnt exist, create new") {}
+//     protected:
+//         void OnLoaded(IDataSerializer&) override { /* bring loaded values into range */ }
+//     };
+//
+//  - Init: LoadOrRescue, then OnLoaded on a record read from the file. A missing file,
+//    or an unreadable one (the serializer has set it aside as a rescue copy), logs the
+//    persister's missing-file line (when it has one) and is recreated: Fresh() in
+//    memory, written at once.
+//  - Save writes Data(); Reset recreates the record as Init does for a missing file.
+//  - GetPath is the data folder joined with the file name; empty when the persister
+//    is not on a scene object or the world has no data folder (nothing is stored then).
+//
+// A derived persister overrides only what differs (Fresh, OnLoaded, Save, Reset, Init).
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/serialization/IPersister.h"
+#include "platform/SceneObject.h"
+
+namespace Quillon::Serialization {
+
+// The data folder of the component's world joined with a plain file name; empty
+// without a scene object or a data folder.
+std::string DataFilePath(const Platform::SceneComponent& component, std::string_view fileName);
+// Logs a persister's missing-file line (kept out of line so this header stays lean).
+void LogPersisterMissing(const char* line);
+
+template <class Derived, class T>
+class Persister : public Platform::Component<Derived>, public IPersisterOf<T> {
+public:
+    std::string GetPath() const { return DataFilePath(*this, m_fileName); }
+    const char* FileName() const { return m_fileName; }
+    const T& Data() const { return m_data; }
+
+    bool Save(IDataSerializer& serializer) override { return serializer.Save(m_data, GetPath()); }
+    void Reset(IDataSerializer& serializer) override { Recreate(serializer); }
+    void Init(IDataSerializer& serializer) override {
+        if (LoadOrRescue(serializer)) {
+            OnLoaded(serializer);
+            return;
+        }
+        if (m_missingLine) LogPersisterMissing(m_missingLine);
+        Recreate(serializer);
+    }
+    void StartPersister(GamePersisters&) override {}
+
+protected:
+    // missingLine: logged when the file is missing or unreadable; null for none.
+    explicit Persister(const char* fileName, const char* missingLine = nullptr)
+        : m_fileName(fileName), m_missingLine(missingLine) {}
+
+    // The record of a new player.
+    virtual T Fresh() const { return T{}; }
+    // After a record was read from the file: checks and repairs (may save).
+    virtual void OnLoaded(IDataSerializer&) {}
+
+    // True with Data() the file's record; false (Data() untouched) when the file is
+    // missing, unreadable (set aside) or could not be read.
+    bool LoadOrRescue(IDataSerializer& serializer) {
+        std::optional<T> loaded = serializer.Load<T>(GetPath());
+        if (!loaded) return false;
+        m_data = std::move(*loaded);
+        return true;
+    }
+    // A new player's record, written at once.
+    bool Recreate(IDataSerializer& serializer) {
+        m_data = Fresh();
+        return Save(serializer);
+    }
+
+    T m_data{};
+
+private:
+    const char* m_fileName = "";
+    const char* m_missingLine = nullptr;
+};
+
+}  // namespace Quillon::Serialization
