@@ -10,12 +10,17 @@ set(manifest "${DIR}/manifest.md")
 if(EXISTS "${manifest}")
   file(READ "${manifest}" manifest_text)
 endif()
+# Music at Vorbis' lowest quality (-1): calm mono loops at 22 kHz keep their notes, their
+# seam and their level (music_loops_test), at two thirds of the bytes of quality 2.
+# Effects are short and stay at 2.
+set(quality_music -1)
+set(quality_sounds 2)
 foreach(folder music sounds)
   file(GLOB wavs "${DIR}/${folder}/*.wav")
   foreach(wav ${wavs})
     get_filename_component(stem "${wav}" NAME_WE)
     set(ogg "${DIR}/${folder}/${stem}.ogg")
-    execute_process(COMMAND "${OGGENC}" -Q -q 2 -o "${ogg}" "${wav}" RESULT_VARIABLE failed)
+    execute_process(COMMAND "${OGGENC}" -Q -q ${quality_${folder}} -o "${ogg}" "${wav}" RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR "oggenc could not encode ${wav}")
     endif()

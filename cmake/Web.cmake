@@ -67,6 +67,7 @@ target_link_options(${target} PRIVATE
   "--preload-file=${TESSALUNE_WEB_ASSETS}/sprites@/assets/sprites"
   "--preload-file=${TESSALUNE_WEB_ASSETS}/sounds@/assets/sounds"
   "--preload-file=${TESSALUNE_WEB_ASSETS}/music@/assets/music"
+  "--preload-file=${TESSALUNE_WEB_ASSETS}/locale@/assets/locale"
   ${TL_PRELOAD_FONTS})
 set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TL_WEB}/pre.js ${TL_WEB}/library.js ${TESSALUNE_WEB_ASSETS}/.stamp)
 

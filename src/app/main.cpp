@@ -41,9 +41,9 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
     c.language = o.lang;
     c.pointerDevices = o.replay.empty() && !o.autoplay;
     // The first scene's background, shown while that scene is built.
-    c.firstPicture = "sprites/lobby_background.png";
+    c.firstPicture = "lobby_background";
     for (const auto& look : Fernwick::Blocks::Scenes::kLooks)
-        if (o.scene == look.Scene()) c.firstPicture = std::string("sprites/") + look.art + "_background.png";
+        if (o.scene == look.Scene()) c.firstPicture = std::string(look.art) + "_background";
     return c;
 }
 

@@ -60,13 +60,16 @@ void CrossPromoPopup::Show(int delay) {
     m_timer.emplace(delay);
 }
 
-void CrossPromoPopup::Show() {
+void CrossPromoPopup::Show() { Quillon::UI::OpenWhenFree(*this); }
+
+void CrossPromoPopup::OpenDialog() {
     Object()->SetActive(true);
     if (m_tweenShow) m_tweenShow->Start();
 }
 
 void CrossPromoPopup::Hide() {
     m_timer.reset();
+    if (Quillon::UI::DialogQueue* queue = Quillon::UI::DialogQueue::Find()) queue->Withdraw(*this);
     Object()->SetActive(false);
     if (m_alphaGroup) m_alphaGroup->alpha = 0.0f;
 }

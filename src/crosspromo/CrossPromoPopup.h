@@ -1,6 +1,7 @@
 // One large promoted-game picture with a close button, fading in (0.2 s). Closing
 // it, or pressing the picture (which opens its link), hides it and moves on to the
-// next stored popup for the next show.
+// next stored popup for the next show. It waits its turn in the engine's dialog
+// queue, so it never opens over the rate prompt or a panel.
 //
 // Set-up: m_icon (the picture), m_closeButton (placed at the picture's top-left
 // corner, 5 units in, scaled with it), m_scaleSize (0 is read as 1). The popup's
@@ -15,12 +16,13 @@
 #include "crosspromo/ICrossPromoView.h"
 #include "framework/generic/Timer.h"
 #include "framework/tween/CTweens.h"
+#include "framework/ui/DialogQueue.h"
 #include "platform/Graphics.h"
 #include "platform/SceneObject.h"
 
 namespace CrossPromo {
 
-class CrossPromoPopup : public Platform::Component<CrossPromoPopup>, public ICrossPromoView {
+class CrossPromoPopup : public Platform::Component<CrossPromoPopup>, public ICrossPromoView, public Quillon::UI::IDialog {
 public:
     // Scene set-up.
     PopupIcon* m_icon = nullptr;
@@ -46,8 +48,13 @@ public:
     void OnClose();
     void AddIndex();
     void SetCloseButtonScale();
-    // The immediate show: active, fading in.
+    // Shows as soon as the engine's dialog queue lets it (none other open).
     void Show();
+
+    // A dialog of the engine's queue: opening is the show itself, active and fading in.
+    bool IsDialogOpen() const override { return IsVisible(); }
+    void OpenDialog() override;
+    void CloseDialog() override { OnClose(); }
 
     int IndexPopup() const { return m_indexPopup; }
     bool IsWaitingToShow() const { return m_timer.has_value(); }

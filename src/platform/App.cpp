@@ -91,7 +91,7 @@ void AppCore::ReplayResize(Vector2 screen) {
     if (resizeWindow) resizeWindow(screen);
 }
 
-void AppCore::RunFrame(float dt, Renderer* renderer) {
+bool AppCore::RunFrame(float dt, Renderer* renderer) {
     const uint64_t frame = m_world->FrameCount();
     if (hooks.beforeFrame) hooks.beforeFrame(frame);
     if (hooks.frameTime) dt = hooks.frameTime(frame, dt);
@@ -100,13 +100,20 @@ void AppCore::RunFrame(float dt, Renderer* renderer) {
     m_audio.Update(dt);
     if (renderer) renderer->DrawScene(*m_world);
     m_world->Gui();
-    if (renderer) renderer->DrawGuiLabels(*m_world);
+    bool drew = false;
+    if (renderer) {
+        renderer->DrawGuiLabels(*m_world);
+        drew = renderer->Submit();
+    }
     if (hooks.afterFrame) hooks.afterFrame(frame, dt);
+    return drew;
 }
 
 void AppCore::Redraw(Renderer& renderer) {
     renderer.DrawScene(*m_world);
     renderer.DrawGuiLabels(*m_world);
+    renderer.Invalidate();
+    renderer.Submit();
 }
 
 void AppCore::SetPaused(bool paused) {

@@ -35,7 +35,7 @@ struct AppConfig {
     RunningPlatform platform = RunningPlatform::Android;
     std::string language;          // a language id that overrides the player's and the system's
     bool pointerDevices = true;    // false: the window ignores mouse and touch (a replay or the bot feeds the pointer)
-    std::string firstPicture;      // a picture below the asset root, shown (covering) as soon as the window opens
+    std::string firstPicture;      // a picture's name (as AssetStore::GetSprite takes it), shown covering as soon as the window opens
 };
 
 // Points where record, replay and autoplay join the loop.
@@ -101,8 +101,9 @@ public:
     // Set by a windowed app: makes its window that many pixels.
     std::function<void(Vector2 screen)> resizeWindow;
 
-    // One frame; draws when a renderer is given.
-    void RunFrame(float dt, Renderer* renderer);
+    // One frame; draws when a renderer is given (true: it drew; a renderer that skips
+    // unchanged frames may not).
+    bool RunFrame(float dt, Renderer* renderer);
     // Draws the current state again without running a frame (screenshots, expose).
     void Redraw(Renderer& renderer);
 

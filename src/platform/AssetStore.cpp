@@ -53,6 +53,31 @@ bool PngSize(const std::string& path, int& w, int& h) {
     return true;
 }
 
+// The size from a WebP's header (lossless, extended or lossy), without decoding it.
+bool WebpSize(const std::string& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[30] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WEBP", 4) != 0) return false;
+    const unsigned char* c = head + 20;  // the first chunk's payload
+    uint32_t uw = 0, uh = 0;
+    if (std::memcmp(head + 12, "VP8L", 4) == 0 && c[0] == 0x2F) {
+        const uint32_t bits = uint32_t(c[1]) | (uint32_t(c[2]) << 8) | (uint32_t(c[3]) << 16) | (uint32_t(c[4]) << 24);
+        uw = (bits & 0x3FFF) + 1;
+        uh = ((bits >> 14) & 0x3FFF) + 1;
+    } else if (std::memcmp(head + 12, "VP8X", 4) == 0) {
+        uw = (uint32_t(c[4]) | (uint32_t(c[5]) << 8) | (uint32_t(c[6]) << 16)) + 1;
+        uh = (uint32_t(c[7]) | (uint32_t(c[8]) << 8) | (uint32_t(c[9]) << 16)) + 1;
+    } else if (std::memcmp(head + 12, "VP8 ", 4) == 0 && c[3] == 0x9D && c[4] == 0x01 && c[5] == 0x2A) {
+        uw = (uint32_t(c[6]) | (uint32_t(c[7]) << 8)) & 0x3FFF;
+        uh = (uint32_t(c[8]) | (uint32_t(c[9]) << 8)) & 0x3FFF;
+    }
+    if (uw == 0 || uh == 0 || uw > 16384 || uh > 16384) return false;
+    w = static_cast<int>(uw);
+    h = static_cast<int>(uh);
+    return true;
+}
+
 // Safe on any thread: no logging, no shared state beyond SDL's own locks. Below a
 // scale of 1 the picture is filtered down to what the window shows.
 SDL_Surface* DecodeFile(const std::string& path, float scale) {
@@ -117,7 +142,7 @@ void AssetStore::Decode(const std::vector<const SpriteAsset*>& assets) {
     for (const SpriteAsset* a : assets)
         if (a && a->NeedsDecode() && std::find(todo.begin(), todo.end(), a) == todo.end()) todo.push_back(a);
     if (todo.empty()) return;
-    IMG_Init(IMG_INIT_PNG);  // once, here: the lazy one inside IMG_Load is not thread-safe
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);  // once, here: the lazy one inside IMG_Load is not thread-safe
     std::vector<SDL_Surface*> decoded(todo.size(), nullptr);
     std::atomic<size_t> next{0};
     auto work = [&] {
@@ -138,6 +163,7 @@ void AssetStore::Decode(const std::vector<const SpriteAsset*>& assets) {
 }
 
 AssetStore::AssetStore(std::string root) : m_root(std::move(root)) {
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
     ImageCodec::InitDecoders();
     m_ttf = TTF_Init() == 0;
     if (!m_ttf) Log::Error(std::string("assets : text drawing unavailable: ") + TTF_GetError());
@@ -168,9 +194,10 @@ SpritePtr AssetStore::GetSprite(const std::string& name) {
     if (auto it = m_sprites.find(name); it != m_sprites.end()) return it->second;
     std::shared_ptr<const SpriteAsset> asset;
     if (StaysInside(name)) {
-        const std::string path = (std::filesystem::path(m_root) / "sprites" / (name + ".png")).string();
+        const std::string path = PictureFile(name);
         int w = 0, h = 0;
-        if (PngSize(path, w, h))
+        const bool webp = path.ends_with(".webp");
+        if (webp ? WebpSize(path, w, h) : PngSize(path, w, h))
             asset = std::make_shared<const SpriteAsset>(path, w, h, g_nextSpriteId++, m_pictureScale);
         else Log::Error("assets : missing picture \"" + name + "\" (" + path + "): drawn as a plain quad");
     } else {
@@ -180,6 +207,14 @@ SpritePtr AssetStore::GetSprite(const std::string& name) {
     SpritePtr sprite = MakeSprite(name, std::move(asset));
     m_sprites.emplace(name, sprite);
     return sprite;
+}
+
+std::string AssetStore::PictureFile(const std::string& name) const {
+    const std::filesystem::path stem = std::filesystem::path(m_root) / "sprites" / name;
+    const std::string png = stem.string() + ".png";
+    const std::string webp = stem.string() + ".webp";
+    std::error_code ec;
+    return (!std::filesystem::exists(png, ec) && std::filesystem::exists(webp, ec)) ? webp : png;
 }
 
 void AssetStore::SetPictureScale(float scale) {

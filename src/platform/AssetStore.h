@@ -1,6 +1,7 @@
 // Pictures, text assets and fonts, by name.
 //
-//  - Sprites come from <root>/sprites/<name>.png. GetSprite reads only the picture's
+//  - Sprites come from <root>/sprites/<name>.png, or <name>.webp (lossless; what an
+//    install ships where it is the smaller file). GetSprite reads only the picture's
 //    size; its pixels (RGBA) are decoded when first needed, normally by the renderer
 //    just before it makes the texture, many pictures at once on worker threads. So a
 //    scene builds quickly, a headless run that never draws decodes nothing, and
@@ -76,8 +77,10 @@ public:
 
     const std::string& Root() const { return m_root; }
 
-    // The picture <root>/sprites/<name>.png, loaded once and shared.
+    // The picture <root>/sprites/<name>.png (or .webp, as installed), loaded once and shared.
     SpritePtr GetSprite(const std::string& name);
+    // The file of that picture: the PNG, else the WebP when only that exists.
+    std::string PictureFile(const std::string& name) const;
     // The share of a picture file's pixels that textures keep, for pictures first asked
     // for from now on: clamped to [1/8, 1].
     void SetPictureScale(float scale);

@@ -57,7 +57,8 @@ constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1u;
 
 struct AudioOutput::Impl {
     std::vector<std::unique_ptr<SoundClip>> clips;
-    std::vector<Mix_Chunk*> chunks;  // by clip id; null when silent
+    std::vector<Mix_Chunk*> chunks;  // by clip id; null until first played with a device
+    std::vector<bool> decodeTried;   // by clip id: a failed decode is reported once
     std::vector<Mix_Music*> streams;  // by clip id; set for streamed clips with a device
     int streamOwner = -1;             // the voice slot the music stream plays
     std::unordered_map<std::string, const SoundClip*> byPath;
@@ -66,6 +67,7 @@ struct AudioOutput::Impl {
     uint32_t nextGeneration = 1;
     std::string assetRoot;  // empty: AssetRoot()
     bool device = false;
+    bool audioSubsystem = false;  // SDL's audio is up (kept without a device: quitting it stalls)
     bool paused = false;
 
     Impl() { channelOwner.fill(-1); }
@@ -95,25 +97,29 @@ struct AudioOutput::Impl {
         v.clip = nullptr;
     }
 
-    // Streamed clips get their stream here, the others their decoded samples.
+    // Streamed clips get their stream as soon as there is a device (opening one reads
+    // only its headers); the others are decoded when first played, so neither start-up
+    // nor clips a run never plays pay for their samples.
     void LoadForPlayback(const SoundClip& clip) {
         const size_t id = static_cast<size_t>(clip.id);
-        if (chunks.size() <= id) chunks.resize(id + 1, nullptr);
-        if (streams.size() <= id) streams.resize(id + 1, nullptr);
-        if (clip.streamed) {
-            streams[id] = Mix_LoadMUS(clip.path.c_str());
-            if (!streams[id]) Log::Warning("audio : sound " + clip.path + " not loaded for playback: " + Mix_GetError());
-            return;
-        }
+        if (!clip.streamed || streams[id]) return;
+        streams[id] = Mix_LoadMUS(clip.path.c_str());
+        if (!streams[id]) Log::Warning("audio : sound " + clip.path + " not loaded for playback: " + Mix_GetError());
+    }
+    Mix_Chunk* Chunk(const SoundClip& clip) {
+        const size_t id = static_cast<size_t>(clip.id);
+        if (chunks[id] || decodeTried[id]) return chunks[id];
+        decodeTried[id] = true;
         chunks[id] = Mix_LoadWAV(clip.path.c_str());
         if (!chunks[id]) Log::Warning("audio : sound " + clip.path + " not loaded for playback: " + Mix_GetError());
+        return chunks[id];
     }
 };
 
 AudioOutput::AudioOutput() : m_impl(std::make_unique<Impl>()) {}
 
 AudioOutput::~AudioOutput() {
-    if (!m_impl->device) return;
+    if (!m_impl->device) return;  // a subsystem kept up without a device ends with the process
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (Mix_Chunk* chunk : m_impl->chunks)
@@ -130,15 +136,20 @@ constexpr int kMixerRate = 22050;  // the generated clips' sample rate
 
 bool AudioOutput::OpenDevice() {
     if (m_impl->device) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("audio : no sound device, sound is off: ") + SDL_GetError());
-        return false;
+    if (!m_impl->audioSubsystem) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warning(std::string("audio : no sound device, sound is off: ") + SDL_GetError());
+            return false;
+        }
+        m_impl->audioSubsystem = true;
     }
-    // The mixer runs at the clips' own rate, so loading them converts no samples
-    // (resampling every clip to 44.1 kHz cost about 350 ms at start-up).
-    if (Mix_OpenAudio(kMixerRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+    // The mixer runs at the clips' own rate and in mono like them, so decoding converts
+    // no samples and holds half the bytes (resampling every clip to 44.1 kHz stereo cost
+    // about 350 ms at start-up).
+    if (Mix_OpenAudio(kMixerRate, MIX_DEFAULT_FORMAT, 1, 512) != 0) {
+        // The subsystem stays up: quitting it waits about 100 ms for SDL's device
+        // thread, in front of the first frame.
         Log::Warning(std::string("audio : no sound device, sound is off: ") + Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(kMaxVoices);
@@ -185,6 +196,7 @@ const SoundClip* AudioOutput::LoadClip(const std::string& path) {
     clip->id = static_cast<int>(m_impl->clips.size());
     clip->streamed = IsOgg(path) && clip->length >= kStreamFrom;
     m_impl->chunks.push_back(nullptr);
+    m_impl->decodeTried.push_back(false);
     m_impl->streams.push_back(nullptr);
     if (m_impl->device) m_impl->LoadForPlayback(*clip);
     const SoundClip* raw = clip.get();
@@ -241,8 +253,8 @@ AudioOutput::Voice AudioOutput::Play(const SoundClip* clip, float volume, bool l
             } else {
                 m.streamOwner = -1;
             }
-        } else if (m.device && clip->id >= 0 && m.chunks[clip->id]) {
-            const int channel = Mix_PlayChannel(-1, m.chunks[clip->id], loop ? -1 : 0);
+        } else if (Mix_Chunk* chunk = (m.device && !clip->streamed) ? m.Chunk(*clip) : nullptr) {
+            const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
             if (channel >= 0 && channel < kMaxVoices) {
                 // The mixer may hand back a channel that an older voice still counts as its own.
                 if (const int old = m.channelOwner[channel]; old >= 0 && old != slot) m.voices[old].channel = -1;
@@ -270,6 +282,12 @@ void AudioOutput::SetVolume(Voice voice, float volume) {
     v->volume = ClampVolume(volume);
     if (m_impl->device && v->channel >= 0) Mix_Volume(v->channel, MixerVolume(v->volume));
     if (m_impl->device && v->channel == kStreamChannel) Mix_VolumeMusic(MixerVolume(v->volume));
+}
+
+int AudioOutput::DecodedCount() const {
+    int n = 0;
+    for (const Mix_Chunk* chunk : m_impl->chunks) n += chunk ? 1 : 0;
+    return n;
 }
 
 int AudioOutput::PlayingCount() const {

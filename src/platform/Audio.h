@@ -9,7 +9,8 @@
 //    for its whole life; everything else holds plain pointers. Long Ogg clips (music)
 //    are streamed from their file by the mixer's one music stream, so they are never
 //    decoded whole: a later streamed voice takes the stream, the older one goes on
-//    unheard. Every other clip is decoded once into memory.
+//    unheard. Every other clip is decoded into memory when it is first played with a
+//    device (a clip never played costs nothing but its name and length).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,8 @@ public:
     bool IsPlaying(Voice voice) const;
     void SetVolume(Voice voice, float volume);
     int PlayingCount() const;
+    // Clips held decoded in memory.
+    int DecodedCount() const;
 
     // Advances every voice by frame time; call once per frame.
     void Update(float dt);

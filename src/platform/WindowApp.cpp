@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/Log.h"
 #include "platform/QuitSignal.h"
@@ -73,7 +74,7 @@ void WindowApp::ShowFirstPicture() {
     SDL_SetRenderDrawColor(m_sdl, 24, 20, 38, 255);
     SDL_RenderClear(m_sdl);
     if (!m_firstPicture.empty()) {
-        const std::string path = m_core.Assets().Root() + "/" + m_firstPicture;
+        const std::string path = m_core.Assets().PictureFile(m_firstPicture);
         if (SDL_Texture* tex = IMG_LoadTexture(m_sdl, path.c_str())) {
             int tw = 0, th = 0;
             SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -149,7 +150,13 @@ void WindowApp::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: SyncScreenSize(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    SyncScreenSize();
+                    if (m_renderer) m_renderer->Invalidate();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (m_renderer) m_renderer->Invalidate();  // drawn again at the next frame
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
@@ -202,6 +209,9 @@ uint64_t WindowApp::Run(uint64_t maxFrames) {
 #ifdef __EMSCRIPTEN__
     return RunInBrowser(maxFrames);
 #endif
+    // A frame that shows nothing new is neither drawn nor presented: the window keeps
+    // its picture while input, tweens, timers and sounds go on.
+    m_renderer->skipUnchanged = true;
     const double freq = double(SDL_GetPerformanceFrequency());
     uint64_t last = 0;  // 0: the next frame is the first after a start or a pause
     uint64_t frames = 0;
@@ -225,13 +235,16 @@ uint64_t WindowApp::Run(uint64_t maxFrames) {
         const uint64_t start = SDL_GetPerformanceCounter();
         const float measured = last == 0 ? kTargetFrame : static_cast<float>(double(start - last) / freq);
         last = start;
-        m_core.RunFrame(std::clamp(measured, 0.0f, kMaxDt), m_renderer.get());
-        SDL_RenderPresent(m_sdl);
+        if (m_core.RunFrame(std::clamp(measured, 0.0f, kMaxDt), m_renderer.get())) {
+            SDL_RenderPresent(m_sdl);
+            ++m_presented;
+        }
         ++frames;
         // Without a blocking vsync, do not spin faster than the target rate.
         const double spent = double(SDL_GetPerformanceCounter() - start) / freq;
         if (spent < kTargetFrame - 0.001) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000.0));
     }
+    Log::Info("window : " + std::to_string(m_presented) + " frames presented in all");
     return frames;
 }
 

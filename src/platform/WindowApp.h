@@ -44,6 +44,8 @@ public:
     // Draws the current state again and reads it back (before it is shown).
     bool Capture(Image& out);
     bool Screenshot(const std::string& path);
+    // Frames presented by Run (a frame that changed nothing on screen is not).
+    uint64_t PresentedFrames() const { return m_presented; }
 
 private:
     void HandleEvent(const SDL_Event& e);
@@ -77,6 +79,7 @@ private:
     SDL_Renderer* m_sdl = nullptr;
     std::unique_ptr<Renderer> m_renderer;
     bool m_sdlStarted = false;
+    uint64_t m_presented = 0;
     bool m_quit = false;
     bool m_minimised = false;
     bool m_focusLost = false;

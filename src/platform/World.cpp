@@ -278,17 +278,33 @@ uint64_t World::WaitUntil(SceneObject* owner, std::function<bool()> condition, s
 }
 
 void World::RunRoutines(float dt) {
-    // Routines started during this pass run from the next frame.
-    const size_t count = m_routines.size();
-    for (size_t i = 0; i < count && i < m_routines.size(); ++i) {
+    // Routines started during this pass run from the next frame; those a step removes
+    // (a scene loaded at once destroys their owners) are gone before their turn.
+    const uint64_t lastId = m_nextRoutineId - 1;
+    for (size_t i = 0; i < m_routines.size() && m_routines[i].id <= lastId; ++i) {
         Routine& r = m_routines[i];
         if (!r.step) continue;
         if (r.owner && (r.owner->m_destroyed || !r.owner->ActiveInHierarchy())) {
             r.step = nullptr;
             continue;
         }
+        // The step runs from a local (it may start routines and grow the list); its
+        // slot is emptied explicitly, as a moved-from function may still hold it.
+        const uint64_t id = r.id;
         RoutineStep step = std::move(r.step);
+        r.step = nullptr;
         const bool more = step(dt);
+        // The step may have removed routines (its own too): the list is in id order,
+        // so its slot, or where it was, is found again.
+        if (i >= m_routines.size() || m_routines[i].id != id) {
+            const auto at = std::lower_bound(m_routines.begin(), m_routines.end(), id,
+                                             [](const Routine& x, uint64_t want) { return x.id < want; });
+            i = static_cast<size_t>(at - m_routines.begin());
+            if (at == m_routines.end() || at->id != id) {
+                --i;  // gone with its owner: go on with the one after it (wraps to 0 at the front)
+                continue;
+            }
+        }
         if (more) m_routines[i].step = std::move(step);
     }
     std::erase_if(m_routines, [](const Routine& r) { return !r.step; });

@@ -68,6 +68,10 @@ void RateGameManager::Show(bool checkCounter) {
     if (!m_persister || m_persister->StopRateGame()) return;
     if (checkCounter && m_persister->RateGameCount() < m_showCounter) return;
     m_persister->SetRateGameCount(0);
+    Quillon::UI::OpenWhenFree(*this);
+}
+
+void RateGameManager::OpenDialog() {
     if (m_viewObj) m_viewObj->SetActive(true);
     if (m_visibilityTweener) m_visibilityTweener->PlayExistingTween("tw_show");
 }

@@ -1,5 +1,6 @@
 // The counted rate prompt: callers AddCount(); Show(true) shows the panel once the
-// counter has reached m_showCounter (and resets it), Show(false) regardless. "ok"
+// counter has reached m_showCounter (and resets it), Show(false) regardless; the
+// panel opens once the engine's dialog queue lets it (none other open). "ok"
 // (rate) and "no" stop it for good and save; any other button only closes it. The
 // store page opens after the "ok" press tween, through the platform's link opener.
 //
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "framework/core/ISystem.h"
+#include "framework/ui/DialogQueue.h"
 #include "framework/tween/TweenChainer.h"
 #include "platform/SceneObject.h"
 
@@ -27,7 +29,9 @@ namespace RateGameSystem {
 
 class RatePersister;
 
-class RateGameManager : public Platform::Component<RateGameManager>, public Quillon::Core::ISystem {
+class RateGameManager : public Platform::Component<RateGameManager>,
+                        public Quillon::Core::ISystem,
+                        public Quillon::UI::IDialog {
 public:
     static constexpr const char* kYes = "ok";
     static constexpr const char* kNo = "no";
@@ -59,6 +63,11 @@ public:
     void OnApplicationPause(bool) override {}
 
     bool IsShown() const { return m_viewObj && m_viewObj->ActiveSelf(); }
+
+    // A dialog of the engine's queue: shown when no other one is (see DialogQueue).
+    bool IsDialogOpen() const override { return IsShown(); }
+    void OpenDialog() override;
+    void CloseDialog() override { OnButtonPress(kClose); }
     RatePersister* Persister() const { return m_persister; }
 
 private:

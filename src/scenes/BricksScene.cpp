@@ -51,9 +51,6 @@ constexpr Vector2 kHintSize{500, 36};
 constexpr std::array<const char*, 6> kColours = {"red", "green", "blue", "yellow", "pink", "purple"};
 constexpr std::array<GridColor, 6> kGridColours = {GridColor::Red,    GridColor::Green, GridColor::Blue,
                                                    GridColor::Yellow, GridColor::Pink,  GridColor::Purple};
-// The vertical pair is drawn from the horizontal pair's picture turned a quarter.
-constexpr int kPairForm = 5;
-constexpr int kVerticalPairForm = 6;
 
 class Builder {
 public:

@@ -12,6 +12,7 @@
 #include "framework/locale/LocalePersister.h"
 #include "framework/locale/LocalizationManager.h"
 #include "framework/serialization/GamePersisters.h"
+#include "framework/ui/DialogQueue.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/DailyPersister.h"
 #include "game/blocks/StatisticsPersister.h"
@@ -157,6 +158,9 @@ SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
     SceneObject* ads = AdTemplate(world, holder, settings);
     SceneObject* analytics = AnalyticsTemplate(world, holder);
     SceneObject* locale = LocaleTemplate(world, holder);
+    SceneObject* dialogs = world.CreateObject("DialogQueue", holder);
+    dialogs->SetActive(false);
+    dialogs->AddComponent<Quillon::UI::DialogQueue>();
     SceneObject* promo = CrossPromoTemplate(world, holder, settings.promo);
     SceneObject* rate =
         RatePromptTemplate(world, holder, {settings.rateShowCounter, settings.links.rateGameAndroid, settings.links.rateGameIOS});
@@ -165,7 +169,7 @@ SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
 
     SceneObject* engineObj = world.CreateObject("QuillonEngine");
     auto* engine = engineObj->AddComponent<Quillon::Core::QuillonEngine>();
-    engine->m_systemTemplates = {persistence, audio, ads, analytics, locale, promo, rate, transitions, system};
+    engine->m_systemTemplates = {persistence, audio, ads, analytics, locale, dialogs, promo, rate, transitions, system};
     return engineObj;
 }
 

@@ -91,8 +91,9 @@ constexpr Vector2 kRowLabelSize{170, 40};
 constexpr float kPillX = 92;
 constexpr Vector2 kPillSize{196, 60};
 
+// showStart: when the cards begin to pop in (after the intro, or at once on a return).
 void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, const LookInfo& look, Vector2 pos,
-              float scale, int order) {
+              float scale, int order, float showStart) {
     SceneObject* card = kit.Button(parent, look.Scene(), std::string("lobby_card_") + look.art, pos, kCardSize);
     card->Rect().localScale = {0, 0};  // popped in by the entrance animation
     kit.Image(card, "preview", std::string(look.art) + "_preview", kPreviewPos, kPreviewSize);
@@ -106,7 +107,7 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
     auto* label = card->AddComponent<ModeBestLabel>();
     label->m_gameIndex = look.gameIndex;
     label->m_text = best;
-    const float delay = kCardShowStart + kCardShowStagger * static_cast<float>(order);
+    const float delay = showStart + kCardShowStagger * static_cast<float>(order);
     kit.Scale(card, "tw_show", {ScaleTo({scale, scale}, 0.38f, Easing::OutBack, delay)});
 
     lobby->m_buttons.push_back(card->AddComponent<BlocksButton>());
@@ -370,25 +371,28 @@ void BuildLobby(World& world, const SetupOptions& options) {
         const float column = five ? kFiveColumn : kCardColumn;
         const float x = alone ? 0.0f : (i % 2 == 0 ? -column : column);
         const float y = five ? kFiveTop - kFivePitch * static_cast<float>(row) : kCardRows[std::min(row, 1)];
-        ModeCard(kit, content, lobby, *modes[i], {x, y}, scale, static_cast<int>(i));
+        ModeCard(kit, content, lobby, *modes[i], {x, y}, scale, static_cast<int>(i), afterGame ? 0.0f : kCardShowStart);
     }
 
+    // Both corner buttons before either panel: a panel's dim lies over both, so the
+    // one under it takes no press.
     SceneObject* cog = kit.Button(canvas, kSettingsButton, "btn_settings", kCornerInset, kCornerButton);
     cog->Rect().anchorMin = cog->Rect().anchorMax = {1, 1};
     lobby->m_buttons.push_back(cog->AddComponent<BlocksButton>());
-    SettingsParts panel = SettingsPanel(kit, canvas, settings, lobby);
-    std::vector<Quillon::UI::ViewComponent*> views{panel.screen, Navigator(cog, kSettingsScreen, true)};
-    views.insert(views.end(), panel.navigators.begin(), panel.navigators.end());
     SceneObject* chart = kit.Button(canvas, kStatisticsButton, "btn_stats", {-kCornerInset.x, kCornerInset.y}, kCornerButton);
     chart->Rect().anchorMin = chart->Rect().anchorMax = {0, 1};
     lobby->m_buttons.push_back(chart->AddComponent<BlocksButton>());
+    SettingsParts panel = SettingsPanel(kit, canvas, settings, lobby);
+    std::vector<Quillon::UI::ViewComponent*> views{panel.screen, Navigator(cog, kSettingsScreen, true)};
+    views.insert(views.end(), panel.navigators.begin(), panel.navigators.end());
     SettingsParts statsPanel = StatisticsPanel(kit, canvas, stats, lobby);
     views.push_back(statsPanel.screen);
     views.push_back(Navigator(chart, kStatisticsScreen, true));
     views.insert(views.end(), statsPanel.navigators.begin(), statsPanel.navigators.end());
     screens->m_viewComponents = views;
 
-    BlocksIntro* intro = Intro(kit, canvas, world.CreateObject("Intro", controllers));
+    // The intro greets a player once a run; a return from a game goes straight to the cards.
+    BlocksIntro* intro = afterGame ? nullptr : Intro(kit, canvas, world.CreateObject("Intro", controllers));
 
     auto* animator = world.CreateObject("LobbyAnimation", controllers)->AddComponent<BlocksLobbyAnimationController>();
     animator->m_objects = {content};
@@ -399,8 +403,10 @@ void BuildLobby(World& world, const SetupOptions& options) {
     auto* locale = world.CreateObject("Locale", controllers)->AddComponent<Quillon::Locale::LocaleSceneManager>();
     locale->m_root = canvas;
 
-    world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
-        controllers, settings->Object(), stats->Object(), screens->Object(), intro->Object(), locale->Object()};
+    std::vector<SceneObject*> sceneControllers{controllers, settings->Object(), stats->Object(), screens->Object()};
+    if (intro) sceneControllers.push_back(intro->Object());
+    sceneControllers.push_back(locale->Object());
+    world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = sceneControllers;
 }
 
 }  // namespace Fernwick::Blocks::Scenes

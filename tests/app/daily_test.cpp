@@ -74,7 +74,7 @@ TEST(DailyGame, ANormalGameShowsNoStreakAndKeepsItsBest) {
     TestSupport::TempFolder tmp;
     TestSupport::WriteText(tmp / "blocksdata.txt",
                            R"({"high":[0,0,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})");
-    const auto r = RunGame("--headless --seed 3 --autoplay --frames 1420 --scene Glitter --data-dir '" + tmp.Path() +
+    const auto r = RunGame("--headless --seed 3 --autoplay --frames 1700 --scene Glitter --data-dir '" + tmp.Path() +
                            "' --dump-state '" + (tmp / "state.json") + "'");
     ASSERT_EQ(r.code, 0) << r.out;
     const nlohmann::json state = ReadJson(tmp / "state.json");

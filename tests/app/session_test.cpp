@@ -175,10 +175,10 @@ TEST(Session, ARecordedGameReplayedWithItsSeedEndsInTheSameState) {
         TempFolder tmp;
         // Long enough that a continue taken late still has pieces placed after the reset.
         const std::string common = std::string("--headless --frames 1800 --scene ") + mode;
-        const Result played = RunGame(common + " --seed 31 --autoplay --data-dir " + Q(tmp / "a") + " --record " +
+        const Result played = RunGame(common + " --seed 33 --autoplay --data-dir " + Q(tmp / "a") + " --record " +
                                   Q(tmp / "game.jsonl") + " --dump-state " + Q(tmp / "played.json"));
         ASSERT_EQ(played.code, 0) << played.output;
-        ExpectWellFormedRecording(tmp / "game.jsonl", 31, false, 1800);
+        ExpectWellFormedRecording(tmp / "game.jsonl", 33, false, 1800);
         // The seed comes from the recording's header; a fresh save folder like the first run's.
         const Result replayed = RunGame(common + " --replay " + Q(tmp / "game.jsonl") + " --data-dir " + Q(tmp / "b") +
                                     " --dump-state " + Q(tmp / "replayed.json"));
@@ -197,7 +197,7 @@ TEST(Session, AReplayWithResizeLinesReFitsTheGameAndRecordsAndReplaysThemExactly
     TempFolder tmp;
     // Short: the window replay runs on the real clock.
     const std::string common = "--headless --frames 300 --scene FlowerBlocks";
-    const Result played = RunGame(common + " --seed 31 --autoplay --data-dir " + Q(tmp / "a") + " --record " +
+    const Result played = RunGame(common + " --seed 33 --autoplay --data-dir " + Q(tmp / "a") + " --record " +
                                   Q(tmp / "game.jsonl"));
     ASSERT_EQ(played.code, 0) << played.output;
     const std::string resizes[] = {R"({"frame":100,"type":"resize","w":360,"h":960})",

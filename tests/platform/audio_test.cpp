@@ -240,8 +240,13 @@ TEST(Audio, DeviceOpensOnTheDummyDriverAndKeepsTheSameTiming) {
     ASSERT_TRUE(out.OpenDevice());
     EXPECT_TRUE(out.HasDevice());
     const SoundClip* button = out.LoadClip(clips.tmp / "sounds/button.wav");
+    // Samples are decoded when a clip is first played, once.
+    EXPECT_EQ(out.DecodedCount(), 0);
     const AudioOutput::Voice a = out.Play(drop, 0.7f, false);
+    EXPECT_EQ(out.DecodedCount(), 1);
     const AudioOutput::Voice b = out.Play(button, 2.0f, false);
+    out.Stop(out.Play(button, 1.0f, false));
+    EXPECT_EQ(out.DecodedCount(), 2);
     out.SetVolume(a, 0.2f);
     out.Update(0.25f);
     EXPECT_FALSE(out.IsPlaying(a));

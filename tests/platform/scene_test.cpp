@@ -1,6 +1,8 @@
 // Scene objects: clone remapping, deferred destroy, scene loads and their order.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,6 +230,64 @@ TEST_F(SceneTest, StartsReachOnlyActiveObjectsAndRoutinesStopWithTheirOwner) {
     a->SetActive(true);
     world.Frame(0.1f);
     EXPECT_EQ(ticks, 3);
+}
+
+// A finished routine is over at once, whether its callable sits inside the function
+// object (libc++ copies those on a move and leaves the source callable) or on the heap
+// (moved by pointer, the source left empty): it never runs again and what it holds is
+// released after its last step.
+TEST_F(SceneTest, AFinishedRoutineNeverRunsAgainWhateverItsSize) {
+    struct Case {
+        const char* what;
+        std::function<RoutineStep(int&, std::shared_ptr<int>)> make;
+    };
+    const Case cases[] = {
+        {"small (in place)", [](int& runs, std::shared_ptr<int> held) -> RoutineStep {
+             return [&runs, held = std::move(held)](float) { return ++runs < 0; };
+         }},
+        {"large (on the heap)", [](int& runs, std::shared_ptr<int> held) -> RoutineStep {
+             return [&runs, held = std::move(held), pad = std::array<char, 256>{}](float) { return ++runs < int(pad[0]); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* owner = world.CreateObject(c.what);
+        int runs = 0;
+        int ticks = 0;
+        auto held = std::make_shared<int>(7);
+        const std::weak_ptr<int> watch = held;
+        world.StartRoutine(owner, c.make(runs, std::move(held)));
+        world.StartRoutine(owner, [&](float) { return ++ticks < 4; });  // runs on behind it
+        for (int f = 0; f < 4; ++f) world.Frame(0.1f);
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(watch.expired()) << "the finished routine still holds its captures";
+        EXPECT_EQ(ticks, 4);
+    }
+}
+
+// A step that loads a scene at once destroys the owners of routines around it: the
+// others neither run for a destroyed owner nor take a removed one's slot.
+TEST_F(SceneTest, ARoutineThatLoadsASceneAtOnceLeavesTheRestInOrder) {
+    world.RegisterScene("One", [](World& w) { w.CreateObject("one"); });
+    world.RegisterScene("Two", [](World& w) { w.CreateObject("two"); });
+    ASSERT_TRUE(world.LoadSceneNow("One"));
+    SceneObject* kept = world.CreateObject("kept");
+    world.DontDestroyOnLoad(kept);
+    int before = 0, loads = 0, doomed = 0, after = 0;
+    world.StartRoutine(world.FindRoot("one"), [&](float) { return ++doomed < 100; });
+    world.StartRoutine(kept, [&](float) { return ++before < 100; });
+    world.StartRoutine(kept, [&](float) {
+        ++loads;
+        world.LoadSceneNow("Two");
+        return loads < 2;
+    });
+    world.StartRoutine(world.FindRoot("one"), [&](float) { return ++doomed < 100; });
+    world.StartRoutine(kept, [&](float) { return ++after < 100; });
+    for (int f = 0; f < 3; ++f) world.Frame(0.1f);
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(doomed, 1);  // the first ran once, the second never: both owners went with "One"
+    EXPECT_EQ(before, 3);
+    EXPECT_EQ(after, 3);
 }
 
 TEST_F(SceneTest, AComponentAddedToALiveObjectIsCreatedBeforeItStarts) {

@@ -15,6 +15,7 @@
 #include "rategame/RateGameManager.h"
 #include "rategame/RatePersister.h"
 #include "scenes/BlockScene.h"
+#include "scenes/LobbyScene.h"
 #include "scenes/Looks.h"
 #include "scenes/PromptSetup.h"
 #include "scenes/SceneRig.h"
@@ -133,6 +134,62 @@ TEST(Prompts, TheLobbyShowsTheBannerAndThePopupFromTheCatalogueServer) {
     rig.Tap(popup->m_closeButton->WorldPosition());
     EXPECT_FALSE(popup->IsVisible());
     EXPECT_EQ(urls.opened.size(), 1u);
+}
+
+TEST(Prompts, OneDialogAtATimeEachClosedByTheBackKeyAndNoPanelButtonUnderADim) {
+    TestSupport::HttpServer server;
+    const std::string poster = TestSupport::PictureBytes(90, 120, 0x555BE0, "jpg");
+    server.http.Get("/poster.jpg", [&](const httplib::Request&, httplib::Response& res) { res.set_content(poster, "image/jpeg"); });
+    std::string catalogue;
+    server.http.Get("/promo.json", [&](const httplib::Request&, httplib::Response& res) { res.set_content(catalogue, "application/json"); });
+    ASSERT_TRUE(server.Start());
+    catalogue = R"({"banners":[],"popups":[{"img":")" + server.Url("/poster.jpg") + R"(","url":"https://games.example/poster"}]})";
+
+    SceneRig rig(Vector2{540, 960}, SceneTest::kTutorialsDone, {server.Url("/promo.json")});
+    ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+    auto* promo = System<CrossPromo::CrossPromoManager>();
+    auto* rate = System<RateGameSystem::RateGameManager>();
+    ASSERT_NE(promo, nullptr);
+    ASSERT_NE(rate, nullptr);
+    for (int i = 0; i < 5000 && promo->IsDownloading(); ++i) {
+        rig.app->Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    rig.Seconds(2.0f);  // the intro
+
+    // The settings panel's dim lies over the statistics button too.
+    namespace S = Fernwick::Blocks::Scenes;
+    ASSERT_TRUE(rig.TapObject(S::kSettingsButton));
+    rig.Seconds(0.5f);
+    rig.Tap(rig.World().Find(S::kStatisticsButton)->Rect().WorldPosition());
+    rig.Seconds(0.5f);
+    EXPECT_FALSE(rig.World().Find(S::kStatisticsPanel)->ActiveSelf());  // the dim took it
+    ASSERT_TRUE(rig.TapObject(S::kSettingsButton));
+    rig.Seconds(0.5f);
+    EXPECT_TRUE(rig.World().Find(S::kSettingsPanel)->ActiveSelf());
+    rig.World().GetInput().PushBack();
+    rig.Seconds(0.5f);
+    EXPECT_FALSE(rig.World().Find(S::kSettingsPanel)->ActiveSelf());
+
+    // Back from a game with the rate prompt due and the popup due: the prompt first,
+    // the popup only once it is closed, each by the back key.
+    for (int i = 0; i < 3; ++i) rate->AddCount();
+    ASSERT_TRUE(rig.TapObject(S::kLooks[0].Scene()));
+    rig.Seconds(2.0f);
+    ASSERT_TRUE(rig.TapObject(S::kHomeButton));
+    rig.Seconds(4.0f);
+    ASSERT_EQ(rig.World().ActiveSceneName(), "Lobby");
+    CrossPromo::CrossPromoPopup* popup = promo->m_popup;
+    EXPECT_TRUE(rate->IsShown());
+    EXPECT_FALSE(popup->IsVisible());
+    rig.World().GetInput().PushBack();
+    rig.Seconds(0.5f);
+    EXPECT_FALSE(rate->IsShown());
+    EXPECT_TRUE(popup->IsVisible());
+    rig.World().GetInput().PushBack();
+    rig.Seconds(0.5f);
+    EXPECT_FALSE(popup->IsVisible());
+    EXPECT_EQ(rig.World().ActiveSceneName(), "Lobby");  // the back key went to the dialogs only
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // in BricksFall the brick slid to its column), and the whole state of both is
 // compared after every move, up to game over or a move cap. At the end the model's
 // game is the simulator's own (same score and moves from PlayGame) and the end
-// state hashes the same from scene and model.
+// state hashes the same from scene and model. The move record the scene's model
+// wrote is the simulator's, and replayed on the deal it gives the same score,
+// moves and end state.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,6 +23,8 @@
 #include "game/blocks/rules/BlocksBot.h"
 #include "game/blocks/rules/Daily.h"
 #include "game/blocks/rules/Modes.h"
+#include "game/blocks/rules/MoveRecord.h"
+#include "game/blocks/rules/MoveReplay.h"
 #include "game/blocks/rules/Simulation.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "game/bricks/BricksFallBrick.h"
@@ -153,7 +157,9 @@ public:
         }
 
         // The model played the simulator's game: same score and moves from the simulator itself.
-        const GameResult sim = PlayGame(m_mode, *m_catalogue, seed, m_game.bot, m_game.continueOnce, m_game.maxMoves);
+        MoveRecord simMoves;
+        const GameResult sim =
+            PlayGame(m_mode, *m_catalogue, seed, m_game.bot, m_game.continueOnce, m_game.maxMoves, &simMoves);
         EXPECT_EQ(sim.score, m_model.Score());
         EXPECT_EQ(sim.moves, moves);
         EXPECT_EQ(sim.capped, !m_model.IsGameOver());
@@ -163,6 +169,21 @@ public:
 
         out.sceneHash = SceneModel::SceneState(*m_controller).Hash();
         out.modelHash = SceneModel::ModelState(m_model).Hash();
+
+        // The scene's move record is the simulator's and replays to this game.
+        EXPECT_EQ(m_controller->Deal().seed, seed);
+        EXPECT_EQ(m_controller->Deal().gameIndex, m_mode.gameIndex);
+        EXPECT_TRUE(m_controller->Moves() == simMoves) << EncodeMoveRecord(m_controller->Moves());
+        const std::optional<MoveRecord> sent = DecodeMoveRecord(EncodeMoveRecord(m_controller->Moves()));
+        ASSERT_TRUE(sent.has_value());
+        const ReplayResult replay = Replay(m_controller->Deal(), *sent, out.over);
+        ASSERT_TRUE(replay.Ok()) << replay.error.reason << " at move " << replay.error.move;
+        EXPECT_EQ(replay.outcome->score, m_controller->Score());
+        EXPECT_EQ(replay.outcome->moves, moves);
+        EXPECT_EQ(replay.outcome->rotationsSpent, spent);
+        EXPECT_EQ(replay.outcome->continued, continued);
+        EXPECT_EQ(replay.outcome->over, out.over);
+        EXPECT_EQ(replay.outcome->endState, BlockMoveReplayer<Board>(m_model).EndState());
     }
 
 private:
@@ -438,7 +459,8 @@ public:
             EXPECT_TRUE(Drive::SceneView::Of(m_rig.World()).ScreenShown(continued ? "end" : "continue"));
         }
 
-        const GameResult sim = PlayBricksGame(seed, m_game.bot, m_game.continueOnce, m_game.maxMoves);
+        MoveRecord simMoves;
+        const GameResult sim = PlayBricksGame(seed, m_game.bot, m_game.continueOnce, m_game.maxMoves, &simMoves);
         EXPECT_EQ(sim.score, m_model.Score());
         EXPECT_EQ(sim.moves, moves);
         EXPECT_EQ(sim.rowsBroken, m_model.RowsBroken());
@@ -448,6 +470,17 @@ public:
 
         out.sceneHash = SceneBricksState(*m_controller).Hash();
         out.modelHash = StateOf(m_model, m_model.Score()).Hash();
+
+        // The scene's move record is the simulator's and replays to this game.
+        EXPECT_EQ(m_controller->Deal().seed, seed);
+        EXPECT_TRUE(m_controller->Moves() == simMoves) << EncodeMoveRecord(m_controller->Moves());
+        const ReplayResult replay = Replay(m_controller->Deal(), m_controller->Moves(), out.over);
+        ASSERT_TRUE(replay.Ok()) << replay.error.reason << " at move " << replay.error.move;
+        EXPECT_EQ(replay.outcome->score, m_controller->Score());
+        EXPECT_EQ(replay.outcome->moves, moves);
+        EXPECT_EQ(replay.outcome->rowsBroken, m_model.RowsBroken());
+        EXPECT_EQ(replay.outcome->continued, continued);
+        EXPECT_EQ(replay.outcome->endState, BricksMoveReplayer(m_model).EndState());
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "art.h"
+#include "game/bricks/rules/BrickForms.h"
 
 namespace Art {
 
@@ -199,12 +200,14 @@ Image Background(const BrickStyle& s) {
 void MakeBricksArt(const std::string& path, Output& out) {
     const BrickStyle s = LoadBrickStyle(path);
     const std::string g = "BricksFall";
-    for (int k = 0; k < 16; ++k)
+    for (int k = 0; k < 16; ++k) {
+        if (k == Fernwick::Blocks::kVerticalPairForm) continue;  // drawn from the horizontal pair's picture
         for (size_t c = 0; c < s.names.size(); ++c)
             out.Sprite("bricksfall_brick" + std::to_string(k) + "_" + s.names[c], g,
                        std::string("brick form ") + std::to_string(k) + " (" + kForms[k].what + "), " + s.names[c] +
                            ", 120 px per cell (shown halved), drawn unrotated",
                        Brick(kForms[k], s.colors[c], s.motifs[c]));
+    }
     out.Sprite("bricksfall_well", g, "the well: 8 x 12 cells of 60 units in a 12-unit frame, 504 x 744 units at 2x", Well(s));
     out.Sprite("bricksfall_background", g, "scene background, 540 x 960", Background(s));
     out.Sprite("bricksfall_warning", g, "danger glow over the top three rows, 480 x 180 units at 2x", Warning(s));

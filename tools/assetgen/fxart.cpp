@@ -38,15 +38,6 @@ Image Dust() {
     return img;
 }
 
-Image Splash() {
-    Image img(26, 32);
-    const Shape d = Drop({13, 17}, 12);
-    Fill(img, d, Linear({13, 4}, {13, 30}, {0.92f, 0.97f, 1, 0.95f}, {0.72f, 0.86f, 1, 0.95f}));
-    InnerGlow(img, d, 3, WithAlpha({0.45f, 0.65f, 0.95f, 1}, 0.6f), {0, 1});
-    FillColor(img, Ellipse({9.5f, 19}, {2.2f, 3.5f}, 0.3f), WithAlpha(kWhite, 0.9f));
-    return img;
-}
-
 Image SparkPicture(float size, Rgba c) {
     const int n = static_cast<int>(size * 2.4f);
     Image img(n, n);
@@ -61,21 +52,6 @@ Image GoldStar(const UiStyle& u, int px) {
     DropShadow(img, s, {0, h * 0.06f}, h * 0.06f, WithAlpha(u.goldDark, 0.5f));
     Fill(img, s, Linear({0, 0}, {0, static_cast<float>(px)}, Lighten(u.gold, 0.4f), u.goldDark));
     InnerGlow(img, s, h * 0.14f, WithAlpha(kWhite, 0.7f), {0, -1});
-    return img;
-}
-
-Image Leaf(Rgba c) {
-    Image img(30, 30);
-    const V2 a{5, 25};
-    const V2 b{25, 5};
-    const V2 mid = (a + b) * 0.5f;
-    const float R = 15.5f;
-    const V2 perp{0.7071f, 0.7071f};
-    const V2 c1 = mid + perp * (R - 5.0f);
-    const V2 c2 = mid - perp * (R - 5.0f);
-    const Shape leaf{[c1, c2, R](V2 p) { return std::max(Length(p - c1) - R, Length(p - c2) - R); }, {0, 0, 30, 30}};
-    Fill(img, leaf, Linear(a, b, Darken(c, 0.15f), Lighten(c, 0.3f)));
-    FillColor(img, Intersect(Capsule(a, b, 0.7f), leaf), WithAlpha(Lighten(c, 0.6f), 0.8f));
     return img;
 }
 
@@ -270,11 +246,9 @@ void MakeFxArt(const UiStyle& u, const std::vector<Look>& looks, Output& out) {
         out.Sprite("particle_confetti_" + std::to_string(k), g, "confetti piece " + std::to_string(k) + ", native size",
                    Confetti(k, u.confetti[static_cast<size_t>(k)]));
     out.Sprite("particle_dust", g, "dust puff (white, tint it), native size", Dust());
-    out.Sprite("particle_splash", g, "splash drop, native size", Splash());
     out.Sprite("particle_spark", g, "spark star for spreading sparks, native size", SparkPicture(16, kWhite));
     out.Sprite("particle_twinkle", g, "twinkling star, native size", SparkPicture(12, {1.0f, 0.95f, 0.75f, 1}));
     out.Sprite("particle_star", g, "small gold star (cup and intro bursts), native size", GoldStar(u, 36));
-    out.Sprite("particle_leaf", g, "green leaf, native size", Leaf(looks[3].accent));
     out.Sprite("trophy", g, "trophy of the end screen, 160 x 190 units at 2x", Trophy(u));
     out.Sprite("badge_new_best", g, "new-best badge with a ribbon for the words, 210 x 180 units at 2x", Badge(u));
     out.Sprite("crown", g, "gold crown beside the best score, 60 x 52 units at 2x", GoldCrown(u));

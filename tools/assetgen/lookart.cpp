@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "art.h"
+#include "game/blocks/rules/Modes.h"
 
 namespace Art {
 
@@ -570,9 +571,8 @@ void MakeLookArt(const Look& l, Output& out) {
     for (int k = 0; k < kColorCount; ++k) {
         const std::string c = kColorNames[static_cast<size_t>(k)];
         cells.push_back(FilledCell(l, k));
-        out.Sprite(l.id + "_cell_" + c, g,
-                   k == kSpecial ? "bomb / special piece cell, " + shapeWord : "filled cell, colour " + c + ", " + shapeWord,
-                   cells.back());
+        // The special colour is never dealt as a cell (the preview still shows it).
+        if (k != kSpecial) out.Sprite(l.id + "_cell_" + c, g, "filled cell, colour " + c + ", " + shapeWord, cells.back());
     }
     const Image empty = EmptyCell(l);
     out.Sprite(l.id + "_cell_empty", g, "empty board cell, recessed", empty);
@@ -589,9 +589,13 @@ void MakeLookArt(const Look& l, Output& out) {
     out.Sprite(l.id + "_tray", g, "tray strip behind the three pieces, 540 x 170 units at 2x", Tray(l));
     out.Sprite(l.id + "_tray_slot", g, "backing of one tray slot, 150 x 150 units at 2x", TraySlot(l));
     out.Sprite(l.id + "_topbar", g, "top bar behind home, score and best, 540 x 100 units at 2x", TopBarImage(l));
-    out.Sprite(l.id + "_gauge_ring", g, "rotation gauge: ring background with the inner disc, 120 units at 2x", GaugeRing(l, false));
-    out.Sprite(l.id + "_gauge_fill", g, "rotation gauge: the ring to fill radially, same frame as the ring", GaugeRing(l, true));
-    out.Sprite(l.id + "_gauge_ready", g, "glow shown around the gauge while a rotation is held, 140 units at 2x", GaugeReady(l));
+    // Only a mode with rotation shows the gauge.
+    const Fernwick::Blocks::ModeInfo* mode = Fernwick::Blocks::FindMode(l.name);
+    if (mode && mode->haveRotateFeature) {
+        out.Sprite(l.id + "_gauge_ring", g, "rotation gauge: ring background with the inner disc, 120 units at 2x", GaugeRing(l, false));
+        out.Sprite(l.id + "_gauge_fill", g, "rotation gauge: the ring to fill radially, same frame as the ring", GaugeRing(l, true));
+        out.Sprite(l.id + "_gauge_ready", g, "glow shown around the gauge while a rotation is held, 140 units at 2x", GaugeReady(l));
+    }
     out.Sprite(l.id + "_preview", g, "lobby card preview of this look, 200 x 200 units at 2x", PreviewImage(l, 400, board, cells, empty));
     if (l.motif == MotifKind::Flower) {
         for (int k = 0; k < kColorCount; ++k) {

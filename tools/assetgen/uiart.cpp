@@ -289,11 +289,11 @@ void MakeUiArt(const UiStyle& u, Output& out) {
         Rgba color;
         const char* what;
     };
+    // The buttons the game draws; a picture nobody shows is neither made nor shipped.
     const B buttons[] = {
         {"btn_home", "home", u.buttonBlue, "round button: back to the lobby"},
         {"btn_restart", "restart", u.buttonGreen, "round button: play again"},
         {"btn_play", "play", u.buttonGreen, "round button: play"},
-        {"btn_rotate", "rotate", u.buttonOrange, "round button: turn on rotation"},
         {"btn_sound_on", "sound_on", u.buttonBlue, "round button: sound effects on"},
         {"btn_sound_off", "sound_off", u.buttonGray, "round button: sound effects off"},
         {"btn_music_on", "music_on", u.buttonPurple, "round button: music on"},
@@ -305,18 +305,14 @@ void MakeUiArt(const UiStyle& u, Output& out) {
         {"btn_mail", "mail", u.buttonBlue, "round button: support mail"},
         {"btn_more_games", "more_games", u.buttonOrange, "round button: more games"},
         {"btn_rate", "rate", u.gold, "round button: rate the game"},
-        {"btn_ok", "check", u.buttonGreen, "round button: yes / confirm"},
     };
     for (const B& b : buttons) out.Sprite(b.name, g, std::string(b.what) + ", 100 units at 2x", RoundButton(b.color, b.icon));
     out.Sprite("btn_wide_green", g, "wide pill button for a label, 320 x 115 units at 2x", WideButton(u.buttonGreen, ""));
     out.Sprite("btn_wide_blue", g, "wide pill button for a label", WideButton(u.buttonBlue, ""));
-    out.Sprite("btn_wide_orange", g, "wide pill button for a label", WideButton(u.buttonOrange, ""));
     out.Sprite("btn_wide_pink", g, "wide pill button for a label", WideButton(u.buttonPink, ""));
     out.Sprite("btn_continue", g, "wide green button with the video icon on the left; label to its right", WideButton(u.buttonGreen, "video"));
-    out.Sprite("btn_wide_restart", g, "wide green button with the restart icon on the left", WideButton(u.buttonGreen, "restart"));
-    out.Sprite("btn_wide_home", g, "wide blue button with the home icon on the left", WideButton(u.buttonBlue, "home"));
-    for (const char* icon : {"home", "restart", "play", "rotate", "sound_on", "sound_off", "music_on", "music_off", "settings",
-                             "close", "video", "mail", "more_games", "rate", "check", "crown"})
+    // Only the glyphs the game shows alone (the others live inside their buttons).
+    for (const char* icon : {"rotate", "crown"})
         out.Sprite(std::string("icon_") + icon, g, std::string("white glyph '") + icon + "' with a soft shadow, 64 units at 2x", IconOnly(icon));
     out.Sprite("panel_continue", g, "continue screen panel with a title ribbon, 480 x 560 units at 2x", Panel(u, 960, 1120, u.buttonGreen, true));
     out.Sprite("panel_end", g, "end screen panel with a title ribbon, 480 x 680 units at 2x", Panel(u, 960, 1360, u.panelHeader, true));

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     bool json = false;
     std::string plotPath;
     std::string plotSize;
+    std::string movesPath;
     app.add_option("--mode", modeName, "Mode (" + ModeList() + ") or all")->capture_default_str();
     app.add_option("--games", options.games, "Games per mode")->capture_default_str();
     app.add_option("--seed", options.seed, "Run seed; each game is seeded from (seed, mode, game number)")
@@ -77,6 +79,9 @@ int main(int argc, char** argv) {
     app.add_flag("--json", json, "One JSON object per mode, one a line");
     app.add_option("--plot", plotPath,
                    "Also draw each mode and bot run's score and moves distributions into this PNG file");
+    app.add_option("--moves", movesPath,
+                   "Write each game's move record to this file, one JSON object a line: mode, bot, game, deal seed, "
+                   "score and the record (replays on the deal to the same game)");
     app.add_option("--plot-size", plotSize, "Size of the --plot picture, WIDTHxHEIGHT (default 1400 wide, 260 high a run)");
 
     try {
@@ -125,6 +130,13 @@ int main(int argc, char** argv) {
                 return UsageError(app, why);
     }
 
+    std::ofstream movesOut;
+    if (!movesPath.empty()) {
+        movesOut.open(movesPath, std::ios::binary | std::ios::trunc);
+        if (!movesOut) return UsageError(app, "--moves: cannot write '" + movesPath + "'");
+        options.recordMoves = true;
+    }
+
     std::vector<SimPlot::PlotRun> runs;
     for (const ModeInfo* m : modes) {
         for (BotKind bot : bots) {
@@ -132,6 +144,13 @@ int main(int argc, char** argv) {
             // The bricks well runs on its own model.
             auto simulate = [m](const SimOptions& o) { return m->IsBlockMode() ? SimulateMode(*m, o) : SimulateBricks(o); };
             ModeStats stats = simulate(options);
+            for (size_t g = 0; g < stats.gameRecords.size(); ++g) {
+                const uint64_t deal = DealSeed(options, m->gameIndex, GameSeed(options.seed, m->gameIndex, int64_t(g)));
+                movesOut << "{\"mode\":\"" << m->name << "\",\"bot\":\"" << stats.bot << "\",\"game\":" << g
+                         << ",\"seed\":" << deal << ",\"score\":" << stats.gameScores[g]
+                         << ",\"moves\":" << EncodeMoveRecord(stats.gameRecords[g]) << "}\n";
+            }
+            stats.gameRecords.clear();
             if (json) {
                 std::cout << ToJson(stats).dump() << "\n";
             } else {
@@ -146,6 +165,7 @@ int main(int argc, char** argv) {
             // The day's games are drawn against the usual deals of the same run.
             SimOptions usual = options;
             usual.daily.reset();
+            usual.recordMoves = false;
             runs.push_back({simulate(usual), std::move(stats), FormatDailyDate(*options.daily)});
         }
     }

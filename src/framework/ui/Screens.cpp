@@ -6,6 +6,7 @@
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
 #include "framework/generic/StringExt.h"
+#include "framework/ui/DialogQueue.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 
@@ -167,6 +168,12 @@ void CScreenManager::UpdateSceneController(float dt) {
         const std::string id = shown.back()->ViewData().m_viewId;
         m_viewManager->SwitchView(id, false);
     }
+    // No dialog opens over a panel.
+    for (const IView* view : shown)
+        if (view->ViewData().m_closesOnBack) {
+            if (DialogQueue* dialogs = DialogQueue::Find()) dialogs->Hold();
+            break;
+        }
     m_viewManager->UpdateViewManager(dt);
 }
 

@@ -31,8 +31,8 @@ class IBlocksGameHost {
 public:
     virtual ~IBlocksGameHost() = default;
 
-    // The seed of the day's deal in a daily game; none draws a fresh game.
-    virtual std::optional<uint64_t> DailyDeal() const { return std::nullopt; }
+    // The seed of this game's deal (the day's in a daily game); none draws a fresh game.
+    virtual std::optional<uint64_t> DealSeed() const { return std::nullopt; }
 
     // Points won outside a turn: added to the game model's score, then shown.
     virtual void OnScored(int score, Platform::Vector2 pos, bool playSfx) = 0;

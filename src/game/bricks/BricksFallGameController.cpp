@@ -43,11 +43,10 @@ void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
     m_brickMoverDown->InitBrickMoverDown(this, m_brickPool->Bricks());
 
     // Ground bricks, then the first candidates.
-    Quillon::Random rng = Quillon::MathExtensions::GetRandom();
-    const uint64_t seed = DailyDealSeed().value_or((uint64_t(rng.NextU32()) << 32) | rng.NextU32());
     const int colours = m_spriteData.empty() ? 1 : int(m_spriteData[0].m_pieces.size());
     const bool tutorial = m_tutorialController && m_tutorialController->IsNeedTutorial();
-    m_game.Start(seed, tutorial, colours);
+    m_game.Start(Deal().seed, tutorial, colours);
+    m_game.RecordMovesTo(&m_moves);
     OnPhase();
 }
 

@@ -1,5 +1,6 @@
 #include "game/shell/BlocksIntro.h"
 
+#include "framework/ui/DialogQueue.h"
 #include "platform/World.h"
 
 namespace Fernwick::Blocks {
@@ -21,6 +22,8 @@ void BlocksIntro::StartSceneController(Quillon::Core::ISceneStarter& /*sceneStar
 
 void BlocksIntro::UpdateSceneController(float dt) {
     if (m_done) return;
+    // No dialog opens over the intro.
+    if (Quillon::UI::DialogQueue* dialogs = Quillon::UI::DialogQueue::Find()) dialogs->Hold();
     if (m_chainer) m_chainer->Update(dt);
     if (m_ladyParticle) m_ladyParticle->UpdateParticleController(dt);
     if (m_dustOpeningParticle) m_dustOpeningParticle->UpdateParticleController(dt);

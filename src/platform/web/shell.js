@@ -11,20 +11,15 @@
   }
 
   // URL parameters that make sense in a browser become the game's options:
-  // ?scene=Hexa&seed=7 is --scene Hexa --seed 7. A flag takes 1 (or no value).
-  // ?lang=ar stands in for the browser's language list, which the game reads as the
-  // system's languages (a language chosen in the settings still wins).
-  var valued = ['scene', 'seed', 'platform'];
+  // ?scene=Hexa&seed=7 is --scene Hexa --seed 7, ?lang=jp (or ja, zh-CN) is --lang jp.
+  // A flag takes 1 (or no value). The game checks the values.
+  var valued = ['scene', 'seed', 'platform', 'lang'];
   var flags = ['verbose', 'autoplay'];
   var args = [];
   var params = new URLSearchParams(window.location.search);
   params.forEach(function (value, key) {
-    if (key === 'lang') {
-      if (/^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*$/.test(value)) {
-        Object.defineProperty(navigator, 'languages', { get: function () { return [value]; } });
-      } else {
-        console.warn('tessalune: lang=' + value + ' is not a language tag');
-      }
+    if (key === 'lang' && !/^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*$/.test(value)) {
+      console.warn('tessalune: lang=' + value + ' is not a language tag');
     } else if (valued.indexOf(key) >= 0) {
       args.push('--' + key, value);
     } else if (flags.indexOf(key) >= 0) {

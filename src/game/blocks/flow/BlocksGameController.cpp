@@ -49,13 +49,10 @@ void BlocksGameController::InitScene(Quillon::Core::ISceneStarter& sceneStarter)
     }
     if (m_pieces.empty()) Platform::Log::Error("block game : no piece palette; pieces have no picture");
     // The pieces' colours belong to the deal.
-    if (const std::optional<uint64_t> daily = DailyDealSeed()) {
-        m_itemData->Rng.Seed(Quillon::Random::Mix(*daily, 4));
-    } else {
-        m_itemData->Rng = Quillon::MathExtensions::GetRandom();
-    }
+    m_itemData->Rng.Seed(Quillon::Random::Mix(Deal().seed, 4));
     m_itemData->InitData();
     Game().Prepare(*m_itemData, m_haveRotateFeature);
+    Game().RecordMovesTo(&m_moves);
     m_grid->InitGrid(*this, m_gridPosOffset, m_gridSpace);
     if (m_tutorialController) m_tutorialController->InitTutorialController(*this, TutorialPersister(), *m_grid);
     m_selection->InitSelect(sceneStarter, *this, *m_itemData);

@@ -35,7 +35,7 @@ using BlocksPieceData = GridPieceData<Platform::SpritePtr>;
 class BlocksGameController : public Platform::Component<BlocksGameController, GameController>,
                              public IBlocksGameHost {
 public:
-    std::optional<uint64_t> DailyDeal() const override { return DailyDealSeed(); }
+    std::optional<uint64_t> DealSeed() const override { return Deal().seed; }
     static constexpr float m_delayEnd = GameController::m_delayEnd;
 
     // Scene set-up.

@@ -5,6 +5,7 @@
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
+#include "framework/generic/MathExtensions.h"
 #include "framework/serialization/GamePersisters.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksGameSfxController.h"
@@ -60,6 +61,8 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
     } else {
         Log::Error("game controller : no displays set");
     }
+    m_dealSeed = DailyDealSeed().value_or(Quillon::MathExtensions::NewSeed());
+    m_moves = MoveRecord{};
     InitScene(sceneStarter);
 }
 
@@ -211,6 +214,10 @@ bool GameController::IsDaily() const { return m_daily && m_daily->Playing().has_
 std::optional<uint64_t> GameController::DailyDealSeed() const {
     if (!IsDaily()) return std::nullopt;
     return DailySeed(*m_daily->Playing(), m_persister ? m_persister->GameIndex() : 0);
+}
+
+GameDeal GameController::Deal() const {
+    return GameDeal{m_persister ? m_persister->GameIndex() : 0, m_dealSeed};
 }
 
 int GameController::BestShown() const {

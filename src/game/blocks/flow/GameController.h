@@ -26,6 +26,7 @@
 #include "framework/core/ISceneController.h"
 #include "framework/monetization/Monetization.h"
 #include "game/blocks/StatisticsData.h"
+#include "game/blocks/rules/MoveRecord.h"
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 
@@ -121,6 +122,12 @@ public:
     bool IsDaily() const;
     // The seed of the day's deal of this mode; none for a normal game.
     std::optional<uint64_t> DailyDealSeed() const;
+    // The deal this game plays: the day's in a daily game, else one drawn when the
+    // scene starts. Every generator of the game's rules is seeded from it.
+    GameDeal Deal() const;
+    // The moves of this game so far, as its model wrote them (replayed on Deal(),
+    // they give this game).
+    const MoveRecord& Moves() const { return m_moves; }
     // The best to show: of the day in a daily game, else the normal best (never below the score).
     int BestShown() const;
     // Days in a row the daily was played, this game counted; 0 in a normal game.
@@ -155,6 +162,8 @@ protected:
     bool m_isEnded = false;
     bool m_leaving = false;  // the back key sent the player home already
     StatisticsPersister* m_statistics = nullptr;
+    uint64_t m_dealSeed = 0;
+    MoveRecord m_moves;
 
 private:
     struct ScreenRequest {

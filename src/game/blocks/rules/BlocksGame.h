@@ -7,6 +7,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "game/blocks/rules/BoardRules.h"
 #include "game/blocks/rules/GameModel.h"
@@ -50,6 +51,10 @@ public:
     // The one continue after game over: empty board, new deal; score, the dealer's
     // window and rotations stay.
     virtual void Continue() = 0;
+    // The model writes every move to `record` from now on (null: nowhere).
+    virtual void RecordMovesTo(MoveRecord* record) = 0;
+    // Spends and turns not yet shown by a written move (see BlocksGameModel).
+    virtual void PendingMoves(std::vector<RecordedMove>& out) const = 0;
 };
 
 template <class BoardModel>
@@ -78,6 +83,8 @@ public:
     }
     const BlocksTurn& LastTurn() const override { return m_last; }
     void Continue() override { m_model.Continue(); }
+    void RecordMovesTo(MoveRecord* record) override { m_model.RecordMovesTo(record); }
+    void PendingMoves(std::vector<RecordedMove>& out) const override { m_model.PendingMoves(out); }
 
     int Score() const override { return m_model.Score(); }
     void AddPoints(int points) override { m_model.AddPoints(points); }

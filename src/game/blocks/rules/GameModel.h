@@ -2,12 +2,14 @@
 // and the turn (PlayTurn), the one piece of code both the simulator and the
 // scene's game controller (through BlocksGame) run for a drop.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "game/blocks/rules/Board.h"
 #include "game/blocks/rules/Dealer.h"
+#include "game/blocks/rules/MoveRecord.h"
 #include "game/blocks/rules/RotationGauge.h"
 #include "game/blocks/rules/Tray.h"
 
@@ -36,6 +38,7 @@ public:
         m_haveRotateFeature = haveRotateFeature;
         m_score = 0;
         m_isGameOver = false;
+        m_written.Dealt();
         board.Reset();
         if (m_shapes.source != &items) m_shapes.Build(items);
         m_cache.assign(items.GetItems().size() * TrayModel::m_maxClonedPerItem + 1, Cached{});
@@ -85,6 +88,7 @@ public:
     template <class Fits>
     Turn PlayTurn(int piece, const Placement& p, GridColor color, Fits&& fits) {
         Turn t;
+        if (p.ok) WritePlace(piece, p.anchor);
         t.drop = board.Drop(p, color);
         if (!p.ok) return t;
         AddPoints(t.drop.Points());
@@ -93,6 +97,7 @@ public:
         t.gameOver = tray.OnPlaced(piece, fits);
         if (t.gameOver) m_isGameOver = true;
         t.dealt = tray.DealCount() != deals;
+        if (t.dealt) m_written.Dealt();
         return t;
     }
 
@@ -127,6 +132,27 @@ public:
         board.Reset();
         tray.Reset();
         m_isGameOver = false;
+        m_written.sink.Write(RecordedMove::Continue());
+        m_written.Dealt();
+    }
+
+    // Every move from now on is written to `record` (null: nowhere). The caller
+    // keeps it alive; a copy of the model writes nowhere.
+    void RecordMovesTo(MoveRecord* record) {
+        m_written.sink.to = record;
+        m_written.Dealt();
+        for (int id : tray.Actives()) m_written.SetOrientation(tray.PieceAt(id).slot, tray.RotationIndex(id));
+    }
+    // What the player did since the last written move and no move shows yet (a
+    // rotation spent, pieces turned), as moves: a stopped game resumes with them.
+    void PendingMoves(std::vector<RecordedMove>& out) const {
+        const int spent = TurnsSinceWritten(-1, tray.IsRotateMode() ? 1 : 0, &out);
+        if (spent == 0) return;
+        for (int id : tray.Actives())
+            if (!tray.IsBomb(id)) {
+                out.push_back(RecordedMove::Turn(tray.PieceAt(id).slot, tray.RotationIndex(id), spent));
+                return;
+            }
     }
 
     int Score() const { return m_score; }
@@ -141,6 +167,42 @@ public:
     RotationGauge gauge;
 
 private:
+    // Where the moves go, and each deal slot's orientation as last written (a turn
+    // of a piece that is not placed is written before the next placement).
+    struct Writer {
+        MoveSink sink;
+        std::array<int8_t, TrayModel::kPiecesPerDeal> written{};
+
+        void Dealt() { written.fill(0); }
+        void SetOrientation(int slot, int k) {
+            if (slot >= 0 && slot < int(written.size())) written[size_t(slot)] = int8_t(k);
+        }
+        int Orientation(int slot) const { return slot >= 0 && slot < int(written.size()) ? written[size_t(slot)] : 0; }
+    };
+
+    // Turns of dealt pieces (but `except`) not yet written, the turn's spent
+    // rotation on the first; returns the spend still to write (0 or 1).
+    int TurnsSinceWritten(int except, int spent, std::vector<RecordedMove>* out) const {
+        for (int id : tray.Actives()) {
+            const auto& p = tray.PieceAt(id);
+            if (id == except || tray.IsBomb(id) || p.rotation == m_written.Orientation(p.slot)) continue;
+            if (out) out->push_back(RecordedMove::Turn(p.slot, p.rotation, spent));
+            spent = 0;
+        }
+        return spent;
+    }
+
+    // The placement of a dealt piece as moves: the turns of the other pieces since
+    // the last one, then the placement itself.
+    void WritePlace(int piece, int anchor) {
+        MoveRecord* to = m_written.sink.to;
+        if (!to || tray.IsBomb(piece)) return;
+        const int spent = TurnsSinceWritten(piece, tray.IsRotateMode() ? 1 : 0, &to->moves);
+        for (int id : tray.Actives()) m_written.SetOrientation(tray.PieceAt(id).slot, tray.RotationIndex(id));
+        const auto& placed = tray.PieceAt(piece);
+        to->moves.push_back(RecordedMove::Place(placed.slot, placed.rotation, anchor, spent));
+    }
+
     struct Cached {
         bool valid = false;
         int rotation = -1;
@@ -166,6 +228,7 @@ private:
     int m_score = 0;
     bool m_isGameOver = false;
     bool m_haveRotateFeature = false;
+    Writer m_written;
 };
 
 }  // namespace Fernwick::Blocks

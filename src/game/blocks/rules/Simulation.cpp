@@ -41,9 +41,10 @@ struct Player {
     BlocksBot<Board> bot{BotKind::Random, 0};
 
     GameResult Play(const BlockModeRules& mode, const BlocksItemData& catalogue, uint64_t dealSeed, uint64_t botSeed,
-                    BotKind kind, bool allowContinue, int64_t maxMoves) {
+                    BotKind kind, bool allowContinue, int64_t maxMoves, MoveRecord* record = nullptr) {
         GameResult r;
         g.Start(catalogue, mode.haveRotateFeature, dealSeed);
+        g.RecordMovesTo(record);
         bot.Reset(kind, botSeed);
         for (;;) {
             if (g.IsGameOver()) {
@@ -74,6 +75,7 @@ struct Player {
             r.rotationsEarned += g.SettleGauge();
         }
         r.score = g.Score();
+        g.RecordMovesTo(nullptr);
         return r;
     }
 };
@@ -84,10 +86,10 @@ struct Players {
     Player<HexBoard> hex;
 
     GameResult Play(const BlockModeRules& mode, const BlocksItemData& catalogue, uint64_t dealSeed, uint64_t botSeed,
-                    BotKind bot, bool allowContinue, int64_t maxMoves) {
+                    BotKind bot, bool allowContinue, int64_t maxMoves, MoveRecord* record = nullptr) {
         if (mode.board == BoardKind::Hexagon)
-            return hex.Play(mode, catalogue, dealSeed, botSeed, bot, allowContinue, maxMoves);
-        return square.Play(mode, catalogue, dealSeed, botSeed, bot, allowContinue, maxMoves);
+            return hex.Play(mode, catalogue, dealSeed, botSeed, bot, allowContinue, maxMoves, record);
+        return square.Play(mode, catalogue, dealSeed, botSeed, bot, allowContinue, maxMoves, record);
     }
 };
 
@@ -102,9 +104,9 @@ int64_t Percentile(const std::vector<int64_t>& sorted, int p) {
 }  // namespace
 
 GameResult PlayGame(const BlockModeRules& mode, const BlocksItemData& catalogue, uint64_t seed, BotKind bot,
-                    bool allowContinue, int64_t maxMoves) {
+                    bool allowContinue, int64_t maxMoves, MoveRecord* record) {
     auto players = std::make_unique<Players>();
-    return players->Play(mode, catalogue, seed, Quillon::Random::Mix(seed, 3), bot, allowContinue, maxMoves);
+    return players->Play(mode, catalogue, seed, Quillon::Random::Mix(seed, 3), bot, allowContinue, maxMoves, record);
 }
 
 uint64_t DealSeed(const SimOptions& options, int gameIndex, uint64_t gameSeed) {
@@ -121,8 +123,12 @@ ModeStats SimulateMode(const BlockModeRules& mode, const SimOptions& options) {
     return RunGames(mode.name, mode.gameIndex, options, [&]() -> GamePlayer {
         auto players = std::make_shared<Players>();
         return [players, &mode, &items, &options](uint64_t seed) {
-            return players->Play(mode, items, DealSeed(options, mode.gameIndex, seed), Quillon::Random::Mix(seed, 3),
-                                 options.bot, options.allowContinue, options.maxMoves);
+            MoveRecord moves;
+            GameResult r =
+                players->Play(mode, items, DealSeed(options, mode.gameIndex, seed), Quillon::Random::Mix(seed, 3),
+                              options.bot, options.allowContinue, options.maxMoves, options.recordMoves ? &moves : nullptr);
+            r.record = std::move(moves);
+            return r;
         };
     });
 }
@@ -141,6 +147,7 @@ ModeStats RunGames(std::string_view mode, int gameIndex, const SimOptions& optio
     };
     std::vector<int64_t> scores(size_t(s.games), 0);
     s.gameMoves.assign(size_t(s.games), 0);
+    if (options.recordMoves) s.gameRecords.assign(size_t(s.games), MoveRecord{});
     std::vector<Totals> totals(size_t(s.threads));
     std::vector<GamePlayer> players;
     for (int i = 0; i < s.threads; ++i) players.push_back(makePlayer());
@@ -148,7 +155,8 @@ ModeStats RunGames(std::string_view mode, int gameIndex, const SimOptions& optio
 
     auto worker = [&](Totals& t, GamePlayer& play) {
         for (int64_t game = next.fetch_add(1); game < s.games; game = next.fetch_add(1)) {
-            const GameResult r = play(GameSeed(options.seed, gameIndex, game));
+            GameResult r = play(GameSeed(options.seed, gameIndex, game));
+            if (options.recordMoves) s.gameRecords[size_t(game)] = std::move(r.record);
             scores[size_t(game)] = r.score;
             s.gameMoves[size_t(game)] = r.moves;
             t.placements += r.moves;

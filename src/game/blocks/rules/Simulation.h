@@ -12,6 +12,7 @@
 
 #include "game/blocks/rules/Daily.h"
 #include "game/blocks/rules/Modes.h"
+#include "game/blocks/rules/MoveRecord.h"
 #include "game/blocks/rules/Pieces.h"
 
 namespace Fernwick::Blocks {
@@ -31,6 +32,7 @@ struct SimOptions {
     // Every game plays this day's deal (pieces, colours, spawns); the bots still
     // differ from game to game, seeded as usual.
     std::optional<DailyDate> daily;
+    bool recordMoves = false;  // keep each game's move record (ModeStats::gameRecords)
 };
 
 // Seed of the deal a game plays: the day's deal when options.daily is set, else the game's seed.
@@ -49,6 +51,7 @@ struct GameResult {
     bool continued = false;
     std::array<int64_t, kMaxLinesAtOnce + 1> linesByCount{};  // [lines cleared by one drop] -> times
     int64_t rowsBroken = 0;  // bricks: rows broken in the whole game
+    MoveRecord record;       // the game's moves, when they are recorded
 };
 
 // Figures of one mode over all its games.
@@ -72,6 +75,8 @@ struct ModeStats {
     // Each game's score and placements, by game number (the plots' distributions).
     std::vector<int64_t> gameScores;
     std::vector<int64_t> gameMoves;
+    // Each game's move record, by game number, under SimOptions::recordMoves.
+    std::vector<MoveRecord> gameRecords;
 
     double GamesPerSecond() const { return seconds > 0.0 ? double(games) / seconds : 0.0; }
     double PlacementsPerSecond() const { return seconds > 0.0 ? double(placements) / seconds : 0.0; }
@@ -82,9 +87,10 @@ struct ModeStats {
 // Seed of one game: depends on the run's seed, the mode and the game number only.
 uint64_t GameSeed(uint64_t seed, int gameIndex, int64_t game);
 
-// Plays one game of `mode` with the mode's filled catalogue.
+// Plays one game of `mode` with the mode's filled catalogue; its moves go to
+// `record` when one is given.
 GameResult PlayGame(const BlockModeRules& mode, const BlocksItemData& catalogue, uint64_t seed, BotKind bot,
-                    bool allowContinue, int64_t maxMoves);
+                    bool allowContinue, int64_t maxMoves, MoveRecord* record = nullptr);
 
 // Plays options.games games of `mode` on options.threads threads.
 ModeStats SimulateMode(const BlockModeRules& mode, const SimOptions& options);

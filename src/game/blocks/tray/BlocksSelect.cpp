@@ -46,15 +46,15 @@ void BlocksSelect::InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlock
         Platform::Log::Error("tray : no dealer set; using one of its own");
         m_randomer = Object()->AddComponent<BlocksSelectRandom>();
     }
-    // A daily deal seeds the dealer and the tray as the rules' game model does, so
-    // the scene deals what the simulator deals for that day.
-    const std::optional<uint64_t> daily = controller.DailyDeal();
+    // The game's deal seeds the dealer and the tray as the rules' game model does, so
+    // the scene deals what the simulator (or a replay) deals for that seed.
+    const std::optional<uint64_t> deal = controller.DealSeed();
     m_randomer->InitBlockSelectRandom(*this, game.DealerModel(), TrayModel::kPiecesPerDeal,
-                                      daily ? std::optional<uint64_t>(Quillon::Random::Mix(*daily, 1)) : std::nullopt);
+                                      deal ? std::optional<uint64_t>(Quillon::Random::Mix(*deal, 1)) : std::nullopt);
     m_tutorialController = controller.GetTutorialController();
 
     Quillon::Random seeds = Quillon::MathExtensions::GetRandom();
-    const uint64_t seed = daily ? Quillon::Random::Mix(*daily, 2) : (uint64_t(seeds.NextU32()) << 32) | seeds.NextU32();
+    const uint64_t seed = deal ? Quillon::Random::Mix(*deal, 2) : (uint64_t(seeds.NextU32()) << 32) | seeds.NextU32();
     m_model->InitSelect(itemData, m_randomer->Model(), seed);
     m_model->SetDealSource([this](std::vector<int>& deal) { return TutorialDeal(deal); });
     m_shownDeals = m_model->DealCount();

@@ -11,6 +11,10 @@ namespace Fernwick::Blocks {
 
 inline constexpr int kBrickFormCount = 16;
 inline constexpr int kBrickMaxCells = 4;
+// The vertical pair has no picture of its own: it is drawn from the horizontal pair's,
+// turned a quarter.
+inline constexpr int kPairForm = 5;
+inline constexpr int kVerticalPairForm = 6;
 
 struct BrickCell {
     int8_t R = 0;

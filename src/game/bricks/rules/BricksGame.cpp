@@ -265,6 +265,7 @@ SlideOutcome BricksFallGame::EndSwipe(int column) {
     ClearPoints();
     SlideOutcome out;
     if (m_held < 0) return out;
+    const int brick = m_held;
     BrickRecord& b = m_well.Brick(m_held);
     int col = column < 0 ? m_startX : std::clamp(column, m_minMoveX, m_maxMoveX);
     if (!IsValidTutorialGridPlacement(b.startY, col)) {
@@ -276,7 +277,10 @@ SlideOutcome BricksFallGame::EndSwipe(int column) {
     b.startX = int8_t(col);
     m_well.Place(m_held);
     m_held = m_startX = m_minMoveX = m_maxMoveX = -1;
-    if (out.moved) SubmitCandidate();
+    if (out.moved) {
+        m_moves.Write(RecordedMove::Slide(brick, col));
+        SubmitCandidate();
+    }
     return out;
 }
 
@@ -336,6 +340,7 @@ bool BricksFallGame::Continue() {
     m_spawner.m_maxLevel = 2;
     m_continued = true;
     m_phase = BricksPhase::Continuing;
+    m_moves.Write(RecordedMove::Continue());
     return true;
 }
 

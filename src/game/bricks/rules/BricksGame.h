@@ -16,6 +16,7 @@
 
 #include "framework/generic/Random.h"
 #include "game/blocks/rules/IGameModel.h"
+#include "game/blocks/rules/MoveRecord.h"
 #include "game/bricks/rules/BricksTutorialData.h"
 #include "game/bricks/rules/BricksWell.h"
 #include "game/bricks/rules/SpawnPatterns.h"
@@ -126,6 +127,11 @@ public:
 
     // Can some settled brick slide to another column? (No: game over, not a hang.)
     bool AnySlideLeft() const;
+    // Every slide and continue from now on is written to `record` (null: nowhere).
+    // The caller keeps it alive; a copy of the game writes nowhere.
+    void RecordMovesTo(MoveRecord* record) { m_moves.to = record; }
+    // The continue was played.
+    bool Continued() const { return m_continued; }
 
 private:
     void Begin(uint64_t seed, bool needTutorial, int colorCount);
@@ -168,6 +174,7 @@ private:
     int m_minMoveX = -1;
     int m_maxMoveX = -1;
     std::span<const SpawnData> m_scripted;
+    MoveSink m_moves;
 };
 
 }  // namespace Fernwick::Blocks

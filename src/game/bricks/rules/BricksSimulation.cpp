@@ -33,9 +33,11 @@ struct BricksPlayer {
     BricksFallGame g;
     BricksSlideBot bot;
 
-    GameResult Play(uint64_t dealSeed, uint64_t botSeed, BotKind kind, bool allowContinue, int64_t maxMoves) {
+    GameResult Play(uint64_t dealSeed, uint64_t botSeed, BotKind kind, bool allowContinue, int64_t maxMoves,
+                    MoveRecord* record = nullptr) {
         GameResult r;
         g.Start(dealSeed, false, 1);
+        g.RecordMovesTo(record);
         bot.Reset(kind, botSeed);
         for (;;) {
             g.Resolve();
@@ -61,6 +63,7 @@ struct BricksPlayer {
         }
         r.score = g.Score();
         r.rowsBroken = g.RowsBroken();
+        g.RecordMovesTo(nullptr);
         return r;
     }
 
@@ -118,17 +121,21 @@ BricksSlideBot::Move BricksSlideBot::PickGreedy(const BricksFallGame& g) {
     return best;
 }
 
-GameResult PlayBricksGame(uint64_t seed, BotKind bot, bool allowContinue, int64_t maxMoves) {
+GameResult PlayBricksGame(uint64_t seed, BotKind bot, bool allowContinue, int64_t maxMoves, MoveRecord* record) {
     auto player = std::make_unique<BricksPlayer>();
-    return player->Play(seed, Quillon::Random::Mix(seed, 3), bot, allowContinue, maxMoves);
+    return player->Play(seed, Quillon::Random::Mix(seed, 3), bot, allowContinue, maxMoves, record);
 }
 
 ModeStats SimulateBricks(const SimOptions& options) {
     ModeStats s = RunGames(GameName[kBricksGameIndex], kBricksGameIndex, options, [&]() -> GamePlayer {
         auto player = std::make_shared<BricksPlayer>();
         return [player, &options](uint64_t seed) {
-            return player->Play(DealSeed(options, kBricksGameIndex, seed), Quillon::Random::Mix(seed, 3), options.bot,
-                                options.allowContinue, options.maxMoves);
+            MoveRecord moves;
+            GameResult r = player->Play(DealSeed(options, kBricksGameIndex, seed), Quillon::Random::Mix(seed, 3),
+                                        options.bot, options.allowContinue, options.maxMoves,
+                                        options.recordMoves ? &moves : nullptr);
+            r.record = std::move(moves);
+            return r;
         };
     });
     s.hasRotations = false;

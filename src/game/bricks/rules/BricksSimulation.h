@@ -35,8 +35,9 @@ private:
     BricksFallGame m_trial;
 };
 
-// Plays one game; the tutorial is not played.
-GameResult PlayBricksGame(uint64_t seed, BotKind bot, bool allowContinue, int64_t maxMoves);
+// Plays one game; the tutorial is not played. Its moves go to `record` when one is given.
+GameResult PlayBricksGame(uint64_t seed, BotKind bot, bool allowContinue, int64_t maxMoves,
+                          MoveRecord* record = nullptr);
 
 // Plays options.games games on options.threads threads.
 ModeStats SimulateBricks(const SimOptions& options);

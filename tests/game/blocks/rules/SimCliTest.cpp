@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/blocks/rules/Modes.h"
+#include "game/blocks/rules/MoveRecord.h"
 #include "support/RunProgram.h"
 
 using Fernwick::Blocks::kModeCount;
@@ -201,3 +202,36 @@ TEST_F(SimCli, PlotWithDailyDrawsTheDayAgainstTheUsualDeals) {
     EXPECT_EQ(a, b);
     std::remove(path.c_str());
 }
+
+namespace {
+
+// --moves writes every game's record with its deal; each replays to the score the
+// simulator reported, daily or not.
+TEST_F(SimCli, MovesFileHoldsARecordOfEveryGameThatReplaysToItsScore) {
+    const std::string path = ::testing::TempDir() + "tessalune_sim_moves.jsonl";
+    for (const char* extra : {"", " --daily 2027-01-09"}) {
+        SCOPED_TRACE(extra);
+        std::remove(path.c_str());
+        const SimRun run = RunSim(std::string("--games 4 --bot random,greedy --continue --threads 2 --moves '") + path +
+                                  "'" + extra);
+        ASSERT_EQ(run.code, 0) << run.out;
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto lines = JsonLines(text.str());
+        ASSERT_EQ(lines.size(), Fernwick::Blocks::kModeCount * 2 * 4);
+        for (const auto& line : lines) {
+            const Fernwick::Blocks::ModeInfo* mode = Fernwick::Blocks::FindMode(line["mode"].get<std::string>());
+            ASSERT_NE(mode, nullptr);
+            const auto record = Fernwick::Blocks::DecodeMoveRecord(line["moves"].dump());
+            ASSERT_TRUE(record.has_value()) << line.dump();
+            const auto replay =
+                Fernwick::Blocks::Replay({mode->gameIndex, line["seed"].get<uint64_t>()}, *record, true);
+            ASSERT_TRUE(replay.Ok()) << replay.error.reason << ": " << line.dump();
+            EXPECT_EQ(replay.outcome->score, line["score"].get<int64_t>()) << line.dump();
+        }
+    }
+    std::remove(path.c_str());
+}
+
+}  // namespace
