@@ -24,7 +24,7 @@ TEST(PromoQuit, TheFirstSigtermEndsTheGameWhileAHostilePictureIsFetched) {
         std::string waitFor;  // the log line after which the signal comes
     };
     const std::vector<Case> cases = {
-        {"a PNG of 42 bytes cut short", "cross promo : Load FailedPNG cut short"},
+        {"a PNG of 42 bytes cut short", "cross promo : Load Failed: PNG cut short"},
         {"a picture whose download never ends", "cross promo : Load Icon stored(0) 0 - fileName : stall.png"},
     };
     for (const Case& c : cases) {

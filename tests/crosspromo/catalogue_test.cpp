@@ -102,7 +102,7 @@ TEST_F(CatalogueTest, TheIntervalHoldsAfterASuccessButNotAfterAFailure) {
     ChangeScene("Lobby");
     UntilIdle();
     EXPECT_EQ(Hits("/promo.json"), 2);
-    EXPECT_TRUE(log.Has("cross promo : Json Load FailedHTTP 404"));
+    EXPECT_TRUE(log.Has("cross promo : Json Load Failed: HTTP 404"));
     SetCatalogue("/promo.json", good);
     ChangeScene("Game");  // at once after the failure
     UntilIdle();
@@ -188,28 +188,28 @@ TEST_F(CatalogueTest, AFaultyServerChangesNothingStored) {
         std::string cached = {};  // a picture that must stay for the next try
     };
     const std::vector<Fault> faults = {
-        {"404", [&] { SetRoute("/promo.json", Route::Status(404)); }, "cross promo : Json Load FailedHTTP 404", ""},
+        {"404", [&] { SetRoute("/promo.json", Route::Status(404)); }, "cross promo : Json Load Failed: HTTP 404", ""},
         {"stalled past the timeout", [&] { SetRoute("/promo.json", Route::Stalled(good)); },
-         "cross promo : Json Load FailedOperation timed out", ""},
+         "cross promo : Json Load Failed: Operation timed out", ""},
         {"cut short", [&] { SetRoute("/promo.json", Route::Cut(good)); },
-         "cross promo : Json Load Failedtransfer closed", ""},
+         "cross promo : Json Load Failed: transfer closed", ""},
         {"invalid JSON", [&] { SetCatalogue("/promo.json", "{\"banners\":[{\"img\":"); }, "cross promo : [json.exception", ""},
         {"wrong types", [&] { SetCatalogue("/promo.json", R"({"banners":[{"img":5,"url":""}],"popups":[]})"); },
          "expected a string", ""},
         {"not an object", [&] { SetCatalogue("/promo.json", "[1,2]"); }, "expected an object", ""},
         {"oversize", [&] { SetCatalogue("/promo.json", std::string((1 << 20) + 1, ' ')); },
-         "cross promo : Json Load Failedresponse larger than 1048576 bytes", ""},
+         "cross promo : Json Load Failed: response larger than 1048576 bytes", ""},
         {"404 on the second picture",
          [&] { SetCatalogue("/promo.json", Catalogue({{Url("/img/new.png"), ""}, {Url("/img/gone.png"), ""}}, {})); },
-         "cross promo : Load FailedHTTP 404", "gone.png", "new.png"},
+         "cross promo : Load Failed: HTTP 404", "gone.png", "new.png"},
         {"garbage as a picture",
          [&] {
              SetRoute("/img/junk.png", Route::Body("<html>not a picture</html>", "image/png"));
              SetCatalogue("/promo.json", Catalogue({}, {{Url("/img/junk.png"), ""}}));
          },
-         "cross promo : Load Failednot a PNG or JPEG picture", "junk.png"},
+         "cross promo : Load Failed: not a PNG or JPEG picture", "junk.png"},
         // What attacks sent: each a failed picture, decoded (or refused) off the frame.
-        {"a PNG of 42 bytes cut short", [&] { Hostile(TestSupport::CutPng42()); }, "cross promo : Load FailedPNG cut short",
+        {"a PNG of 42 bytes cut short", [&] { Hostile(TestSupport::CutPng42()); }, "cross promo : Load Failed: PNG cut short",
          "hostile.png"},
         {"a JPEG declaring 30000 x 30000", [&] { Hostile(TestSupport::JpegDeclaring(30000, 30000)); },
          "30000 x 30000 is larger", "hostile.png"},
@@ -224,9 +224,9 @@ TEST_F(CatalogueTest, AFaultyServerChangesNothingStored) {
              SetRoute("/img/evil.png", Route::Redirect("file:///etc/passwd"));
              SetCatalogue("/promo.json", Catalogue({{Url("/img/evil.png"), ""}}, {}));
          },
-         "cross promo : Load FailedProtocol \"file\"", "evil.png"},
+         "cross promo : Load Failed: Protocol \"file\"", "evil.png"},
         {"refused picture connection",
-         [&] { SetCatalogue("/promo.json", Catalogue({{closed + "/img/r.png", ""}}, {})); }, "cross promo : Load FailedFailed to connect",
+         [&] { SetCatalogue("/promo.json", Catalogue({{closed + "/img/r.png", ""}}, {})); }, "cross promo : Load Failed: Failed to connect",
          "r.png"},
         {"name with a backslash",
          [&] { SetCatalogue("/promo.json", Catalogue({{Url("/img/..\\..\\evil.png"), ""}}, {})); },
@@ -338,7 +338,7 @@ TEST_F(CatalogueTest, PicturesOverTheCataloguesRoomAreAFailedDownload) {
     SetCatalogue("/promo.json", Catalogue({}, big));
     ChangeScene("Game");
     UntilIdle();
-    EXPECT_TRUE(log.HasPart("cross promo : Load Failedthe catalogue's pictures take more than"));
+    EXPECT_TRUE(log.HasPart("cross promo : Load Failed: the catalogue's pictures take more than"));
     EXPECT_EQ(Stored(), good);
     EXPECT_EQ(Hits("/img/big5.png"), 1);
     EXPECT_TRUE(banner->m_icons[0]->Object()->ActiveSelf());
