@@ -37,6 +37,7 @@ struct AppOptions {
     std::optional<uint64_t> frames;       // none: until the window closes (headless: kHeadlessFrames)
     std::string screenshot;               // PNG of the last frame
     Platform::RunningPlatform platform = Platform::RunningPlatform::Android;
+    bool storeOnDevice = true;  // --platform web: Android's values, the web page for store links
     bool verbose = false;
     std::string record;     // pointer input (and a window's frame times) as JSON lines
     std::string replay;     // JSON lines fed instead of the mouse
@@ -150,8 +151,8 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE.png (works headless)")
         ->check(CLI::Validator(
             [](std::string& s) { return AppCli::EndsWithPng(s) ? std::string() : "must be a .png file"; }, "FILE.png"));
-    app.add_option("--platform", platform, "Which platform's values apply")
-        ->check(CLI::IsMember({"android", "ios"}));
+    app.add_option("--platform", platform, "Which platform's values apply (web: a computer, no app store)")
+        ->check(CLI::IsMember({"android", "ios", "web"}));
     app.add_flag("--verbose", o.verbose, "Log info lines too");
     app.add_option("--record", o.record, "Write the pointer input (and a window's frame times) to F.jsonl");
     CLI::Option* replayOpt =
@@ -212,6 +213,7 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
         }
     }
     o.platform = platform == "ios" ? Platform::RunningPlatform::IOS : Platform::RunningPlatform::Android;
+    o.storeOnDevice = platform != "web";
     return result;
 }
 

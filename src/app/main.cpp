@@ -40,6 +40,7 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
     c.simulatedClock = o.seed.has_value();
     c.sound = !o.headless;
     c.platform = o.platform;
+    c.storeOnDevice = o.storeOnDevice;
     c.language = o.lang;
     c.pointerDevices = o.replay.empty() && !o.autoplay;
     // The first scene's background, shown while that scene is built.

@@ -88,6 +88,7 @@ AppCore::AppCore(const AppConfig& config)
     s.urls = &m_systemUrls;
     s.web = &m_web;
     s.platform = config.platform;
+    s.storeOnDevice = config.storeOnDevice;
     s.language = config.language;
 }
 

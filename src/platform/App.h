@@ -33,6 +33,7 @@ struct AppConfig {
     bool simulatedClock = false;   // seeded runs: the date starts fixed and moves with dt
     bool sound = false;            // open the sound device (silent when that fails)
     RunningPlatform platform = RunningPlatform::Android;
+    bool storeOnDevice = true;     // false: store links open the web page (a browser on a computer)
     std::string language;          // a language id that overrides the player's and the system's
     bool pointerDevices = true;    // false: the window ignores mouse and touch (a replay or the bot feeds the pointer)
     std::string firstPicture;      // a picture's name (as AssetStore::GetSprite takes it), shown covering as soon as the window opens

@@ -39,6 +39,7 @@ struct Services {
     UrlOpener* urls = nullptr;
     Web* web = nullptr;
     RunningPlatform platform = RunningPlatform::Android;
+    bool storeOnDevice = true;  // false (a desktop browser): a store link opens the web page instead
     std::string language;  // a language id asked for on the command line; empty: none
 };
 

@@ -158,6 +158,7 @@ SceneObject* SystemTemplate(World& world, SceneObject* holder, const EngineSetti
     auto* system = tpl->GetComponent<BlocksSystem>();
     system->m_moreGamesAndroid = settings.links.moreGamesAndroid;
     system->m_moreGamesIOS = settings.links.moreGamesIOS;
+    system->m_moreGamesWeb = settings.links.moreGamesWeb;
     system->m_rateGameUrlAndroid = settings.links.rateGameAndroid;
     system->m_rateGameUrlIOS = settings.links.rateGameIOS;
     system->m_emailTo = settings.links.emailTo;

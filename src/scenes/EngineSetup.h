@@ -21,6 +21,7 @@ namespace Fernwick::Blocks::Scenes {
 struct GameLinks {
     std::string moreGamesAndroid = "https://play.google.com/store/apps/developer?id=Fernwick";
     std::string moreGamesIOS = "https://apps.apple.com/developer/fernwick/id0";
+    std::string moreGamesWeb = "https://fernwick.example/games";  // where there is no app store
     std::string rateGameAndroid = "https://play.google.com/store/apps/details?id=games.fernwick.tessalune";
     std::string rateGameIOS = "https://apps.apple.com/app/tessalune/id0";
     std::string emailTo = "support@fernwick.example";
