@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
+#include "platform/Share.h"
 #include "platform/UrlOpener.h"
 #include "platform/Web.h"
 #include "platform/World.h"
@@ -88,6 +89,8 @@ public:
     AudioOutput& Audio() { return m_audio; }
     // Replaces the link opener (tests); null puts the system one back.
     void SetUrlOpener(UrlOpener* opener);
+    // Replaces the share service (tests); null restores the system's.
+    void SetShare(Share* share);
 
     FrameHooks hooks;
 
@@ -121,6 +124,7 @@ private:
     AssetStore m_assets;
     AudioOutput m_audio;
     UrlOpener m_systemUrls;
+    Share m_systemShare;
     Web m_web;
     std::unique_ptr<World> m_world;
     bool m_paused = false;

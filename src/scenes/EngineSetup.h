@@ -30,6 +30,7 @@ struct GameLinks {
 // What a user may change from outside (the command line, the environment).
 struct SetupOptions {
     std::optional<std::string> promoUrl;  // the catalogue address on every platform
+    std::string scoresUrl = {};           // the daily score server's address; empty: none
 };
 
 struct EngineSettings {
@@ -41,6 +42,7 @@ struct EngineSettings {
     GameLinks links;
     PromoSettings promo;           // catalogue address and interval, scenes of banner and popup
     int rateShowCounter = 3;       // finished games between two rate prompts
+    std::string scoresUrl;         // the daily score server (empty: nothing is sent)
 };
 
 // Builds the engine object (top level, nothing else on it) with every system template.
