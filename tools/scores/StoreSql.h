@@ -2,6 +2,7 @@
 // (SQLite reads them as ?N). Values always travel as bound parameters.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -15,7 +16,17 @@ inline constexpr std::array<std::string_view, 3> kSchemaV1 = {
     "CREATE TABLE score_counts (day INTEGER NOT NULL, mode INTEGER NOT NULL, score BIGINT NOT NULL, "
     "n BIGINT NOT NULL, PRIMARY KEY (day, mode, score))",
 };
-inline constexpr std::array<std::span<const std::string_view>, 1> kSchemaSteps = {std::span<const std::string_view>(kSchemaV1)};
+// Version 2: players per block of kBlockWidth scores, so a rank sums a few hundred rows
+// however many distinct scores a day has (filled from the counts when migrating).
+inline constexpr int64_t kBlockWidth = 128;
+inline constexpr std::array<std::string_view, 2> kSchemaV2 = {
+    "CREATE TABLE score_blocks (day INTEGER NOT NULL, mode INTEGER NOT NULL, block BIGINT NOT NULL, "
+    "n BIGINT NOT NULL, PRIMARY KEY (day, mode, block))",
+    "INSERT INTO score_blocks (day, mode, block, n) "
+    "SELECT day, mode, score / 128, SUM(n) FROM score_counts GROUP BY day, mode, score / 128",  // 128: kBlockWidth
+};
+inline constexpr std::array<std::span<const std::string_view>, 2> kSchemaSteps = {
+    std::span<const std::string_view>(kSchemaV1), std::span<const std::string_view>(kSchemaV2)};
 
 inline constexpr std::string_view kCreateInfo = "CREATE TABLE IF NOT EXISTS schema_info (version INTEGER NOT NULL)";
 inline constexpr std::string_view kReadVersion = "SELECT COALESCE(MAX(version), 0) FROM schema_info";
@@ -35,18 +46,28 @@ inline constexpr std::string_view kCountUp =
     "ON CONFLICT (day, mode, score) DO UPDATE SET n = score_counts.n + 1";
 inline constexpr std::string_view kCountDown =
     "UPDATE score_counts SET n = n - 1 WHERE day = $1 AND mode = $2 AND score = $3";
-// Players above, below and in all around score $3.
+// $1 day, $2 mode, $3 block.
+inline constexpr std::string_view kBlockUp =
+    "INSERT INTO score_blocks (day, mode, block, n) VALUES ($1, $2, $3, 1) "
+    "ON CONFLICT (day, mode, block) DO UPDATE SET n = score_blocks.n + 1";
+inline constexpr std::string_view kBlockDown =
+    "UPDATE score_blocks SET n = n - 1 WHERE day = $1 AND mode = $2 AND block = $3";
+// Players above, below and in all around score $3 (in block $4, whose scores are $5 to
+// $6 - 1): the other blocks whole, the score's own block score by score.
 inline constexpr std::string_view kPlace =
-    "SELECT CAST(COALESCE(SUM(CASE WHEN score > $3 THEN n ELSE 0 END), 0) AS BIGINT), "
-    "CAST(COALESCE(SUM(CASE WHEN score < $3 THEN n ELSE 0 END), 0) AS BIGINT), "
-    "CAST(COALESCE(SUM(n), 0) AS BIGINT) FROM score_counts WHERE day = $1 AND mode = $2";
+    "SELECT CAST((SELECT COALESCE(SUM(n), 0) FROM score_blocks WHERE day = $1 AND mode = $2 AND block > $4) + "
+    "(SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE day = $1 AND mode = $2 AND score > $3 AND score < $6) AS BIGINT), "
+    "CAST((SELECT COALESCE(SUM(n), 0) FROM score_blocks WHERE day = $1 AND mode = $2 AND block < $4) + "
+    "(SELECT COALESCE(SUM(n), 0) FROM score_counts WHERE day = $1 AND mode = $2 AND score < $3 AND score >= $5) AS BIGINT), "
+    "CAST((SELECT COALESCE(SUM(n), 0) FROM score_blocks WHERE day = $1 AND mode = $2) AS BIGINT)";
 // $1 day, $2 mode, $3 count.
 inline constexpr std::string_view kTop =
     "SELECT name, score FROM scores WHERE day = $1 AND mode = $2 ORDER BY score DESC, at_us LIMIT $3";
 // $1 day, $2 mode: the best score (-1 with none) and the players.
 inline constexpr std::string_view kSummary =
-    "SELECT CAST(COALESCE(MAX(score), -1) AS BIGINT), CAST(COALESCE(SUM(n), 0) AS BIGINT) "
-    "FROM score_counts WHERE day = $1 AND mode = $2 AND n > 0";
+    "SELECT CAST(COALESCE((SELECT score FROM score_counts WHERE day = $1 AND mode = $2 AND n > 0 "
+    "ORDER BY score DESC LIMIT 1), -1) AS BIGINT), "
+    "CAST((SELECT COALESCE(SUM(n), 0) FROM score_blocks WHERE day = $1 AND mode = $2) AS BIGINT)";
 // $1 day, $2 mode, $3 bucket width.
 inline constexpr std::string_view kBuckets =
     "SELECT score / $3, CAST(SUM(n) AS BIGINT) FROM score_counts WHERE day = $1 AND mode = $2 AND n > 0 GROUP BY 1";
