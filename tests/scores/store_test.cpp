@@ -121,6 +121,11 @@ TEST_P(StoreTest, AVersionOneDatabaseIsMigratedWithItsScores) {
     EXPECT_EQ(o.players, 4);
     EXPECT_EQ(o.below, 2);
     EXPECT_EQ(store->Read(kDay, kMode, 10, "").players, 4);
+    // A migrated player who raises the score leaves shard 0's count behind correctly.
+    const Scores::SubmitOutcome raised = store->Submit(kDay, kMode, "old-player-b", "B", 1000);
+    EXPECT_EQ(raised.rank, 1);
+    EXPECT_EQ(raised.players, 4);
+    EXPECT_EQ(store->RankOf(kDay, kMode, "old-player-a"), 2);
 }
 
 TEST_P(StoreTest, RacingWritersLeaveOneRowPerPlayerAndTrueCounts) {

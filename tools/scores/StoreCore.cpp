@@ -24,6 +24,13 @@ int64_t ToInt(const std::string& text) {
     return neg ? -v : v;
 }
 
+// A player's counts shard: FNV-1a of the id (the same on every server and back-end).
+int64_t ShardOf(std::string_view player) {
+    uint64_t h = 14695981039346656037ull;
+    for (char c : player) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return int64_t(h % uint64_t(Sql::kShards));
+}
+
 int64_t NowMicros() {
     using namespace std::chrono;
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
@@ -48,17 +55,19 @@ public:
             const auto old = c.Run(Stmt::PlayerScoreLocked, {day, m, player});
             int64_t best = score;
             if (old.empty()) {
-                c.Run(Stmt::InsertScore, {day, m, player, name, score, at});
+                const int64_t shard = ShardOf(player);
+                c.Run(Stmt::InsertScore, {day, m, player, name, score, at, shard});
                 if (c.Changed() != 1) throw RetryTransaction{};  // another request of this player got in first
-                c.Run(Stmt::CountUp, {day, m, score});
-                c.Run(Stmt::BlockUp, {day, m, score / Sql::kBlockWidth});
+                c.Run(Stmt::CountUp, {day, m, score, shard});
+                c.Run(Stmt::BlockUp, {day, m, score / Sql::kBlockWidth, shard});
             } else if (const int64_t was = ToInt(old[0][0]); score > was) {
+                const int64_t shard = ToInt(old[0][1]);  // where this player's count is
                 // Lower score first, counts before blocks: one lock order for every writer.
                 c.Run(Stmt::RaiseScore, {day, m, player, name, score, at});
-                c.Run(Stmt::CountDown, {day, m, was});
-                c.Run(Stmt::CountUp, {day, m, score});
-                c.Run(Stmt::BlockDown, {day, m, was / Sql::kBlockWidth});
-                c.Run(Stmt::BlockUp, {day, m, score / Sql::kBlockWidth});
+                c.Run(Stmt::CountDown, {day, m, was, shard});
+                c.Run(Stmt::CountUp, {day, m, score, shard});
+                c.Run(Stmt::BlockDown, {day, m, was / Sql::kBlockWidth, shard});
+                c.Run(Stmt::BlockUp, {day, m, score / Sql::kBlockWidth, shard});
             } else {
                 best = was;
             }
