@@ -101,7 +101,7 @@ std::string NoisePng(int w, int h) {
 std::string CutPng42() {
     std::string png = Header(64, 64);
     PutBe32(png, 1000);
-    return png + "IDATx";
+    return png + "tEXtx";
 }
 
 std::string Picture(int which) {
@@ -109,7 +109,7 @@ std::string Picture(int which) {
         case 0: return NoisePng(1400, 1400);      // 7.5 MiB, under the download cap
         case 1: return ZeroPng(8000, 8000);       // 244 MiB of pixels in 250 KB
         case 2: return ZeroPng(30000, 30000);     // 3.4 GiB of pixels in 875 KB
-        default: return CutPng42();               // looped for ever in the frame
+        default: return CutPng42();               // looped for ever in the frame, logging
     }
 }
 
