@@ -199,10 +199,17 @@ std::string DumpJson(World& world) {
             j["best"] = nullptr;
         }
         j["gameOver"] = v.controller->IsGameOver();
+        // The game as its moves on its deal (they replay to this game), and whether it was resumed.
+        j["deal"] = v.controller->Deal().seed;
+        j["moves"] = Json::parse(Blocks::EncodeMoveRecord(v.controller->Moves()));
+        j["resumed"] = v.controller->IsResumed();
     } else {
         j["score"] = nullptr;
         j["best"] = nullptr;
         j["gameOver"] = false;
+        j["deal"] = nullptr;
+        j["moves"] = nullptr;
+        j["resumed"] = false;
     }
     Json screens = Json::object();
     for (const Quillon::UI::CScreen* s : v.screens) {

@@ -54,6 +54,11 @@ public:
     // Animates the falls of one pass (0.2 s, OutQuad); Done() the frame after the last ends.
     void StartBrickMoverDown(std::span<const GravityMove> moves);
     void UpdateBrickMoverDown(float dt);
+    // Drops the falls under way where they stand (the well is laid out anew after).
+    void StopBrickMoverDown() {
+        m_moving.fill(false);
+        m_running = false;
+    }
     // Bricks being moved keep their drawn position while the pool syncs.
     std::span<const bool> Moving() const { return m_moving; }
 
