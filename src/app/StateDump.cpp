@@ -11,6 +11,8 @@
 #include "framework/locale/LocaleText.h"
 #include "framework/locale/LocalizationManager.h"
 #include "framework/ui/Screens.h"
+#include "game/blocks/board/BlocksGrid.h"
+#include "game/blocks/effects/BlocksGridAnimator.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/bricks/BricksFallGameController.h"
 #include "game/bricks/BricksFallGrid.h"
@@ -221,9 +223,13 @@ std::string DumpJson(World& world) {
     if (game) {
         j["board"] = BoardJson(v);
         j["tray"] = TrayJson(v);
+        // Cleared lines still breaking on screen.
+        const Blocks::BlocksGridBreakAnimator* breaking = v.game->m_grid ? v.game->m_grid->m_breakAnimator : nullptr;
+        j["breaking"] = breaking && !breaking->AnimatedGrid().empty();
     } else {
         j["board"] = nullptr;
         j["tray"] = Json::array();
+        j["breaking"] = false;
     }
     if (v.InBricksGame()) {
         j["well"] = WellJson(v);

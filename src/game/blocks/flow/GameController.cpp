@@ -78,6 +78,11 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
             m_continuesUsed = kept->continues;
             m_playSeconds = kept->seconds;
             if (m_continuesUsed > 0 && m_UIController) m_UIController->SetContinueUsed();
+            // The statistics counted the game as it stood when it was left (the save that
+            // kept it wrote both); it counts once, as it ends, so that count is taken back.
+            const GameSummary left{kept->score, kept->lines, kept->continues, static_cast<int64_t>(kept->seconds)};
+            if (m_statistics && (left.score > 0 || left.lines > 0))
+                m_statistics->WithdrawGame(m_persister ? m_persister->GameIndex() : 0, left);
             if (m_UIController) m_UIController->ShowResumed(true);
         } else {
             Log::Error("game controller : the kept game did not resume; it plays on from where its moves led");
@@ -86,8 +91,6 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
     if (m_resume) {
         const int index = m_persister ? m_persister->GameIndex() : 0;
         m_resume->SetLiveGame(this, index, ResumeDay(), [this] { return KeptNow(); });
-        // A kept game counts in the statistics when it ends or is started over, not when it is left.
-        if (m_statistics) m_statistics->ClearLiveGame(this);
     }
 }
 
@@ -264,7 +267,7 @@ int GameController::DailyStreakShown() const {
 }
 
 void GameController::OnRestart() {
-    if (HasPlayed() && !KeptNow()) RecordStatistics();
+    if (HasPlayed()) RecordStatistics();
     Save();
     const int index = m_persister ? m_persister->GameIndex() : 0;
     if (index < 0 || index >= static_cast<int>(Constants::GameName.size())) {
@@ -275,7 +278,7 @@ void GameController::OnRestart() {
 }
 
 void GameController::OnHome() {
-    if (HasPlayed() && !KeptNow()) RecordStatistics();
+    if (HasPlayed()) RecordStatistics();
     Save();
     ToScene(Constants::SceneLobby);
 }
