@@ -93,6 +93,7 @@ public:
         const uint64_t updateAllocs = Bench::AllocationCount() - allocs;
         m_renderer->DrawScene(World());
         m_renderer->DrawGuiLabels(World());
+        m_renderer->Submit();
         const Clock::time_point t2 = Clock::now();
         if (!t) return;
         const double u = std::chrono::duration<double>(t1 - t0).count();

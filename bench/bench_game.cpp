@@ -101,6 +101,7 @@ public:
         const Clock::time_point t1 = Clock::now();
         m_renderer->DrawScene(World());
         m_renderer->DrawGuiLabels(World());
+        m_renderer->Submit();
         const Clock::time_point t2 = Clock::now();
         if (times)
             times->Add(std::chrono::duration<double>(t1 - t0).count(), std::chrono::duration<double>(t2 - t1).count());

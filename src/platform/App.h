@@ -101,8 +101,9 @@ public:
     // Set by a windowed app: makes its window that many pixels.
     std::function<void(Vector2 screen)> resizeWindow;
 
-    // One frame; draws when a renderer is given.
-    void RunFrame(float dt, Renderer* renderer);
+    // One frame; draws when a renderer is given (true: it drew; a renderer that skips
+    // unchanged frames may not).
+    bool RunFrame(float dt, Renderer* renderer);
     // Draws the current state again without running a frame (screenshots, expose).
     void Redraw(Renderer& renderer);
 

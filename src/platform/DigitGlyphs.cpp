@@ -51,6 +51,7 @@ const DigitGlyphs::Set& DigitGlyphs::Find(SDL_Renderer* sdl, TTF_Font* font, con
         m_sets.erase(oldest);
     }
     m_sets.push_back(Make(sdl, font, key));
+    ++m_made;
     m_sets.back().lastUsed = m_clock;
     return m_sets.back();
 }

@@ -59,6 +59,8 @@ public:
     // does not qualify or the set cannot be made (draw it the usual way).
     bool Layout(SDL_Renderer* sdl, TTF_Font* font, const Key& key, std::string_view text, Run& run);
     void Release();
+    // Glyph sets made so far (each a new texture).
+    uint64_t SetsMade() const { return m_made; }
 
 private:
     struct Set {
@@ -76,6 +78,7 @@ private:
 
     std::vector<Set> m_sets;
     uint64_t m_clock = 0;
+    uint64_t m_made = 0;
 };
 
 }  // namespace Platform

@@ -1,3 +1,13 @@
+// The renderer: draws the UI tree of every canvas with SDL_Renderer geometry.
+//
+//   helpers ........ clip rectangles, colour conversion, text alignment
+//   Renderer::Impl
+//     geometry ..... vertex and index batches, Flush per texture, clip changes
+//     textures ..... sprite textures (decoded on first draw), the text cache
+//                    (hashed by text and style, oldest evicted), rasterising
+//     the tree ..... Visit (alpha, clip and matrix down the tree), images (sliced,
+//                    filled, radial), text (cached textures or digit glyph runs)
+//   Renderer ....... DrawScene (canvases in sort order), DrawGuiLabels
 #include "platform/Renderer.h"
 
 #include <SDL.h>
@@ -5,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,12 +59,37 @@ struct Renderer::Impl {
     SDL_Renderer* sdl = nullptr;
     AssetStore* assets = nullptr;
     float screenHeight = 0.0f;
+    float screenWidth = 0.0f;
     uint64_t frame = 0;
     RenderStats stats;
     Clip applied;
 
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    // The frame is recorded first (every batch with its texture and clip), then sent to
+    // SDL, unless it is the frame sent last time and nothing asked for a fresh picture.
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        Clip clip;
+        int firstVertex = 0;
+        int vertexCount = 0;
+        int firstIndex = 0;
+        int indexCount = 0;
+        bool operator==(const Batch& o) const {
+            return texture == o.texture && clip == o.clip && firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
+                   firstIndex == o.firstIndex && indexCount == o.indexCount;
+        }
+    };
+    std::vector<SDL_Vertex> vertices;  // the whole frame's
+    std::vector<int> indices;          // relative to their batch's first vertex
+    std::vector<Batch> batches;
+    int batchStart = 0;  // first vertex of the batch being filled
+    std::vector<SDL_Vertex> sentVertices;
+    std::vector<int> sentIndices;
+    std::vector<Batch> sentBatches;
+    Color sentClear{};
+    Vector2 sentScreen{};
+    bool sentValid = false;  // the target shows the sent frame
+    uint64_t texturesMade = 0;  // textures made or destroyed: a pointer may now name another picture
+    uint64_t sentTexturesMade = 0;
     std::vector<SceneObject*> canvases;
     std::vector<const SpriteAsset*> toDecode;
 
@@ -110,7 +146,7 @@ struct Renderer::Impl {
     void Quad(const Matrix& m, const Rect& r, Vector2 uvMin, Vector2 uvMax, SDL_Color c) {
         // Top-left, top-right, bottom-right, bottom-left: the software renderer turns
         // an upright quad in this order into a filtered copy.
-        const int base = static_cast<int>(vertices.size());
+        const int base = VertexBase();
         Vertex(m, {r.x, r.y + r.height}, {uvMin.x, uvMax.y}, c);
         Vertex(m, {r.x + r.width, r.y + r.height}, uvMax, c);
         Vertex(m, {r.x + r.width, r.y}, {uvMax.x, uvMin.y}, c);
@@ -120,7 +156,7 @@ struct Renderer::Impl {
 
     // A quad already in SDL pixels (x right, y down), texture columns u0 to u1.
     void ScreenQuad(float x, float y, float w, float h, SDL_Color c, float u0 = 0.0f, float u1 = 1.0f) {
-        const int base = static_cast<int>(vertices.size());
+        const int base = VertexBase();
         vertices.push_back({{x, y}, c, {u0, 0}});
         vertices.push_back({{x + w, y}, c, {u1, 0}});
         vertices.push_back({{x + w, y + h}, c, {u1, 1}});
@@ -128,21 +164,64 @@ struct Renderer::Impl {
         for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
     }
 
+    uint64_t TextureEvents() const { return texturesMade + digits.SetsMade(); }
+
+    int VertexBase() const { return static_cast<int>(vertices.size()) - batchStart; }
+
+    // Closes the batch being filled: its geometry is drawn with that texture.
     void Flush(SDL_Texture* texture) {
-        if (!indices.empty()) {
-            SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                               static_cast<int>(indices.size()));
-            ++stats.geometryCalls;
-            stats.triangles += static_cast<int>(indices.size() / 3);
-        }
-        vertices.clear();
-        indices.clear();
+        const int firstIndex = batches.empty() ? 0 : batches.back().firstIndex + batches.back().indexCount;
+        const int indexCount = static_cast<int>(indices.size()) - firstIndex;
+        if (indexCount > 0) batches.push_back({texture, applied, batchStart, VertexBase(), firstIndex, indexCount});
+        else vertices.resize(static_cast<size_t>(batchStart));  // nothing to draw
+        batchStart = static_cast<int>(vertices.size());
     }
 
-    void Apply(const Clip& c) {
-        if (c == applied) return;
-        SDL_RenderSetClipRect(sdl, c.on ? &c.rect : nullptr);
-        applied = c;
+    void Apply(const Clip& c) { applied = c; }
+
+    void BeginRecording() {
+        vertices.clear();
+        indices.clear();
+        batches.clear();
+        batchStart = 0;
+        applied = {};
+    }
+
+    bool SameAsSent(Color clear) const {
+        return sentValid && TextureEvents() == sentTexturesMade && clear == sentClear &&
+               screenHeight == sentScreen.y && screenWidth == sentScreen.x &&
+               batches == sentBatches && indices == sentIndices && vertices.size() == sentVertices.size() &&
+               std::memcmp(vertices.data(), sentVertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0;
+    }
+
+    // Sends the recorded frame to the target.
+    void Send(Color clear, Vector2 screen) {
+        SDL_RenderSetClipRect(sdl, nullptr);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
+        SDL_RenderClear(sdl);
+        // Untextured geometry blends with the draw blend mode.
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        Clip set;
+        for (const Batch& b : batches) {
+            if (!(b.clip == set)) {
+                SDL_RenderSetClipRect(sdl, b.clip.on ? &b.clip.rect : nullptr);
+                set = b.clip;
+            }
+            SDL_RenderGeometry(sdl, b.texture, vertices.data() + b.firstVertex, b.vertexCount, indices.data() + b.firstIndex,
+                               b.indexCount);
+            ++stats.geometryCalls;
+            stats.triangles += b.indexCount / 3;
+        }
+        if (set.on) SDL_RenderSetClipRect(sdl, nullptr);
+        // Kept for the next frame's comparison; the buffers swap, so both keep their room.
+        std::swap(vertices, sentVertices);
+        std::swap(indices, sentIndices);
+        std::swap(batches, sentBatches);
+        sentClear = clear;
+        sentScreen = screen;
+        sentTexturesMade = TextureEvents();
+        sentValid = true;
     }
 
     // ---- textures ----
@@ -158,6 +237,7 @@ struct Renderer::Impl {
             return nullptr;
         }
         SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, pixels);
+        ++texturesMade;
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -176,6 +256,7 @@ struct Renderer::Impl {
         for (auto it = sprites.begin(); it != sprites.end();) {
             if (it->second.asset.expired()) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                ++texturesMade;
                 it = sprites.erase(it);
             } else {
                 ++it;
@@ -204,6 +285,7 @@ struct Renderer::Impl {
             }
             // A hash collision: the newcomer takes the slot.
             if (e.texture) SDL_DestroyTexture(e.texture);
+            ++texturesMade;
             texts.erase(it);
         }
         if (texts.size() >= kTextCacheSize) EvictOldestText();
@@ -223,6 +305,7 @@ struct Renderer::Impl {
         // grows for a frame with more texts than it holds.
         if (oldest == texts.end() || oldest->second.lastUsed == frame) return;
         if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        ++texturesMade;
         texts.erase(oldest);
     }
 
@@ -248,6 +331,7 @@ struct Renderer::Impl {
         }
         if (!s) return;  // e.g. only spaces
         e.texture = SDL_CreateTextureFromSurface(sdl, s);
+        ++texturesMade;
         e.width = s->w;
         e.height = s->h;
         SDL_FreeSurface(s);
@@ -406,12 +490,12 @@ struct Renderer::Impl {
             const Vector2 uv{(unit.x + 1.0f) * 0.5f, (unit.y + 1.0f) * 0.5f};
             Vertex(m, {r.x + uv.x * r.width, r.y + uv.y * r.height}, uv, color);
         };
-        const int centre = static_cast<int>(vertices.size());
+        const int centre = VertexBase();
         emit({0, 0});
         emit(edgePoint(start));
         for (float t = 45.0f; t < sweep; t += 90.0f) emit(edgePoint(start + dir * t));
         emit(edgePoint(start + dir * sweep));
-        const int last = static_cast<int>(vertices.size()) - 1;
+        const int last = VertexBase() - 1;
         for (int i = centre + 1; i < last; ++i) {
             indices.push_back(centre);
             indices.push_back(i);
@@ -574,13 +658,8 @@ void Renderer::DrawScene(const World& world) {
     ++d.frame;
     if (d.frame % 600 == 0) d.PurgeSprites();
     d.screenHeight = world.ScreenSize().y;
-    SDL_RenderSetClipRect(d.sdl, nullptr);
-    d.applied = {};
-    SDL_SetRenderDrawBlendMode(d.sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(d.sdl, Channel(clearColor.r), Channel(clearColor.g), Channel(clearColor.b), Channel(clearColor.a));
-    SDL_RenderClear(d.sdl);
-    // Untextured geometry blends with the draw blend mode.
-    SDL_SetRenderDrawBlendMode(d.sdl, SDL_BLENDMODE_BLEND);
+    d.screenWidth = world.ScreenSize().x;
+    d.BeginRecording();
 
     world.CanvasesInDrawOrder(d.canvases);
     d.toDecode.clear();
@@ -593,6 +672,15 @@ void Renderer::DrawScene(const World& world) {
     }
     d.Apply(Clip{});
 }
+
+bool Renderer::Submit() {
+    Impl& d = *m_impl;
+    if (skipUnchanged && d.SameAsSent(clearColor)) return false;
+    d.Send(clearColor, {d.screenWidth, d.screenHeight});
+    return true;
+}
+
+void Renderer::Invalidate() { m_impl->sentValid = false; }
 
 void Renderer::DrawGuiLabels(const World& world) {
     Impl& d = *m_impl;

@@ -10,6 +10,9 @@
 //  - Text is rasterised by SDL_ttf at its on-screen pixel size, so it stays crisp at
 //    any window size, and cached (bounded, least recently used goes first).
 //  - Textures are made lazily per sprite; steady frames reuse every buffer.
+//  - A frame is recorded, then submitted: with skipUnchanged, a frame equal to the one
+//    the target shows (same geometry, textures, clips, clear colour and size, and no
+//    texture made or freed since) is not drawn again.
 #pragma once
 #include <memory>
 
@@ -41,11 +44,19 @@ public:
     ~Renderer();
 
     Color clearColor = Color::Black();
+    // A window sets this: a frame that would draw exactly what the target already shows
+    // is not sent (Submit returns false), so nothing is drawn or presented while the
+    // screen stands still.
+    bool skipUnchanged = false;
 
-    // Clears the target and draws every canvas of the world.
+    // Starts a frame: records every canvas of the world (nothing is drawn yet).
     void DrawScene(const World& world);
-    // The labels queued by the last World::Gui(), in screen pixels, top-left origin.
+    // Adds the labels queued by the last World::Gui(), in screen pixels, top-left origin.
     void DrawGuiLabels(const World& world);
+    // Clears the target and draws the recorded frame; false when skipped as unchanged.
+    bool Submit();
+    // The target lost its picture (exposed, resized): the next Submit draws.
+    void Invalidate();
 
     const RenderStats& Stats() const;
     size_t CachedTexts() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/Log.h"
 #include "platform/QuitSignal.h"
@@ -21,6 +22,10 @@ WindowApp::~WindowApp() {
     if (m_sdl) SDL_DestroyRenderer(m_sdl);
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool WindowApp::ShowStartError(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
 bool WindowApp::Open() {
@@ -149,7 +154,13 @@ void WindowApp::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED: SyncScreenSize(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    SyncScreenSize();
+                    if (m_renderer) m_renderer->Invalidate();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (m_renderer) m_renderer->Invalidate();  // drawn again at the next frame
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
@@ -202,6 +213,9 @@ uint64_t WindowApp::Run(uint64_t maxFrames) {
 #ifdef __EMSCRIPTEN__
     return RunInBrowser(maxFrames);
 #endif
+    // A frame that shows nothing new is neither drawn nor presented: the window keeps
+    // its picture while input, tweens, timers and sounds go on.
+    m_renderer->skipUnchanged = true;
     const double freq = double(SDL_GetPerformanceFrequency());
     uint64_t last = 0;  // 0: the next frame is the first after a start or a pause
     uint64_t frames = 0;
@@ -225,13 +239,16 @@ uint64_t WindowApp::Run(uint64_t maxFrames) {
         const uint64_t start = SDL_GetPerformanceCounter();
         const float measured = last == 0 ? kTargetFrame : static_cast<float>(double(start - last) / freq);
         last = start;
-        m_core.RunFrame(std::clamp(measured, 0.0f, kMaxDt), m_renderer.get());
-        SDL_RenderPresent(m_sdl);
+        if (m_core.RunFrame(std::clamp(measured, 0.0f, kMaxDt), m_renderer.get())) {
+            SDL_RenderPresent(m_sdl);
+            ++m_presented;
+        }
         ++frames;
         // Without a blocking vsync, do not spin faster than the target rate.
         const double spent = double(SDL_GetPerformanceCounter() - start) / freq;
         if (spent < kTargetFrame - 0.001) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000.0));
     }
+    Log::Info("window : " + std::to_string(m_presented) + " frames presented in all");
     return frames;
 }
 

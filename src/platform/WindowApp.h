@@ -35,6 +35,8 @@ public:
 
     // Creates the window and its renderer; false (logged) when there is no display.
     bool Open();
+    // A message box that stops a start (no window needed); false when none could be shown.
+    static bool ShowStartError(const std::string& title, const std::string& text);
     AppCore& Core() { return m_core; }
     World& GetWorld() { return m_core.GetWorld(); }
 
@@ -44,6 +46,8 @@ public:
     // Draws the current state again and reads it back (before it is shown).
     bool Capture(Image& out);
     bool Screenshot(const std::string& path);
+    // Frames presented by Run (a frame that changed nothing on screen is not).
+    uint64_t PresentedFrames() const { return m_presented; }
 
 private:
     void HandleEvent(const SDL_Event& e);
@@ -77,6 +81,7 @@ private:
     SDL_Renderer* m_sdl = nullptr;
     std::unique_ptr<Renderer> m_renderer;
     bool m_sdlStarted = false;
+    uint64_t m_presented = 0;
     bool m_quit = false;
     bool m_minimised = false;
     bool m_focusLost = false;

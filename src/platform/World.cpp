@@ -1,3 +1,14 @@
+// The world: scene objects, scenes and the frame.
+//
+//   screen ......... SetScreenSize (one layout pass, then the resize listeners)
+//   objects ........ CreateObject, roots, cloning (Instantiate), Destroy and the
+//                    end-of-frame free, Find
+//   scenes ......... RegisterScene, LoadScene (at the end of the frame), LoadSceneNow,
+//                    loaded listeners
+//   routines ....... StartRoutine, Wait, WaitUntil, RunRoutines
+//   passes ......... start, frame, pause and gui passes over the tree, gui labels,
+//                    Layout, Frame (the order of one frame)
+//   pointer ........ picking in draw order and dispatch of press, drag and release
 #include "platform/World.h"
 
 #include <algorithm>
@@ -43,6 +54,16 @@ void World::SetScreenSize(Vector2 size) {
     if (!changed) return;
     const auto listeners = m_resizeListeners;
     for (const auto& [id, fn] : listeners) fn(size);
+}
+
+void World::SetSafeTop(float pixels) {
+    // The page's CSS says it: a nonsense value is no inset.
+    const float top = pixels > 0.0f && pixels < m_screen.y * 0.25f ? pixels : 0.0f;
+    if (top == m_safeTop) return;
+    m_safeTop = top;
+    Layout();
+    const auto listeners = m_resizeListeners;
+    for (const auto& [id, fn] : listeners) fn(m_screen);
 }
 
 int World::AddResizeListener(std::function<void(Vector2)> fn) {

@@ -3,6 +3,8 @@
 #include "game/blocks/Constants.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/blocks/flow/BlocksGameScreenController.h"
+#include "game/blocks/flow/GameController.h"
+#include "scenes/PromptSetup.h"
 #include "scenes/ScreenDim.h"
 
 namespace Fernwick::Blocks::Scenes {
@@ -12,7 +14,6 @@ using namespace Quillon::Tween;
 namespace {
 
 // Top bar: home on the left, the score in the middle, the best under it.
-constexpr float kTopBlackHeight = 40;
 constexpr Vector2 kHomePos{50, 4};  // from the bar's left edge
 constexpr Vector2 kHomeSize{72, 72};
 constexpr Vector2 kScorePos{0, 16};
@@ -50,14 +51,9 @@ constexpr Vector2 kBadgeSize{210, 180};
 }  // namespace
 
 Platform::UiRect* HudBuilder::TopBar(SceneObject* column) {
-    SceneObject* black = kit.Quad(column, "TopBlack", Color::Black(), {}, {0, kTopBlackHeight})->Object();
-    black->Rect().SetAnchors({0, 1}, {1, 1});
-    black->Rect().pivot = {0.5f, 1};
-    black->SetActive(false);
-    // The bar's picture and the strip above it reach across the whole window, also
-    // where it is wider than the play column.
+    // The bar's picture reaches across the whole window, also where it is wider than
+    // the play column (and up under a notch: the screen controller sees to that).
     Platform::UiRect* canvasRect = column->Parent() ? &column->Parent()->Rect() : nullptr;
-    black->AddComponent<SpanWidthOf>()->m_of = canvasRect;
 
     SceneObject* bar = kit.Node(column, "TopBar", {}, {0, kTopBarHeight});
     bar->Rect().SetAnchors({0, 1}, {1, 1});
@@ -93,7 +89,6 @@ Platform::UiRect* HudBuilder::TopBar(SceneObject* column) {
     m_ui->m_resumePanel = note;
     if (m_fit) {
         m_fit->m_topBar = &bar->Rect();
-        m_fit->m_topBlack = black;
     }
     return &bar->Rect();
 }
@@ -192,6 +187,8 @@ void HudBuilder::ContinueScreen(SceneObject* canvas) {
 }
 
 void HudBuilder::EndScreen(SceneObject* canvas) {
+    // A game that reaches its end counts toward the rate prompt, whatever its mode.
+    if (m_ui) m_ui->Object()->AddComponent<RateCountOnGameEnd>()->m_game = m_ui->Object()->GetComponent<GameController>();
     SceneObject* content = nullptr;
     Screen(canvas, "EndScreen", Constants::ScreenGameOver, content);
     UiImage* panel = kit.Image(content, "panel", "panel_end", {0, kEndPanelY}, kEndPanel);

@@ -93,7 +93,7 @@ const ModeStops kStops[] = {
     {"Hexa", {{58, Moment::Drag}, {589, Moment::Offer}}},
     {"Glitter", {{139, Moment::Drag}, {346, Moment::Clear}, {544, Moment::Offer}}},
     {"FlowerHexa", {{40, Moment::Drag}, {499, Moment::Offer}}},
-    {"BricksFall", {{49, Moment::Fall}, {913, Moment::Offer}}},
+    {"BricksFall", {{58, Moment::Fall}, {1165, Moment::Offer}}},
 };
 
 // What the end of a game shows and keeps: every key but the frame and the texts.

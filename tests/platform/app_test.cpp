@@ -209,3 +209,35 @@ TEST_F(WindowAppTest, APressIsCancelledWhenTheWindowLosesFocus) {
 }
 
 }  // namespace
+
+TEST_F(WindowAppTest, AFrameThatChangesNothingIsNotPresentedButTheWorldRunsOn) {
+    TestSupport::TempFolder tmp;
+    WindowApp app(Config({200, 300}, tmp.Path()));
+    ASSERT_TRUE(app.Open());
+    World& world = app.GetWorld();
+    SceneObject* canvas = world.CreateObject("canvas");
+    canvas->AddComponent<UiCanvas>();
+    canvas->AddComponent<UiScaler>()->referenceResolution = {200, 300};
+    SceneObject* box = world.CreateObject("box", canvas);
+    box->Rect().sizeDelta = {40, 40};
+    box->AddComponent<UiImage>()->color = Color::White();
+
+    const uint64_t before = world.FrameCount();
+    EXPECT_EQ(app.Run(6), 6u);
+    EXPECT_EQ(world.FrameCount(), before + 6);  // every frame ran
+    EXPECT_EQ(app.PresentedFrames(), 1u);       // only the first showed anything new
+
+    // Anything that moves is shown at once; then the window rests again.
+    box->Rect().anchoredPosition = {10, 0};
+    EXPECT_EQ(app.Run(3), 3u);
+    EXPECT_EQ(app.PresentedFrames(), 2u);
+    box->GetComponent<UiImage>()->color.a = 0.5f;
+    EXPECT_EQ(app.Run(1), 1u);
+    EXPECT_EQ(app.PresentedFrames(), 3u);
+
+    // An uncovered or resized window is drawn again though nothing moved.
+    SDL_Event exposed = WindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    SDL_PushEvent(&exposed);
+    EXPECT_EQ(app.Run(2), 2u);
+    EXPECT_EQ(app.PresentedFrames(), 4u);
+}

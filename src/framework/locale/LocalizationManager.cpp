@@ -7,9 +7,11 @@
 #include "framework/locale/LocaleConstant.h"
 #include "framework/locale/LocalePersister.h"
 #include "framework/serialization/CJson.h"
+#include "platform/JsonRecord.h"
 #include "framework/serialization/GamePersisters.h"
 #include "platform/ArabicShaper.h"
 #include "platform/AssetStore.h"
+#include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/SystemLanguage.h"
 #include "platform/World.h"
@@ -37,6 +39,11 @@ void LocalizationManager::InitSystem() {
         if (!text) {
             // Its labels fall back to the default language's texts.
             Log::Error("locale : table " + name + " is missing");
+            continue;
+        }
+        // A table is flat; one nested deep is not ours (the same bound as every JSON we read).
+        if (Platform::JsonRecord::NestingDepth(*text) > Platform::JsonRecord::kMaxDepth) {
+            Log::Error("locale : table " + name + " is nested deeper than any table; not used");
             continue;
         }
         Serialization::CJson json;
@@ -129,6 +136,19 @@ std::string LocalizationManager::NextLanguage() const {
     auto it = now ? std::find(codes.begin(), codes.end(), *now) : codes.end();
     if (it == codes.end() || ++it == codes.end()) it = codes.begin();
     return std::string(LocaleCodeName(*it));
+}
+
+void SetLocalizedText(Platform::UiText& text, const std::string& textId, const std::string& fallback) {
+    Core::QuillonEngine* engine = Core::QuillonEngine::Instance();
+    const LocalizationManager* manager = engine ? engine->GetSystem<LocalizationManager>() : nullptr;
+    const std::string found = manager ? manager->GetLocalizedText(textId) : std::string();
+    if (!manager || found == LocaleConstant::NotFoundLocaleText) {
+        text.text = fallback;
+        text.rightToLeft = false;
+        return;
+    }
+    text.rightToLeft = manager->IsRightToLeft();
+    text.text = manager->DisplayText(found);
 }
 
 }  // namespace Quillon::Locale
