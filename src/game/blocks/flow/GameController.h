@@ -48,6 +48,7 @@ class BlocksGameSfxController;
 class ResumePersister;
 class BlocksPersister;
 class DailyPersister;
+class DailyScores;
 class BlocksSystem;
 class BlocksUIController;
 class StatisticsPersister;
@@ -139,6 +140,10 @@ public:
     int BestShown() const;
     // Days in a row the daily was played, this game counted; 0 in a normal game.
     int DailyStreakShown() const;
+    // "Better than X% of today's players" for this daily game, once the score server answered.
+    std::optional<int> DailyPercentile() const;
+    // Shares this daily game's result (the clipboard, or the browser's share sheet).
+    bool ShareDailyResult();
     // The save a tutorial reads and clears its flag in; none in a daily game.
     BlocksPersister* TutorialPersister() const { return IsDaily() ? nullptr : m_persister; }
 
@@ -167,6 +172,7 @@ protected:
     Quillon::Serialization::GamePersisters* m_persisters = nullptr;
     BlocksPersister* m_persister = nullptr;
     DailyPersister* m_daily = nullptr;
+    DailyScores* m_scores = nullptr;  // the score server's client; null without an engine
     BlocksSystem* m_system = nullptr;
     Quillon::Monetization::AdRewardManager* m_rewardManager = nullptr;
     SceneTransition::SceneTransitionManager* m_sceneManager = nullptr;
