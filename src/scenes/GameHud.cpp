@@ -23,6 +23,8 @@ constexpr float kBestFont = 24;
 // The resumed game's note, hung under the bar.
 constexpr Vector2 kResumeNote{520, 64};
 constexpr Vector2 kNewGameSize{170, 48};
+constexpr Vector2 kDailyBadgePos{-78, 4};  // from the bar's right edge
+constexpr Vector2 kDailyBadgeSize{124, 48};
 
 // Screens.
 constexpr Vector2 kContinuePanel{480, 560};
@@ -73,6 +75,12 @@ Platform::UiRect* HudBuilder::TopBar(SceneObject* column) {
     UiText* bestText = kit.IconNumber(bar, "best", "crown", {34, 30}, kBestPos, kBestFont, TextStyle::Number);
     bestText->outlineColor = look.accent;
 
+    // A daily game says so on the right of the bar, where the home button's mirror image would be.
+    SceneObject* daily = kit.Image(bar, "DailyBadge", "btn_wide_blue", kDailyBadgePos, kDailyBadgeSize)->Object();
+    daily->Rect().anchorMin = daily->Rect().anchorMax = {1, 0.5f};
+    kit.LocText(daily, "label", "daily_button", {0, 2}, {kDailyBadgeSize.x - 20, kDailyBadgeSize.y}, 22, TextStyle::Number);
+    daily->SetActive(false);
+
     // Over the bar's lower edge, as little over the board as it can; only its button takes a press.
     UiImage* noteArt = kit.Quad(bar, "ResumeNote", kInk.WithAlpha(0.85f), {0, -kTopBarHeight / 2 - kResumeNote.y / 2 + 14},
                                 kResumeNote);
@@ -89,6 +97,7 @@ Platform::UiRect* HudBuilder::TopBar(SceneObject* column) {
 
     m_ui->m_txtScore = score;
     m_ui->m_txtHighScore = bestText;
+    m_ui->m_dailyBadge = daily;
     m_ui->m_resumePanel = note;
     if (m_fit) {
         m_fit->m_topBar = &bar->Rect();
