@@ -147,7 +147,6 @@ BlockSceneParts Builder::Build() {
         m_controllerObj->AddComponent<BlocksGameSfxController>();
         m_fit = m_controllerObj->AddComponent<BlocksGameScreenController>();
         m_tutorial = m_controllerObj->AddComponent<BlocksTutorialController>();
-        m_controllerObj->AddComponent<RateCountOnGameEnd>()->m_game = m_game;
     }
 
     // The play column: at most the design's width, centred; narrower windows scale

@@ -1,6 +1,7 @@
 #include "scenes/BricksScene.h"
 
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "game/bricks/BricksFallGrid.h"
 #include "game/bricks/BricksFallMovers.h"
 #include "game/bricks/BricksFallTutorialController.h"
+#include "game/bricks/rules/BricksGame.h"
 #include "game/bricks/rules/BricksWell.h"
 #include "scenes/SceneKit.h"
 
@@ -190,8 +192,12 @@ void Builder::Well(SceneObject* column) {
 
     Animators(well);
 
-    // The continue's flash over the whole well.
-    UiImage* flash = kit.Quad(well, "BreakIndicator", Color::White().WithAlpha(0.0f), {}, kWellArea);
+    // The continue's flash over the rows it breaks.
+    const float firstRow = float(kRowsToBreakOnContinue[0]);
+    const float rows = float(std::size(kRowsToBreakOnContinue));
+    const Vector2 flashSize{kWellArea.x, rows * kCell};
+    const Vector2 flashAt{0, kWellArea.y * 0.5f - (firstRow + rows * 0.5f) * kCell};
+    UiImage* flash = kit.Quad(well, "BreakIndicator", Color::White().WithAlpha(0.0f), flashAt, flashSize);
     // Everything a finger does on the well is taken here while a turn resolves.
     UiImage* blocker = kit.Quad(m_wellRoot, "InputBlocker", Color::Clear(), {}, kWellArt);
     blocker->catchesPointer = true;
@@ -218,6 +224,9 @@ void Builder::Bricks(SceneObject* well) {
     tap->Rect().anchorMin = tap->Rect().anchorMax = {0, 1};
     tap->Rect().pivot = {0, 1};
     tap->catchesPointer = true;
+    // The well cell the tap area covers, "row, column" (kept hidden in play, as the cells' labels).
+    UiText* cellLabel = kit.Text(tap->Object(), "cell", "", {kCell * 0.5f, -kCell * 0.5f}, {kCell, kCell}, 14, TextStyle::Ink);
+    cellLabel->Object()->SetActive(false);
     tap->Object()->SetActive(false);
     b->m_tapAreaTemplate = &tap->Rect();
     pool->m_template = b;

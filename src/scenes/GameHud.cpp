@@ -3,6 +3,8 @@
 #include "game/blocks/Constants.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/blocks/flow/BlocksGameScreenController.h"
+#include "game/blocks/flow/GameController.h"
+#include "scenes/PromptSetup.h"
 #include "scenes/ScreenDim.h"
 
 namespace Fernwick::Blocks::Scenes {
@@ -174,6 +176,8 @@ void HudBuilder::ContinueScreen(SceneObject* canvas) {
 }
 
 void HudBuilder::EndScreen(SceneObject* canvas) {
+    // A game that reaches its end counts toward the rate prompt, whatever its mode.
+    if (m_ui) m_ui->Object()->AddComponent<RateCountOnGameEnd>()->m_game = m_ui->Object()->GetComponent<GameController>();
     SceneObject* content = nullptr;
     Screen(canvas, "EndScreen", Constants::ScreenGameOver, content);
     UiImage* panel = kit.Image(content, "panel", "panel_end", {0, kEndPanelY}, kEndPanel);

@@ -278,7 +278,8 @@ class AutoplayMode : public testing::TestWithParam<const char*> {};
 
 TEST_P(AutoplayMode, PlaysThroughGameOverContinueAndRestartWithoutAnError) {
     TempFolder tmp;
-    const Result r = RunGame(std::string("--headless --verbose --frames 4200 --seed 2 --autoplay --scene ") + GetParam() +
+    // 100 s of play: BricksFall's rows pop before the bricks above fall, its turns are the longest.
+    const Result r = RunGame(std::string("--headless --verbose --frames 6000 --seed 2 --autoplay --scene ") + GetParam() +
                          " --data-dir " + Q(tmp / "data") + " --dump-state " + Q(tmp / "state.json"));
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_FALSE(HasErrorLine(r.output)) << r.output;

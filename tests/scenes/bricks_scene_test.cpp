@@ -1,11 +1,15 @@
 // The BricksFall scene through real pointer events: the tutorial's slide with its
 // column light and ghost, a refused column and a refused brick, a cancelled touch,
-// the blocker while a turn resolves, and a game over greyed out, continued (the
-// flash, rows 5 to 8 broken) and played on.
+// a pushed brick's nudge, the blocker while a turn resolves, a turn's phases frame
+// by frame (the falls, the break's delay, the bricks above waiting for the pop),
+// and a game over greyed out, continued (the flash over rows 5 to 8, which break)
+// and played on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "drive/Finger.h"
 #include "drive/ScreenReader.h"
@@ -13,6 +17,7 @@
 #include "game/bricks/BricksFallBrick.h"
 #include "game/bricks/BricksFallGameController.h"
 #include "game/bricks/BricksFallGrid.h"
+#include "game/bricks/BricksFallMovers.h"
 #include "game/bricks/BricksFallTutorialController.h"
 #include "game/bricks/rules/BricksSimulation.h"
 #include "platform/Graphics.h"
@@ -153,6 +158,11 @@ TEST(BricksScene, AGameOverGreysTheBricksAndTheContinueBreaksRowsFiveToEight) {
         for (int c = 0; c < kWellCols; ++c) hit |= rig.Model().Well().Cell(r, c) >= 0;
     ASSERT_TRUE(rig.TapObject(Scenes::kContinueButton));
     Platform::UiImage* flash = rig.Grid().m_gameoverAnimator->m_breakIndicator;
+    // The flash lies over the rows the continue breaks, not the whole well.
+    const Platform::UiRect& lit = flash->Rect();
+    EXPECT_FLOAT_EQ(lit.anchoredPosition.y + lit.sizeDelta.y * 0.5f, rig.Grid().TopLeftOf(5, 0).y);
+    EXPECT_FLOAT_EQ(lit.anchoredPosition.y - lit.sizeDelta.y * 0.5f, rig.Grid().TopLeftOf(8, 0).y - rig.Grid().GetBlockPieceSize().y);
+    EXPECT_FLOAT_EQ(lit.sizeDelta.x, rig.Grid().GetBlockPieceSize().x * kWellCols);
     float brightest = 0.0f;
     for (int i = 0; i < 60 * 40 && rig.Model().Phase() != BricksPhase::PlayerTurn; ++i) {
         rig.app->Step();
@@ -170,17 +180,106 @@ TEST(BricksScene, AGameOverGreysTheBricksAndTheContinueBreaksRowsFiveToEight) {
     EXPECT_EQ(log.Errors(), 0);
 }
 
-TEST(BricksScene, AGameOverWithNothingToGreyReportsDoneAtOnce) {
+TEST(BricksScene, AGameOverWithNothingToGreyIsDoneAtOnce) {
     BricksRig rig(SceneTest::kTutorialsDone);
-    Platform::SceneObject* offer = rig.World().Find("ContinueScreen");
-    ASSERT_NE(offer, nullptr);
-    EXPECT_FALSE(offer->ActiveSelf());
-    // The list a continue leaves behind is empty: the HUD's game over starts at once
-    // (0.1 s, then the offer) instead of waiting for a grey-out that never ends.
+    // The list a continue leaves behind is empty: the grey-out is over in the next
+    // frame instead of never.
     rig.Grid().m_gameoverAnimator->InitTween({});
     EXPECT_TRUE(rig.Grid().m_gameoverAnimator->IsGreying());
     rig.app->Step();
     EXPECT_FALSE(rig.Grid().m_gameoverAnimator->IsGreying());
-    rig.Seconds(0.5f);
-    EXPECT_TRUE(offer->ActiveSelf());
+}
+
+TEST(BricksScene, ATurnFrameByFrameTheRowsPopBeforeTheBricksAboveFall) {
+    BricksRig rig;
+    const int pair = rig.BrickAt(8, 2);
+    ASSERT_GE(pair, 0);
+    rig.Hold(pair, 1);
+    // Frames spent in each phase from the release on; the release's own frame starts the falls.
+    std::vector<std::pair<BricksPhase, int>> phases;
+    auto step = [&] {
+        rig.app->Step();
+        if (phases.empty() || phases.back().first != rig.Model().Phase()) phases.emplace_back(rig.Model().Phase(), 0);
+        ++phases.back().second;
+    };
+    rig.app->Pointer({Platform::PointerAction::Up, 0, rig.finger.Position()});
+    step();
+    ASSERT_EQ(rig.Model().Phase(), BricksPhase::Falling) << "the slide's own frame starts the falls";
+    while (rig.Model().Phase() == BricksPhase::Falling) step();
+    ASSERT_EQ(rig.Model().Phase(), BricksPhase::Breaking);
+    EXPECT_EQ(rig.Model().LastBreak().rows.count, 2);
+    while (rig.Model().Phase() == BricksPhase::Breaking) step();
+    ASSERT_EQ(rig.Model().Phase(), BricksPhase::Falling);
+    ASSERT_FALSE(rig.Model().Moves().empty());
+
+    // The bricks above the broken rows stay where they stood while a copy still pops.
+    BricksFallGridBreakAnimator& pop = *rig.Grid().m_breakAnimator;
+    EXPECT_GT(pop.TimeLeft(), 0.3f);
+    std::vector<std::pair<int, float>> above;
+    for (const GravityMove& m : rig.Model().Moves())
+        above.emplace_back(m.brick, rig.Game().GetBrick(m.brick)->ItemRect()->anchoredPosition.y);
+    int waited = 0;
+    while (pop.TimeLeft() > 0.0f) {
+        step();
+        ++waited;
+        for (const auto& [brick, y] : above) ASSERT_FLOAT_EQ(rig.Game().GetBrick(brick)->ItemRect()->anchoredPosition.y, y) << brick;
+    }
+    EXPECT_GE(waited, 30);
+    while (rig.Model().Phase() != BricksPhase::PlayerTurn) step();
+    for (const auto& [brick, y] : above) {
+        const BrickRecord& b = rig.Model().Brick(brick);
+        EXPECT_FLOAT_EQ(rig.Game().GetBrick(brick)->ItemRect()->anchoredPosition.y, rig.Grid().TopLeftOf(b.startY, b.startX).y);
+    }
+
+    // At 60 frames a second, counted from the frame after the one that starts them:
+    // the 0.2 s falls reach their cells in 12 frames and report it in the 13th (after
+    // the release's own frame), the 0.2 s break delay is 12 frames.
+    ASSERT_GE(phases.size(), 3u);
+    EXPECT_EQ(phases[0].first, BricksPhase::Falling);
+    EXPECT_EQ(phases[0].second, 1 + 13);
+    EXPECT_EQ(phases[1].first, BricksPhase::Breaking);
+    EXPECT_EQ(phases[1].second, 12);
+    EXPECT_EQ(rig.Game().Score(), 22);
+}
+
+TEST(BricksScene, EveryTapAreaNamesTheCellItCovers) {
+    BricksRig rig(SceneTest::kTutorialsDone);
+    int labelled = 0;
+    for (int i = 0; i < kBrickPoolSize; ++i) {
+        const BrickRecord& b = rig.Model().Brick(i);
+        if (!b.inGrid) continue;
+        for (const InGridData& cell : b.Mapping()) {
+            const size_t k = size_t(&cell - b.Mapping().data());
+            const Platform::UiText* label = rig.Game().GetBrick(i)->TapLabel(k);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text, std::to_string(cell.m_gridY) + ", " + std::to_string(cell.m_gridX)) << i;
+            ++labelled;
+        }
+    }
+    EXPECT_GT(labelled, 8);
+}
+
+TEST(BricksScene, ABrickPushedAgainstWhatStopsItNudgesAndStays) {
+    BricksRig rig(SceneTest::kTutorialsDone);
+    // A settled brick that cannot go right: pushed two cells that way.
+    int brick = -1;
+    for (int i = 0; i < kBrickPoolSize && brick < 0; ++i)
+        if (rig.Model().CanPress(i) && rig.Model().Well().ReachRight(i) == rig.Model().Brick(i).startX) brick = i;
+    ASSERT_GE(brick, 0);
+    const int column = rig.Model().Brick(brick).startX;
+    Platform::UiImage* picture = rig.Game().GetBrick(brick)->Picture();
+    rig.Hold(brick, 2);
+    float furthest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        furthest = std::max(furthest, picture->Rect().anchoredPosition.x);
+        rig.app->Step();
+    }
+    EXPECT_GT(furthest, 4.0f) << "the picture moved toward the push";
+    EXPECT_LE(furthest, kBrickNudge);
+    EXPECT_FLOAT_EQ(picture->Rect().anchoredPosition.x, 0.0f) << "and came back";
+    EXPECT_FLOAT_EQ(rig.Game().GetBrick(brick)->ItemRect()->anchoredPosition.x, rig.Grid().TopLeftOf(0, column).x);
+    rig.Up();
+    rig.app->Step();
+    EXPECT_EQ(rig.Model().Brick(brick).startX, column);
+    EXPECT_EQ(rig.Model().Phase(), BricksPhase::PlayerTurn);
 }

@@ -11,6 +11,7 @@
 #include "crosspromo/CrossPromoManager.h"
 #include "crosspromo/CrossPromoPopup.h"
 #include "game/blocks/flow/GameController.h"
+#include "game/bricks/rules/BricksGame.h"
 #include "game/shell/ShellFakes.h"
 #include "rategame/RateGameManager.h"
 #include "rategame/RatePersister.h"
@@ -44,16 +45,19 @@ void FinishGame(SceneRig& rig) {
     rig.Seconds(1.0f);
 }
 
-TEST(Prompts, TheRatePromptAsksAfterEveryThirdFinishedGame) {
+TEST(Prompts, TheRatePromptAsksAfterEveryThirdFinishedGameOfAnyMode) {
     SceneRig rig(Vector2{540, 960}, SceneTest::kTutorialsDone);
     ShellTest::FakeUrlOpener urls;
     rig.app->Core().SetUrlOpener(&urls);
-    ASSERT_TRUE(EnterScene(rig.World(), "FlowerBlocks"));
+    // A block game, then two BricksFall games: each finished one counts.
+    const size_t looks[] = {0, Fernwick::Blocks::kBricksGameIndex, Fernwick::Blocks::kBricksGameIndex};
+    ASSERT_TRUE(EnterScene(rig.World(), Fernwick::Blocks::Scenes::kLooks[looks[0]].Scene()));
     auto* rate = System<RateGameSystem::RateGameManager>();
     ASSERT_NE(rate, nullptr);
     for (int game = 1; game <= 3; ++game) {
         SCOPED_TRACE(game);
         rig.Seconds(1.5f);
+        EXPECT_EQ(rig.World().ActiveSceneName(), Fernwick::Blocks::Scenes::kLooks[looks[game - 1]].Scene());
         FinishGame(rig);
         EXPECT_EQ(rate->Persister()->RateGameCount(), game);
         ASSERT_TRUE(rig.TapObject(Fernwick::Blocks::Scenes::kEndHomeButton));
@@ -63,7 +67,7 @@ TEST(Prompts, TheRatePromptAsksAfterEveryThirdFinishedGame) {
         // No catalogue, no banner: the lobby keeps its own layout.
         EXPECT_EQ(rig.World().Find("content")->Rect().anchoredPosition.y, 0.0f);
         if (game < 3) {
-            ASSERT_TRUE(rig.TapObject(Fernwick::Blocks::Scenes::kLooks[0].Scene()));
+            ASSERT_TRUE(rig.TapObject(Fernwick::Blocks::Scenes::kLooks[looks[game]].Scene()));
         }
     }
     // The player taps "Rate": the store page opens and the prompt never comes back.

@@ -1,12 +1,12 @@
 #include "game/bricks/BricksFallAnimators.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/generic/ListExt.h"
 #include "framework/generic/MathExtensions.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/bricks/BricksFallBrick.h"
-#include "game/bricks/BricksFallGameController.h"
 #include "game/bricks/BricksFallGrid.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -20,6 +20,8 @@ namespace {
 
 constexpr float kFirstDelay = 0.2f;
 constexpr float kCellDelay = 0.035f;
+constexpr float kGrowTime = 0.1f;
+constexpr float kShrinkTime = 0.2f;
 constexpr Platform::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
 // Advances a tween; true while it plays.
@@ -70,17 +72,18 @@ void BricksFallGridAnimator::InitBrickFallsGridAnimator(BricksFallGrid* controll
     m_particleController = MakeEmitterSets(world, templates, cells.size(), particles);
 }
 
-void BricksFallGridAnimator::AddRows(const BreakResult& result) {
+void BricksFallGridAnimator::AddRows(const BreakResult& result, const BricksWell& well,
+                                     std::span<const Platform::SpritePtr> cellByColour) {
     if (!m_controller || m_copies.empty()) return;
-    BricksFallGameController* game = m_controller->Controller();
     for (int slot = 0; slot < result.rows.count; ++slot) {
         const int row = result.rows.items[size_t(slot)];
         m_rowCopies.clear();
         for (int x = 0; x < kWellCols; ++x) {
             const int brick = result.brickAt[size_t(slot)][size_t(x)];
             if (brick < 0) continue;  // a forced row's empty cells do not pop
+            const size_t colour = size_t(well.Brick(brick).colorIndex);
             Copy& copy = m_copies[size_t(row * kWellCols + x)];
-            copy.image->sprite = game ? game->CellSprite(brick) : nullptr;
+            copy.image->sprite = colour < cellByColour.size() ? cellByColour[colour] : nullptr;
             copy.image->color = Platform::Color::White();
             copy.image->Object()->SetActive(true);
             copy.image->Rect().localScale = {1, 1};
@@ -89,6 +92,13 @@ void BricksFallGridAnimator::AddRows(const BreakResult& result) {
         if (!m_rowCopies.empty()) StartAnim(m_rowCopies);
     }
     if (m_particleLayer) m_particleLayer->Owner()->SetAsLastSibling();
+}
+
+float BricksFallGridAnimator::TimeLeft() const {
+    float left = 0.0f;
+    for (const Copy& copy : m_copies)
+        if (copy.playing) left = std::max(left, copy.left);
+    return left;
 }
 
 void BricksFallGridBreakAnimator::StartAnim(std::vector<Copy*>& copies) {
@@ -100,10 +110,11 @@ void BricksFallGridBreakAnimator::StartAnim(std::vector<Copy*>& copies) {
         const Tw::TweenValues start(Vector2{1, 1});
         const Tw::TweenValues big(Vector2{1.2f, 1.2f});
         const Tw::TweenValues gone(Vector2{0, 0});
-        segments.emplace_back(start, big, Tw::TweenData(Tw::Easing::Linear, Quillon::TimeData(0.1f, delay)));
-        segments.emplace_back(big, gone, Tw::TweenData(Tw::Easing::Linear, Quillon::TimeData(0.2f, 0.0f)));
+        segments.emplace_back(start, big, Tw::TweenData(Tw::Easing::Linear, Quillon::TimeData(kGrowTime, delay)));
+        segments.emplace_back(big, gone, Tw::TweenData(Tw::Easing::Linear, Quillon::TimeData(kShrinkTime, 0.0f)));
         copy->scale->Play(std::move(segments), Tw::LoopData());
         copy->playing = true;
+        copy->left = delay + kGrowTime + kShrinkTime;
         delay += kCellDelay;
         PlayParticles(*copy, delay);
     }
@@ -127,6 +138,7 @@ void BricksFallGridAnimator::PlayParticles(const Copy& copy, float delay) {
 void BricksFallGridAnimator::UpdateAnimator(float dt) {
     for (Copy& copy : m_copies) {
         if (!copy.playing) continue;
+        copy.left = std::max(0.0f, copy.left - dt);
         if (!Step(*copy.scale, dt)) {
             copy.playing = false;
             copy.image->Object()->SetActive(false);
@@ -157,8 +169,9 @@ BricksFallGameoverAnimator::~BricksFallGameoverAnimator() = default;
 
 void BricksFallGameoverAnimator::VisitSetup(Platform::SetupVisitor& v) { v.Ref(m_breakIndicator, "m_breakIndicator"); }
 
-void BricksFallGameoverAnimator::InitGameoverAnimator(BricksFallGrid* controller) {
+void BricksFallGameoverAnimator::InitGameoverAnimator(BricksFallGrid* controller, BricksFallBrickPool* pool) {
     m_controller = controller;
+    m_pool = pool;
     m_tweens.clear();
     m_greyed.fill(false);
     if (m_breakIndicator) {
@@ -170,9 +183,9 @@ void BricksFallGameoverAnimator::InitGameoverAnimator(BricksFallGrid* controller
 }
 
 void BricksFallGameoverAnimator::InitTween(std::span<const int8_t> bricks) {
-    BricksFallGameController* game = m_controller ? m_controller->Controller() : nullptr;
-    if (!game || !game->m_brickPool) return;
-    BricksFallBrickPool& pool = *game->m_brickPool;
+    m_greying = true;
+    if (!m_pool) return;
+    BricksFallBrickPool& pool = *m_pool;
     if (m_tweens.empty()) {
         m_tweens.resize(pool.Bricks().size());
         for (size_t i = 0; i < m_tweens.size(); ++i) {
@@ -194,12 +207,9 @@ void BricksFallGameoverAnimator::InitTween(std::span<const int8_t> bricks) {
                                   Tw::LoopData());
         delay += 0.02f;
     }
-    m_greying = true;
-    m_reportDone = true;
 }
 
 void BricksFallGameoverAnimator::OnContinueAnim() {
-    BricksFallGameController* game = m_controller ? m_controller->Controller() : nullptr;
     if (m_flash) {
         std::vector<Tw::TweenLerpData> segments = m_flash->TakeSegmentBuffer();
         float from = m_breakIndicator->color.a;
@@ -216,10 +226,10 @@ void BricksFallGameoverAnimator::OnContinueAnim() {
         m_flash->Play(std::move(segments), Tw::LoopData());
     }
     m_flashing = true;
-    if (!game || !game->m_brickPool) return;
+    if (!m_pool) return;
     for (size_t i = 0; i < m_tweens.size(); ++i) {
         if (!m_greyed[i]) continue;
-        Platform::UiImage* picture = game->m_brickPool->Bricks()[i]->Picture();
+        Platform::UiImage* picture = m_pool->Bricks()[i]->Picture();
         if (!picture) continue;
         m_tweens[i]->Play(Tw::TweenLerpData(Tw::TweenValues(picture->color), Tw::TweenValues(Platform::Color::White()),
                                            Tw::TweenData(Tw::Easing::Linear, Quillon::TimeData(0.2f, 0.1f))),
@@ -230,23 +240,15 @@ void BricksFallGameoverAnimator::OnContinueAnim() {
 void BricksFallGameoverAnimator::UpdateAnimator(float dt) {
     bool colouring = false;
     for (auto& t : m_tweens) colouring |= Step(*t, dt);
-    BricksFallGameController* game = m_controller ? m_controller->Controller() : nullptr;
-    if (m_greying && !colouring) {
-        m_greying = false;
-        if (m_reportDone && game) {
-            m_reportDone = false;
-            game->GameoverGridAnimationDone();
-        }
-    }
+    if (m_greying && !colouring) m_greying = false;
     if (m_flashing && !(m_flash && Step(*m_flash, dt)) && !colouring) {
         m_flashing = false;
-        if (game && game->m_brickPool)
+        if (m_pool)
             for (size_t i = 0; i < m_greyed.size(); ++i)
                 if (m_greyed[i]) {
                     m_greyed[i] = false;
-                    if (BricksFallBrick* b = game->m_brickPool->GetBrick(int(i))) b->m_greyed = false;
+                    if (BricksFallBrick* b = m_pool->GetBrick(int(i))) b->m_greyed = false;
                 }
-        if (game) game->ContinueDone();
     }
 }
 

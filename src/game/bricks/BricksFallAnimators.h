@@ -3,7 +3,8 @@
 // BricksFallGridAnimator), and the game over that greys the bricks one by one and,
 // on a continue, flashes the break indicator while they turn white again
 // (BricksFallGameoverAnimator). Copies, tweens and emitters are made once, when the
-// well is built, so an effect allocates nothing.
+// well is built, so an effect allocates nothing. They only show: the game controller
+// starts them and asks whether they still play.
 //
 // Scene set-up of the break animator: m_gridAnimationLayer (laid over the well, same
 // coordinates), m_particleLayer (the same), m_particleControllerTemplate (one emitter
@@ -24,6 +25,7 @@
 namespace Fernwick::Blocks {
 
 class BlocksParticleController;
+class BricksFallBrickPool;
 class BricksFallGrid;
 
 class BricksFallGridAnimator : public Platform::SceneComponent {
@@ -39,9 +41,12 @@ public:
     void VisitSetup(Platform::SetupVisitor& v) override;
 
     virtual void InitBrickFallsGridAnimator(BricksFallGrid* controller);
-    // Each broken row of the pass: its covered cells' copies, then StartAnim.
-    void AddRows(const BreakResult& result);
+    // Each broken row of the pass: its covered cells' copies (the single-cell picture
+    // of the covering brick's colour), then StartAnim.
+    void AddRows(const BreakResult& result, const BricksWell& well, std::span<const Platform::SpritePtr> cellByColour);
     void UpdateAnimator(float dt);
+    // Seconds until the last copy has popped; 0 when none plays.
+    float TimeLeft() const;
 
     // Emitters on show at the moment (tests, dump).
     int EmittersInUse() const;
@@ -55,6 +60,7 @@ protected:
         Platform::UiImage* image = nullptr;
         std::unique_ptr<Quillon::Tween::CTween<Quillon::Tween::TweenScaleData>> scale;
         bool playing = false;
+        float left = 0.0f;  // seconds of its pop still to come
     };
     std::vector<Copy> m_copies;  // one per well cell
     std::vector<std::vector<BlocksParticleController*>> m_particleController;
@@ -78,22 +84,23 @@ public:
     ~BricksFallGameoverAnimator() override;
     void VisitSetup(Platform::SetupVisitor& v) override;
 
-    void InitGameoverAnimator(BricksFallGrid* controller);
-    // Greys the listed bricks 0.02 s apart; reports the game-over animation done when
-    // the last is grey (at once when there is none).
+    void InitGameoverAnimator(BricksFallGrid* controller, BricksFallBrickPool* pool);
+    // Greys the listed bricks 0.02 s apart; done when the last is grey (at once when
+    // there is none).
     void InitTween(std::span<const int8_t> bricks);
-    // The flash and the bricks back to white; then the well's continue goes on.
+    // The flash and the bricks back to white.
     void OnContinueAnim();
     void UpdateAnimator(float dt);
     bool IsGreying() const { return m_greying; }
+    bool IsFlashing() const { return m_flashing; }
 
 private:
     std::vector<std::unique_ptr<Quillon::Tween::CTween<Quillon::Tween::TweenColorData>>> m_tweens;  // one per brick
     std::unique_ptr<Quillon::Tween::CTween<Quillon::Tween::TweenFadeData>> m_flash;
     std::array<bool, kBrickPoolSize> m_greyed{};
     BricksFallGrid* m_controller = nullptr;
+    BricksFallBrickPool* m_pool = nullptr;
     bool m_greying = false;
-    bool m_reportDone = false;
     bool m_flashing = false;
 };
 

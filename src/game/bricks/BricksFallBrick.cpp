@@ -36,6 +36,8 @@ void BricksFallBrick::InitBrick(BricksFallBrickPool* pool, const std::vector<Bri
     // Every brick gets its four tap areas now: a change of form makes none.
     m_tapArea.clear();
     m_tapArea.reserve(kBrickMaxCells);
+    m_tapLabel.clear();
+    m_tapCell.assign(kBrickMaxCells, -1);
     for (int i = 0; m_tapAreaTemplate && i < kBrickMaxCells; ++i) {
         Platform::SceneObject* copy = GetWorld().Instantiate(*m_tapAreaTemplate->Owner(), Object());
         copy->SetName("Tap" + std::to_string(i));
@@ -43,6 +45,7 @@ void BricksFallBrick::InitBrick(BricksFallBrickPool* pool, const std::vector<Bri
         copy->SetActive(false);
         if (auto* img = copy->GetComponent<Platform::UiImage>()) img->catchesPointer = true;
         m_tapArea.push_back(&copy->Rect());
+        m_tapLabel.push_back(copy->GetComponentInChildren<Platform::UiText>());
     }
     if (m_tapAreaTemplate) m_tapAreaTemplate->Owner()->SetActive(false);
     Reset();
@@ -107,6 +110,15 @@ void BricksFallBrick::Show(const BrickRecord& record, Vector2 topLeft) {
     if (record.form != m_form) SetForm(record.form);
     if (!Object()->ActiveSelf()) Object()->SetActive(true);
     m_itemRect->anchoredPosition = topLeft;
+    // Each tap area names the well cell it covers, "8, 3"; rewritten only when it changes.
+    const BrickForm& f = kBrickForms[size_t(record.form)];
+    for (size_t i = 0; i < m_tapLabel.size() && int(i) < f.count; ++i) {
+        const int y = record.startY + f.cells[i].R;
+        const int x = record.startX + f.cells[i].C;
+        if (!m_tapLabel[i] || m_tapCell[i] == y * kWellCols + x) continue;
+        m_tapCell[i] = y * kWellCols + x;
+        m_tapLabel[i]->text = std::to_string(y) + ", " + std::to_string(x);
+    }
     if (m_image && !m_greyed) m_image->color = Platform::Color::White().WithAlpha(record.candidate ? kCandidateAlpha : 1.0f);
 }
 
@@ -114,8 +126,9 @@ void BricksFallBrick::Show(const BrickRecord& record, Vector2 topLeft) {
 
 void BricksFallBrickPool::VisitSetup(Platform::SetupVisitor& v) { v.Ref(m_template, "m_template"); }
 
-void BricksFallBrickPool::InitBrickPool(BricksFallGameController* controller, UiRect* gridPlace) {
+void BricksFallBrickPool::InitBrickPool(BricksFallGameController* controller, BricksFallGrid* grid, UiRect* gridPlace) {
     m_controller = controller;
+    m_grid = grid;
     m_bricks.clear();
     if (!m_template) {
         Platform::Log::Error("bricks pool : no brick template; the well stays empty");
@@ -132,16 +145,13 @@ void BricksFallBrickPool::InitBrickPool(BricksFallGameController* controller, Ui
     m_template->Object()->SetActive(false);
 }
 
-void BricksFallBrickPool::Sync(std::span<const bool> keepPosition) {
-    if (!m_controller) return;
-    const BricksFallGame& game = m_controller->Game();
-    BricksFallGrid* grid = m_controller->m_grid;
+void BricksFallBrickPool::Sync(const BricksWell& well, std::span<const bool> keepPosition) {
     for (size_t i = 0; i < m_bricks.size(); ++i) {
-        const BrickRecord& r = game.Brick(int(i));
+        const BrickRecord& r = well.Brick(int(i));
         BricksFallBrick* b = m_bricks[i];
         Vector2 topLeft = b->ItemRect()->anchoredPosition;
         const bool keep = i < keepPosition.size() && keepPosition[i];
-        if (!keep && r.inGrid && grid) topLeft = grid->TopLeftOf(r.startY, r.startX);
+        if (!keep && r.inGrid && m_grid) topLeft = m_grid->TopLeftOf(r.startY, r.startX);
         b->Show(r, topLeft);
     }
 }

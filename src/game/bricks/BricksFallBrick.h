@@ -4,7 +4,8 @@
 // keeps them in step with the model.
 //
 // Scene set-up of BricksFallBrick (the template): m_image (the picture, a child of
-// the brick), m_tapAreaTemplate (one touchable cell, a child, inactive). Of
+// the brick), m_tapAreaTemplate (one touchable cell, a child, inactive, with a text
+// under it that names the well cell it covers, "row, column"). Of
 // BricksFallBrickPool: m_template (an inactive brick). Picture families come from
 // the game controller (m_spriteData): every family needs as many pictures as the
 // first has.
@@ -21,6 +22,7 @@ namespace Fernwick::Blocks {
 
 class BricksFallBrickPool;
 class BricksFallGameController;
+class BricksFallGrid;
 
 // One family of brick pictures: a picture per colour, and the forms it draws with
 // the rotation (degrees) each is drawn at.
@@ -48,8 +50,8 @@ public:
                    Platform::UiRect* poolPlace, Platform::UiRect* gridPlace);
     // Pooled: no form, out of the well, hidden.
     void Reset();
-    // Shows the model's record: form, colour, origin, candidate look. The origin cell's
-    // top-left corner comes from the well.
+    // Shows the model's record: form, colour, origin, candidate look, each tap area's
+    // cell. The origin cell's top-left corner comes from the well.
     void Show(const BrickRecord& record, Platform::Vector2 topLeft);
     // The picture for the current form and colour, the rect sized to it.
     void SetSprite();
@@ -60,6 +62,8 @@ public:
     int ColorIndex() const { return m_indexColor; }
     int Form() const { return m_form; }
     Platform::UiRect* ItemRect() const { return m_itemRect; }
+    // The label of tap area i ("row, column" of its cell), or null.
+    const Platform::UiText* TapLabel(size_t i) const { return i < m_tapLabel.size() ? m_tapLabel[i] : nullptr; }
     // Greyed by the game-over effect; the sync leaves its colour alone then.
     bool m_greyed = false;
 
@@ -72,6 +76,8 @@ private:
     Platform::UiRect* m_poolPlace = nullptr;
     Platform::UiRect* m_gridPlace = nullptr;
     std::vector<Platform::UiRect*> m_tapArea;
+    std::vector<Platform::UiText*> m_tapLabel;  // one per tap area, null when it has none
+    std::vector<int> m_tapCell;                 // the cell each label names, row * columns + column
     int m_index = -1;
     int m_form = -1;
     int m_indexColor = 0;
@@ -89,10 +95,10 @@ public:
     BricksFallBrickPool(const BricksFallBrickPool&) = delete;
     void VisitSetup(Platform::SetupVisitor& v) override;
 
-    void InitBrickPool(BricksFallGameController* controller, Platform::UiRect* gridPlace);
-    // Every brick shows its record; those marked in keepPosition (moving or held)
-    // keep where they are drawn.
-    void Sync(std::span<const bool> keepPosition);
+    void InitBrickPool(BricksFallGameController* controller, BricksFallGrid* grid, Platform::UiRect* gridPlace);
+    // Every brick shows its record in the well; those marked in keepPosition (moving
+    // or held) keep where they are drawn.
+    void Sync(const BricksWell& well, std::span<const bool> keepPosition);
     // A press on brick `index` at a screen position (from its pointer trigger).
     void OnBrickPressed(int index, Platform::Vector2 tapPosition);
 
@@ -101,6 +107,7 @@ public:
 
 private:
     BricksFallGameController* m_controller = nullptr;
+    BricksFallGrid* m_grid = nullptr;
     std::vector<BricksFallBrick*> m_bricks;
 };
 

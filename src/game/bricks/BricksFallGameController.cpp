@@ -38,12 +38,20 @@ void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
         return;
     }
     m_grid->InitGrid(this, m_gridPosOffset, m_gridSpace);
-    m_brickPool->InitBrickPool(this, m_grid->m_brickPlace);
-    m_brickMoverSwipe->InitBrickMoverSwipe(this, m_grid->m_brickPlace);
-    m_brickMoverDown->InitBrickMoverDown(this, m_brickPool->Bricks());
+    m_brickPool->InitBrickPool(this, m_grid, m_grid->m_brickPlace);
+    m_brickMoverSwipe->InitBrickMoverSwipe(m_grid, m_grid->m_brickPlace);
+    m_brickMoverDown->InitBrickMoverDown(m_grid, m_brickPool->Bricks());
+
+    // The break effect's copies: the picture of the family that draws the single cell.
+    const int colours = m_spriteData.empty() ? 1 : int(m_spriteData[0].m_pieces.size());
+    m_cellSprites.assign(size_t(colours), nullptr);
+    for (const BrickSpritesData& family : m_spriteData)
+        for (const BrickSpritesData::ItemDataIndex& item : family.m_itemDataIndex)
+            if (item.m_index == 0)
+                for (size_t c = 0; c < m_cellSprites.size() && c < family.m_pieces.size(); ++c)
+                    if (!m_cellSprites[c]) m_cellSprites[c] = family.m_pieces[c].Sprite;
 
     // Ground bricks, then the first candidates.
-    const int colours = m_spriteData.empty() ? 1 : int(m_spriteData[0].m_pieces.size());
     const bool tutorial = m_tutorialController && m_tutorialController->IsNeedTutorial();
     m_game.Start(Deal().seed, tutorial, colours);
     m_game.RecordMovesTo(&m_moves);
@@ -57,73 +65,83 @@ void BricksFallGameController::OnDestroy() {
 }
 
 void BricksFallGameController::UpdateScene(float dt) {
+    // The views play what they were handed...
     if (m_brickMoverSwipe) m_brickMoverSwipe->UpdateBrickMoverSwipe(dt);
     if (m_brickMoverDown) m_brickMoverDown->UpdateBrickMoverDown(dt);
     if (m_grid) m_grid->UpdateGrid(dt);
     if (m_UIController) m_UIController->UpdateUIController(dt);
     if (m_tutorialController) m_tutorialController->UpdatTutorialController(dt);
-    if (m_advanceNextFrame) {
-        m_advanceNextFrame = false;
-        Advance();
+    // ...then the turn goes on from what they show.
+    StepTurn(dt);
+}
+
+void BricksFallGameController::StepTurn(float dt) {
+    SlideRelease release;
+    if (m_brickMoverSwipe && m_brickMoverSwipe->TakeRelease(release)) {
+        OnSwipeReleased(release);
+        return;
     }
-    if (m_wait >= 0.0f) {
-        m_wait -= dt;
-        if (m_wait < 0.0f) Advance();
+    BricksFallGameoverAnimator* gameover = m_grid ? m_grid->m_gameoverAnimator : nullptr;
+    switch (m_game.Phase()) {
+        case BricksPhase::Falling:
+            if (!m_brickMoverDown || !m_brickMoverDown->IsMoving()) Advance();
+            return;
+        case BricksPhase::Breaking:
+        case BricksPhase::EmptyWellDrop:
+            // A frame's rounding does not cost a frame: 0.5 s is 30 frames at 60 per second.
+            m_wait -= dt;
+            if (m_wait <= 1e-4f) Advance();
+            return;
+        case BricksPhase::GameOver:
+            if (m_greying && !(gameover && gameover->IsGreying())) {
+                m_greying = false;
+                GameoverGridAnimationDone();
+            }
+            return;
+        case BricksPhase::Continuing:
+            if (!(gameover && gameover->IsFlashing())) Advance();
+            return;
+        case BricksPhase::PlayerTurn:
+        case BricksPhase::Settled: return;
     }
 }
 
 void BricksFallGameController::ResetScene() {
     m_game.Continue();
-    if (m_grid && m_grid->m_gameoverAnimator) {
-        m_grid->m_gameoverAnimator->OnContinueAnim();
-    } else {
-        ContinueDone();
-    }
+    m_greying = false;
+    if (m_grid && m_grid->m_gameoverAnimator) m_grid->m_gameoverAnimator->OnContinueAnim();
     SetIsGameOver(false);
-}
-
-void BricksFallGameController::ContinueDone() {
-    if (m_game.Phase() != BricksPhase::Continuing) return;
-    Advance();
 }
 
 void BricksFallGameController::SetGameover() {
     SetIsGameOver(true);
     if (m_grid) m_grid->SetBlockInput(true);
-    if (m_grid && m_grid->m_gameoverAnimator) {
-        // The pool's own list of bricks in the well.
-        m_grid->m_gameoverAnimator->InitTween(m_game.OnGridBricks());
-    } else {
-        GameoverGridAnimationDone();
-    }
+    m_greying = true;
+    // The pool's own list of bricks in the well.
+    if (m_grid && m_grid->m_gameoverAnimator) m_grid->m_gameoverAnimator->InitTween(m_game.OnGridBricks());
 }
 
 BricksFallBrick* BricksFallGameController::GetBrick(int indexBrick) const {
     return m_brickPool ? m_brickPool->GetBrick(indexBrick) : nullptr;
 }
 
-Platform::SpritePtr BricksFallGameController::CellSprite(int indexBrick) const {
-    const int colour = indexBrick >= 0 && indexBrick < kBrickPoolSize ? m_game.Brick(indexBrick).colorIndex : 0;
-    for (const BrickSpritesData& family : m_spriteData)
-        for (const BrickSpritesData::ItemDataIndex& item : family.m_itemDataIndex)
-            if (item.m_index == 0 && colour < int(family.m_pieces.size())) return family.m_pieces[size_t(colour)].Sprite;
-    return nullptr;
-}
-
 void BricksFallGameController::OnBrickPressed(int index, Platform::Vector2 tapPosition) {
-    if (!m_game.CanPress(index) || !m_brickMoverSwipe) return;
-    m_brickMoverSwipe->SetBrick(GetBrick(index), tapPosition);
+    if (!m_brickMoverSwipe || m_brickMoverSwipe->IsHolding() || !m_game.BeginSwipe(index)) return;
+    const BrickRecord& b = m_game.Brick(index);
+    m_brickMoverSwipe->SetBrick(GetBrick(index), tapPosition,
+                                SlideReach{b.startY, m_game.SwipeStartX(), m_game.MinMoveX(), m_game.MaxMoveX(), b.maxC});
+    if (m_grid) m_grid->SyncCells(m_game.Well());
 }
 
-void BricksFallGameController::OnSwipeReleased(int index, int column, bool cancelled) {
-    if (m_game.HeldBrick() != index) return;
-    if (cancelled) {
+void BricksFallGameController::OnSwipeReleased(const SlideRelease& release) {
+    if (m_game.HeldBrick() != release.brick) return;
+    if (release.cancelled) {
         m_game.CancelSwipe();
         SyncBricks();
         return;
     }
     const int stepBefore = m_game.TutorialStep();
-    const SlideOutcome out = m_game.EndSwipe(column);
+    const SlideOutcome out = m_game.EndSwipe(release.column);
     if (m_tutorialController && m_game.TutorialStep() != stepBefore) m_tutorialController->OnStepDone(!m_game.NeedTutorial());
     if (!out.moved) {
         SyncBricks();
@@ -134,10 +152,6 @@ void BricksFallGameController::OnSwipeReleased(int index, int column, bool cance
     if (m_gameSfxController) m_gameSfxController->PlaySelectItemPlaced(false);
     TakePoints();
     OnPhase();
-}
-
-void BricksFallGameController::OnFallsDone() {
-    if (m_game.Phase() == BricksPhase::Falling) Advance();
 }
 
 void BricksFallGameController::Advance() {
@@ -156,12 +170,11 @@ void BricksFallGameController::TakePoints() {
 
 void BricksFallGameController::SyncBricks() {
     if (!m_brickPool) return;
-    m_brickPool->Sync(m_brickMoverDown ? m_brickMoverDown->Moving() : std::span<const bool>{});
-    if (m_grid) m_grid->SyncCells();
+    m_brickPool->Sync(m_game.Well(), m_brickMoverDown ? m_brickMoverDown->Moving() : std::span<const bool>{});
+    if (m_grid) m_grid->SyncCells(m_game.Well());
 }
 
 void BricksFallGameController::OnPhase() {
-    m_wait = -1.0f;
     for (;;) {
         switch (m_game.Phase()) {
             case BricksPhase::PlayerTurn:
@@ -170,21 +183,20 @@ void BricksFallGameController::OnPhase() {
                     m_grid->SetWarning(m_game.Warning());
                     m_grid->SetBlockInput(false);
                 }
-                if (m_tutorialController) m_tutorialController->OnPlayerTurn();
+                if (m_tutorialController) m_tutorialController->OnPlayerTurn(m_game.TutorialStepData(), m_game.TutorialStep());
                 return;
             case BricksPhase::Falling:
-                if (m_brickMoverDown && !m_game.Moves().empty()) {
-                    // The moving bricks start from where they stood; the rest snap.
-                    m_brickMoverDown->StartBrickMoverDown(m_game.Moves());
-                } else {
-                    m_advanceNextFrame = true;  // nothing falls: go on next frame
+                if (m_brickMoverDown) {
+                    // The bricks above a broken row wait where they stood until its pop is over.
+                    const float popLeft = m_grid && m_grid->m_breakAnimator ? m_grid->m_breakAnimator->TimeLeft() : 0.0f;
+                    m_brickMoverDown->StartBrickMoverDown(m_game.Well(), m_game.Moves(), popLeft);
                 }
                 SyncBricks();
                 return;
             case BricksPhase::Breaking:
                 if (m_grid) {
-                    m_grid->PlayBreak(m_game.LastBreak());
-                    m_grid->SyncCells();
+                    m_grid->PlayBreak(m_game.LastBreak(), m_game.Well(), m_cellSprites);
+                    m_grid->SyncCells(m_game.Well());
                 }
                 m_wait = kBricksBreakDelay;
                 return;
@@ -194,6 +206,7 @@ void BricksFallGameController::OnPhase() {
                 continue;
             case BricksPhase::EmptyWellDrop:
                 SyncBricks();
+                if (m_grid) m_grid->SetBlockInput(true);
                 m_wait = kBricksEmptyDropDelay;
                 return;
             case BricksPhase::GameOver:

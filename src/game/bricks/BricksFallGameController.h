@@ -1,10 +1,17 @@
 // The game controller of "BricksFall": owns the rules model of the game (the well,
 // the bricks, the spawner, the turn), builds the well, the bricks, the movers and
 // the tutorial when the scene starts, and plays each phase of a turn: the slide,
-// the falls (0.2 s), a break (0.2 s, then points and the falls again), the empty
-// well's drop (0.5 s), the game over with its grey-out and the continue that
-// breaks rows 5 to 8. The model keeps the score; the shared GameController shows
-// and saves it and owns the best, the HUD, the continue and end screens.
+// the falls (0.2 s), a break (0.2 s, then points; the bricks above fall once the
+// row's pop is over), the empty well's drop (0.5 s), the game over with its
+// grey-out and the continue that breaks rows 5 to 8. The model keeps the score; the
+// shared GameController shows and saves it and owns the best, the HUD, the continue
+// and end screens.
+//
+// The turn flows one way: each frame the views (movers, well, effects, HUD,
+// tutorial) play what they were handed, then the controller takes the finger's
+// release or sees that the phase's views are done or its delay is over, runs the
+// model's next step and hands its result to the views. What a step starts plays
+// from the next frame on; no view calls back into the controller.
 //
 // Scene set-up, besides GameController's: m_grid, m_tutorialController,
 // m_brickMoverSwipe, m_brickMoverDown, m_screenController, m_gridPosOffset and
@@ -16,13 +23,12 @@
 #include "game/blocks/flow/BlocksGameScreenController.h"
 #include "game/blocks/flow/GameController.h"
 #include "game/bricks/BricksFallBrick.h"
+#include "game/bricks/BricksFallMovers.h"
 #include "game/bricks/rules/BrickForms.h"
 #include "game/bricks/rules/BricksGame.h"
 
 namespace Fernwick::Blocks {
 
-class BricksFallBrickMoverDown;
-class BricksFallBrickMoverSwipe;
 class BricksFallGrid;
 class BricksFallTutorialController;
 
@@ -51,20 +57,11 @@ public:
     void VisitSetup(Platform::SetupVisitor& v) override;
 
     const BricksFallGame& Game() const { return m_game; }
-    // The model, for the swipe mover's press and release only.
-    BricksFallGame& GameForSwipe() { return m_game; }
     BricksFallBrick* GetBrick(int indexBrick) const;
-    // The single-cell picture of the brick's colour (the break effect's copies).
-    Platform::SpritePtr CellSprite(int indexBrick) const;
 
-    // A press on a brick: starts its slide when the model allows it.
+    // A press on a brick (from its pointer trigger): starts its slide when the model allows it.
     void OnBrickPressed(int index, Platform::Vector2 tapPosition);
-    // The slid brick is let go at a column (-1: no column); a cancelled touch puts it back.
-    void OnSwipeReleased(int index, int column, bool cancelled);
-    // The falls of a gravity pass have been drawn.
-    void OnFallsDone();
-    // The continue's flash is over: rows 5 to 8 break.
-    void ContinueDone();
+    // Enters the game over: input blocked, the bricks grey, then the HUD's game over.
     void SetGameover();
     void OnDestroy() override;
 
@@ -76,6 +73,9 @@ protected:
     const IGameModel* Model() const override { return &m_game; }
 
 private:
+    // The release of this frame, or the phase whose views are done: the model's next step.
+    void StepTurn(float dt);
+    void OnSwipeReleased(const SlideRelease& release);
     // Goes on with the model and plays what the new phase needs.
     void Advance();
     void OnPhase();
@@ -84,10 +84,11 @@ private:
 
     BricksFallItemData m_itemData;
     BricksFallGame m_game;
-    int m_rowsCounted = 0;  // rows of m_game already given to the statistics
-    float m_wait = -1.0f;   // seconds left of a break delay or the empty well's drop
-    bool m_advanceNextFrame = false;
-    int m_resizeListener = 0;  // a resized window re-fits the screen as the start did
+    std::vector<Platform::SpritePtr> m_cellSprites;  // the single-cell picture of each colour
+    int m_rowsCounted = 0;      // rows of m_game already given to the statistics
+    float m_wait = 0.0f;        // seconds left of a break's delay or the self-acting drop's
+    bool m_greying = false;     // the game over's grey-out is on show
+    int m_resizeListener = 0;   // a resized window re-fits the screen as the start did
 };
 
 }  // namespace Fernwick::Blocks

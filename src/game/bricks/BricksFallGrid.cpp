@@ -61,7 +61,7 @@ void BricksFallGrid::InitGrid(BricksFallGameController* controller, Vector2 grid
     }
     CreateGrids(gridPosOffset, gridSpace);
     if (m_breakAnimator) m_breakAnimator->InitBrickFallsGridAnimator(this);
-    if (m_gameoverAnimator) m_gameoverAnimator->InitGameoverAnimator(this);
+    if (m_gameoverAnimator) m_gameoverAnimator->InitGameoverAnimator(this, controller ? controller->m_brickPool : nullptr);
     m_blockPieceSize = m_grids.empty() ? Vector2{} : m_grids[0]->Rect().sizeDelta;
     HideStartPosIndicator();
     SetColIndicator(-1, -1);
@@ -104,14 +104,13 @@ void BricksFallGrid::UpdateGrid(float dt) {
     if (m_gameoverAnimator) m_gameoverAnimator->UpdateAnimator(dt);
 }
 
-void BricksFallGrid::SyncCells() {
-    if (!m_controller) return;
-    const BricksWell& well = m_controller->Game().Well();
+void BricksFallGrid::SyncCells(const BricksWell& well) {
     for (BricksFallGridItem* cell : m_grids) cell->SetFilled(well.Cell(cell->m_gridItemData.R, cell->m_gridItemData.C));
 }
 
-void BricksFallGrid::PlayBreak(const BreakResult& result) {
-    if (m_breakAnimator) m_breakAnimator->AddRows(result);
+void BricksFallGrid::PlayBreak(const BreakResult& result, const BricksWell& well,
+                               std::span<const Platform::SpritePtr> cellByColour) {
+    if (m_breakAnimator) m_breakAnimator->AddRows(result, well, cellByColour);
 }
 
 void BricksFallGrid::SetStartPosIndicator(const BricksFallBrick& brick) {

@@ -11,6 +11,7 @@
 // m_gameoverAnimator.
 #pragma once
 #include <array>
+#include <span>
 #include <vector>
 
 #include "game/blocks/rules/Pieces.h"
@@ -24,6 +25,7 @@ class BricksFallGameController;
 class BricksFallGameoverAnimator;
 class BricksFallGridBreakAnimator;
 struct BreakResult;
+class BricksWell;
 
 class BricksFallGridItem : public Platform::Component<BricksFallGridItem> {
 public:
@@ -67,10 +69,11 @@ public:
     // Each frame: the break and game-over effects.
     void UpdateGrid(float dt);
 
-    // Every cell's label from the model.
-    void SyncCells();
-    // The broken rows go to the break effect.
-    void PlayBreak(const BreakResult& result);
+    // Every cell's label from the model's well.
+    void SyncCells(const BricksWell& well);
+    // The broken rows go to the break effect: each covered cell pops in the
+    // single-cell picture of its brick's colour.
+    void PlayBreak(const BreakResult& result, const BricksWell& well, std::span<const Platform::SpritePtr> cellByColour);
 
     void SetStartPosIndicator(const BricksFallBrick& brick);
     void HideStartPosIndicator();

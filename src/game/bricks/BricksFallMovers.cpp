@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/bricks/BricksFallBrick.h"
-#include "game/bricks/BricksFallGameController.h"
 #include "game/bricks/BricksFallGrid.h"
+#include "game/bricks/rules/BricksGame.h"
 #include "platform/Input.h"
 #include "platform/World.h"
 
@@ -16,32 +16,30 @@ using Platform::Vector2;
 
 // ---- swipe
 
-void BricksFallBrickMoverSwipe::InitBrickMoverSwipe(BricksFallGameController* controller, Platform::UiRect* brickPlace) {
-    m_controller = controller;
-    m_grid = controller->m_grid;
+BricksFallBrickMoverSwipe::~BricksFallBrickMoverSwipe() = default;
+
+void BricksFallBrickMoverSwipe::InitBrickMoverSwipe(BricksFallGrid* grid, Platform::UiRect* brickPlace) {
+    m_grid = grid;
     m_brickPlace = brickPlace;
     m_halfPieceSize = m_grid ? m_grid->GetBlockPieceSize() * 0.5f : Vector2{};
-    m_startX = -1;
+    m_released = false;
 }
 
-void BricksFallBrickMoverSwipe::SetBrick(BricksFallBrick* brick, Vector2 tapPosition) {
-    if (m_brick || !brick || !m_controller) return;  // one slide at a time
-    BricksFallGame& game = m_controller->GameForSwipe();
-    if (!game.BeginSwipe(brick->Index())) return;
+void BricksFallBrickMoverSwipe::SetBrick(BricksFallBrick* brick, Vector2 tapPosition, const SlideReach& reach) {
+    if (m_brick || !brick) return;  // one slide at a time
+    if (m_nudged) StepNudge(kBrickNudgeTime);  // a nudge left over from the last slide ends
     m_brick = brick;
-    m_currentGridY = game.Brick(brick->Index()).startY;
+    m_reach = reach;
+    m_pushSide = 0.0f;
     m_closestGridX = GetClosestGridToPointer(brick->ItemRect()->anchoredPosition);
-    m_startX = game.SwipeStartX();
     m_offsetPress = brick->ItemRect()->WorldToLocal(tapPosition);
-    if (m_grid) {
-        m_grid->SetStartPosIndicator(*brick);
-        m_grid->SyncCells();
-    }
+    if (m_grid) m_grid->SetStartPosIndicator(*brick);
 }
 
-void BricksFallBrickMoverSwipe::UpdateBrickMoverSwipe(float) {
-    Platform::Input& input = GetWorld().GetInput();
+void BricksFallBrickMoverSwipe::UpdateBrickMoverSwipe(float dt) {
+    StepNudge(dt);
     if (!m_brick) return;
+    Platform::Input& input = GetWorld().GetInput();
     if (input.TouchCount() == 0) {
         // The touch ended between polls (a press and release in one frame).
         OnReleaseSwipe(false);
@@ -57,18 +55,35 @@ void BricksFallBrickMoverSwipe::UpdateBrickMoverSwipe(float) {
         return;
     }
     if (touch.phase != Platform::TouchPhase::Moved || !m_brickPlace || !m_grid) return;
-    const BricksFallGame& game = m_controller->Game();
-    float x = m_brickPlace->WorldToLocal(touch.position).x - m_offsetPress.x;
-    const float minX = m_grid->TopLeftOf(m_currentGridY, game.MinMoveX()).x;
-    const float maxX = m_grid->TopLeftOf(m_currentGridY, game.MaxMoveX()).x;
-    if (x <= minX) {
-        x = minX;
-    } else if (x >= maxX) {
-        x = maxX;
-    }
+    const float wanted = m_brickPlace->WorldToLocal(touch.position).x - m_offsetPress.x;
+    const float minX = m_grid->TopLeftOf(m_reach.row, m_reach.minX).x;
+    const float maxX = m_grid->TopLeftOf(m_reach.row, m_reach.maxX).x;
+    const float x = std::clamp(wanted, minX, maxX);
+    // Pushed a quarter cell past what stops it: the brick nudges that way, once a push.
+    const float slack = m_halfPieceSize.x * 0.5f;
+    const float side = wanted < minX - slack ? -1.0f : wanted > maxX + slack ? 1.0f : 0.0f;
+    if (side != 0.0f && side != m_pushSide) Nudge(side);
+    if (side != 0.0f || (wanted >= minX && wanted <= maxX)) m_pushSide = side;
     m_brick->ItemRect()->anchoredPosition.x = x;
     m_closestGridX = GetClosestGridToPointer(m_brick->ItemRect()->anchoredPosition);
-    m_grid->SetColIndicator(m_closestGridX, game.Brick(m_brick->Index()).maxC);
+    m_grid->SetColIndicator(m_closestGridX, m_reach.maxC);
+}
+
+void BricksFallBrickMoverSwipe::Nudge(float direction) {
+    if (m_nudged && m_nudged != m_brick) StepNudge(kBrickNudgeTime);
+    m_nudged = m_brick;
+    m_nudgeDirection = direction;
+    m_nudgeLeft = kBrickNudgeTime;
+}
+
+void BricksFallBrickMoverSwipe::StepNudge(float dt) {
+    if (!m_nudged) return;
+    m_nudgeLeft = std::max(0.0f, m_nudgeLeft - dt);
+    // Out and back: half a sine over the nudge's time.
+    const float t = 1.0f - m_nudgeLeft / kBrickNudgeTime;
+    const float offset = m_nudgeLeft > 0.0f ? m_nudgeDirection * kBrickNudge * std::sin(3.14159265f * t) : 0.0f;
+    if (Platform::UiImage* picture = m_nudged->Picture()) picture->Rect().anchoredPosition.x = offset;
+    if (m_nudgeLeft <= 0.0f) m_nudged = nullptr;
 }
 
 int BricksFallBrickMoverSwipe::GetClosestGridToPointer(Vector2 point) const {
@@ -77,7 +92,7 @@ int BricksFallBrickMoverSwipe::GetClosestGridToPointer(Vector2 point) const {
     int best = -1;
     float bestDistance = 0.0f;
     for (int i = 0; i < m_grid->m_totalCol; ++i) {
-        const BricksFallGridItem* cell = m_grid->Cell(std::max(m_currentGridY, 0), i);
+        const BricksFallGridItem* cell = m_grid->Cell(std::max(m_reach.row, 0), i);
         if (!cell) continue;
         const float cx = cell->Rect().anchoredPosition.x;
         const bool in = (cx - h <= point.x && point.x <= cx + h) || (cx - h <= point.x + 2 * h && point.x + 2 * h <= cx + h);
@@ -92,25 +107,31 @@ int BricksFallBrickMoverSwipe::GetClosestGridToPointer(Vector2 point) const {
 }
 
 void BricksFallBrickMoverSwipe::OnReleaseSwipe(bool cancelled) {
-    if (!m_brick || !m_controller) return;
-    BricksFallBrick* brick = m_brick;
+    if (!m_brick) return;
+    m_release = SlideRelease{m_brick->Index(), cancelled ? -1 : m_closestGridX, cancelled};
+    m_released = true;
     m_brick = nullptr;
     m_offsetPress = {};
+    m_pushSide = 0.0f;
     if (m_grid) {
         m_grid->SetColIndicator(-1, -1);
         m_grid->HideStartPosIndicator();
     }
-    m_controller->OnSwipeReleased(brick->Index(), cancelled ? -1 : m_closestGridX, cancelled);
-    m_startX = -1;
+}
+
+bool BricksFallBrickMoverSwipe::TakeRelease(SlideRelease& out) {
+    if (!m_released) return false;
+    m_released = false;
+    out = m_release;
+    return true;
 }
 
 // ---- gravity
 
 BricksFallBrickMoverDown::~BricksFallBrickMoverDown() = default;
 
-void BricksFallBrickMoverDown::InitBrickMoverDown(BricksFallGameController* controller,
-                                                  const std::vector<BricksFallBrick*>& bricks) {
-    m_controller = controller;
+void BricksFallBrickMoverDown::InitBrickMoverDown(BricksFallGrid* grid, const std::vector<BricksFallBrick*>& bricks) {
+    m_grid = grid;
     m_bricks = bricks;
     m_tweens.clear();
     m_tweens.reserve(bricks.size());
@@ -121,22 +142,21 @@ void BricksFallBrickMoverDown::InitBrickMoverDown(BricksFallGameController* cont
     m_moving.fill(false);
 }
 
-void BricksFallBrickMoverDown::StartBrickMoverDown(std::span<const GravityMove> moves) {
-    BricksFallGrid* grid = m_controller ? m_controller->m_grid : nullptr;
+void BricksFallBrickMoverDown::StartBrickMoverDown(const BricksWell& well, std::span<const GravityMove> moves, float delay) {
     for (const GravityMove& m : moves) {
         const size_t i = size_t(m.brick);
-        if (i >= m_tweens.size() || !grid) continue;
+        if (i >= m_tweens.size() || !m_grid) continue;
         BricksFallBrick* b = m_bricks[i];
-        const int x = m_controller->Game().Brick(m.brick).startX;
-        const Vector2 from = grid->TopLeftOf(m.fromY, x);
-        const Vector2 target = grid->TopLeftOf(m.toY, x);
+        const int x = well.Brick(m.brick).startX;
+        const Vector2 from = m_grid->TopLeftOf(m.fromY, x);
+        const Vector2 target = m_grid->TopLeftOf(m.toY, x);
         b->ItemRect()->anchoredPosition = from;
         m_tweens[i]->Play(Tw::TweenLerpData(Tw::TweenValues(from), Tw::TweenValues(target),
-                                           Tw::TweenData(Tw::Easing::OutQuad, Quillon::TimeData(kBricksFallDuration, 0.0f))),
+                                           Tw::TweenData(Tw::Easing::OutQuad, Quillon::TimeData(kBricksFallDuration, delay))),
                           Tw::LoopData());
         m_moving[i] = true;
     }
-    m_running = true;
+    m_running = !moves.empty();
 }
 
 void BricksFallBrickMoverDown::UpdateBrickMoverDown(float dt) {
@@ -150,9 +170,7 @@ void BricksFallBrickMoverDown::UpdateBrickMoverDown(float dt) {
             m_moving[i] = false;
         }
     }
-    if (playing) return;
-    m_running = false;
-    if (m_controller) m_controller->OnFallsDone();
+    m_running = playing;
 }
 
 }  // namespace Fernwick::Blocks

@@ -1,7 +1,9 @@
 // Moving bricks in the well: the player's sideways slide (BricksFallBrickMoverSwipe,
-// polling the first touch as the finger moves) and the gravity pass's falls
+// polling the first touch as the finger moves, nudging the brick when the finger
+// pushes it against what stops it) and the gravity pass's falls
 // (BricksFallBrickMoverDown, one move tween per fallen brick, all together). The
-// rules model decides where bricks go; these draw them getting there.
+// rules model decides where bricks go and the game controller hands it over; these
+// draw them getting there and report what the finger did, never calling back.
 #pragma once
 #include <array>
 #include <memory>
@@ -15,31 +17,64 @@
 namespace Fernwick::Blocks {
 
 class BricksFallBrick;
-class BricksFallGameController;
 class BricksFallGrid;
+
+// Where a held brick may go: its row, its start column, the columns it reaches and
+// its width in cells less one.
+struct SlideReach {
+    int row = -1;
+    int startX = -1;
+    int minX = -1;
+    int maxX = -1;
+    int maxC = 0;
+};
+
+// The held brick was let go at a column (-1: none), or its touch was cancelled.
+struct SlideRelease {
+    int brick = -1;
+    int column = -1;
+    bool cancelled = false;
+};
+
+// How far a pushed brick nudges (units) and for how long (seconds).
+inline constexpr float kBrickNudge = 8.0f;
+inline constexpr float kBrickNudgeTime = 0.16f;
 
 class BricksFallBrickMoverSwipe : public Platform::Component<BricksFallBrickMoverSwipe> {
 public:
     BricksFallBrickMoverSwipe() = default;
-    // A copy holds no brick; InitBrickMoverSwipe binds it to its game.
+    // A copy holds no brick; InitBrickMoverSwipe binds it to its well.
     BricksFallBrickMoverSwipe(const BricksFallBrickMoverSwipe&) = delete;
-    void InitBrickMoverSwipe(BricksFallGameController* controller, Platform::UiRect* brickPlace);
-    // A counted press on a settled brick starts its slide.
-    void SetBrick(BricksFallBrick* brick, Platform::Vector2 tapPosition);
+    ~BricksFallBrickMoverSwipe() override;
+    void InitBrickMoverSwipe(BricksFallGrid* grid, Platform::UiRect* brickPlace);
+    // A counted press: the brick follows the finger within its reach.
+    void SetBrick(BricksFallBrick* brick, Platform::Vector2 tapPosition, const SlideReach& reach);
     void UpdateBrickMoverSwipe(float dt);
     // The column whose left edge is nearest to the point (the brick's left edge), -1
     // when none is within half a cell.
     int GetClosestGridToPointer(Platform::Vector2 point) const;
-    void OnReleaseSwipe(bool cancelled);
+    // The release of this frame, once.
+    bool TakeRelease(SlideRelease& out);
+    bool IsHolding() const { return m_brick != nullptr; }
+    // The held brick's picture is off its place by a nudge.
+    bool IsNudging() const { return m_nudgeLeft > 0.0f; }
 
 private:
-    BricksFallGameController* m_controller = nullptr;
+    void OnReleaseSwipe(bool cancelled);
+    void Nudge(float direction);
+    void StepNudge(float dt);
+
     BricksFallGrid* m_grid = nullptr;
     Platform::UiRect* m_brickPlace = nullptr;
     BricksFallBrick* m_brick = nullptr;
-    int m_startX = -1;
+    BricksFallBrick* m_nudged = nullptr;
+    SlideReach m_reach;
+    SlideRelease m_release;
+    bool m_released = false;
     int m_closestGridX = -1;
-    int m_currentGridY = -1;
+    float m_pushSide = 0.0f;  // -1 or 1 while the finger pushes past the reach, else 0
+    float m_nudgeDirection = 0.0f;
+    float m_nudgeLeft = 0.0f;
     Platform::Vector2 m_halfPieceSize{};
     Platform::Vector2 m_offsetPress{};
 };
@@ -50,15 +85,18 @@ public:
     BricksFallBrickMoverDown(const BricksFallBrickMoverDown&) = delete;  // a copy is its listed set-up
     ~BricksFallBrickMoverDown() override;
 
-    void InitBrickMoverDown(BricksFallGameController* controller, const std::vector<BricksFallBrick*>& bricks);
-    // Animates the falls of one pass (0.2 s, OutQuad); Done() the frame after the last ends.
-    void StartBrickMoverDown(std::span<const GravityMove> moves);
+    void InitBrickMoverDown(BricksFallGrid* grid, const std::vector<BricksFallBrick*>& bricks);
+    // Animates the falls of one pass (0.2 s, OutQuad) after `delay` seconds, in
+    // which the bricks wait where they stood.
+    void StartBrickMoverDown(const BricksWell& well, std::span<const GravityMove> moves, float delay);
     void UpdateBrickMoverDown(float dt);
+    // Some brick still falls (or waits to).
+    bool IsMoving() const { return m_running; }
     // Bricks being moved keep their drawn position while the pool syncs.
     std::span<const bool> Moving() const { return m_moving; }
 
 private:
-    BricksFallGameController* m_controller = nullptr;
+    BricksFallGrid* m_grid = nullptr;
     std::vector<BricksFallBrick*> m_bricks;
     std::vector<std::unique_ptr<Quillon::Tween::CTween<Quillon::Tween::TweenMoveData>>> m_tweens;
     std::array<bool, kBrickPoolSize> m_moving{};

@@ -37,14 +37,11 @@ void BricksFallTutorialController::UpdatTutorialController(float dt) {
     if (m_hand && m_hand->IsPlaying()) m_hand->UpdateTween(dt);
 }
 
-void BricksFallTutorialController::OnPlayerTurn() {
-    if (!m_gameController) return;
-    const BricksTutorialSpawnData* step = m_gameController->Game().TutorialStepData();
+void BricksFallTutorialController::OnPlayerTurn(const BricksTutorialSpawnData* step, int index) {
     if (!step) {
         HideHand();
         return;
     }
-    const int index = m_gameController->Game().TutorialStep();
     if (index == m_shownStep && HandShown()) return;  // a refused release: the hand loops on
     m_shownStep = index;
     PlayHand(*step);

@@ -33,8 +33,8 @@ public:
     void InitTutorialController(BricksFallGameController* controller, BlocksPersister* persister, BricksFallGrid* grid);
     void UpdatTutorialController(float dt);
     bool IsNeedTutorial() const;
-    // The player's turn began: the current step's hand plays (again).
-    void OnPlayerTurn();
+    // The player's turn began: the step's hand plays (again); no step hides it.
+    void OnPlayerTurn(const BricksTutorialSpawnData* step, int index);
     // A step was accepted; `finished` after the last one.
     void OnStepDone(bool finished);
     void HideHand();
