@@ -100,9 +100,10 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
     // The mode's name on a band across the foot of the window: looks alike (Hexa and
     // FlowerHexa) differ by more than their art.
     UiImage* band = kit.Quad(card, "name_band", kNameBand, kNameBandPos, kNameBandSize);
+    // A long name shrinks to stay on its band.
     UiText* name = kit.Text(band->Object(), "name", Texts::ModeTitle(look.gameIndex), {0, 1},
                             {kNameBandSize.x - 12, kNameBandSize.y}, kNameFont, TextStyle::Number);
-    name->shrinkToFit = true;  // a long name stays on its band
+    SceneKit::Localize(name, Texts::ModeTitleId(look.gameIndex));
     UiText* best = kit.IconNumber(card, "best", "icon_crown", {40, 40}, {0, kFootY}, 28, TextStyle::Number);
     auto* label = card->AddComponent<ModeBestLabel>();
     label->m_gameIndex = look.gameIndex;
@@ -116,7 +117,7 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
 
     // The mode's daily deal: today's pieces, the same for every player.
     SceneObject* daily = kit.Button(card, look.Scene() + std::string("Daily"), "btn_wide_blue", kDailyPos, kDailySize);
-    kit.LocText(daily, "label", "daily_button", {0, 2}, kDailySize, 24, TextStyle::Number);
+    kit.LocText(daily, "label", "daily_button", {0, 2}, {kDailySize.x - 24, kDailySize.y}, 24, TextStyle::Number);
     lobby->m_buttons.push_back(daily->AddComponent<BlocksButton>());
     SceneKit::OnClick(daily, [lobby, index] { lobby->ToDaily(index); });
 }

@@ -98,6 +98,6 @@ TEST(BackKey, AnAdOnScreenIsClosedAndTheOfferStays) {
     rig.Seconds(0.3f);
     EXPECT_FALSE(rig.Game()->IsEnded()) << "the back key went to the ad, not the offer";
     EXPECT_TRUE(rig.Active("ContinueScreen"));
-    EXPECT_EQ(rig.World().Find("AdNote")->GetComponent<Platform::UiText>()->text, Texts::kRewardNeedsWholeVideo);
+    EXPECT_EQ(rig.World().Find("AdNote")->GetComponent<Platform::UiText>()->text, Texts::kRewardNeedsWholeVideo.english);
     EXPECT_EQ(rig.World().ActiveSceneName(), "FlowerBlocks");
 }

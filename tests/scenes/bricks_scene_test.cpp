@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "drive/Finger.h"
 #include "drive/ScreenReader.h"
+#include "game/blocks/rules/Daily.h"
 #include "game/bricks/BricksFallAnimators.h"
 #include "game/bricks/BricksFallBrick.h"
 #include "game/bricks/BricksFallGameController.h"
@@ -33,8 +35,10 @@ using SceneTest::Vector2;
 namespace {
 
 struct BricksRig : SceneRig {
-    explicit BricksRig(const char* save = nullptr) : SceneRig(Vector2{540, 960}, save) {
-        EXPECT_TRUE(EnterScene(World(), "BricksFall"));
+    // A game of the day's deal when `day` is given.
+    explicit BricksRig(const char* save = nullptr, std::optional<DailyDate> day = std::nullopt)
+        : SceneRig(Vector2{540, 960}, save) {
+        EXPECT_TRUE(EnterScene(World(), "BricksFall", day));
         Seconds(1.0f);
     }
     BricksFallGameController& Game() {
@@ -240,6 +244,30 @@ TEST(BricksScene, ATurnFrameByFrameTheRowsPopBeforeTheBricksAboveFall) {
     EXPECT_EQ(phases[1].first, BricksPhase::Breaking);
     EXPECT_EQ(phases[1].second, 12);
     EXPECT_EQ(rig.Game().Score(), 22);
+}
+
+TEST(BricksScene, TheEmptiedWellDropsItsNewBricksAfterHalfASecond) {
+    // The day's deal of 2027-02-05: the greedy bot's first slide breaks every brick.
+    BricksRig rig(nullptr, DailyDate{2027, 2, 5});
+    ASSERT_TRUE(rig.Game().IsDaily());
+    BricksSlideBot bot;
+    bot.Reset(BotKind::Greedy, 1);
+    BricksSlideBot::Move m;
+    ASSERT_TRUE(bot.Choose(rig.Model(), m));
+    rig.Slide(m.brick, m.column - rig.Model().Brick(m.brick).startX);
+    int dropping = 0;
+    for (int i = 0; i < 300 && rig.Model().Phase() != BricksPhase::PlayerTurn; ++i) {
+        rig.app->Step();
+        if (rig.Model().Phase() == BricksPhase::EmptyWellDrop) {
+            EXPECT_TRUE(rig.Model().Well().IsEmpty());
+            EXPECT_TRUE(rig.Grid().InputBlocked());
+            ++dropping;
+        }
+    }
+    // Counted from the frame after the one that empties the well: 30 frames at 60 a second.
+    EXPECT_EQ(dropping, 30);
+    EXPECT_EQ(rig.Model().Phase(), BricksPhase::PlayerTurn);
+    EXPECT_FALSE(rig.Model().Well().IsEmpty());
 }
 
 TEST(BricksScene, EveryTapAreaNamesTheCellItCovers) {

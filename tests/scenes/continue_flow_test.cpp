@@ -94,7 +94,7 @@ TEST(ContinueFlow, AnAdClosedEarlySaysWhyAndTheOfferStaysOpen) {
     rig.Seconds(1.0f);
     ASSERT_TRUE(rig.TapObject("Close"));
     rig.Seconds(0.2f);
-    EXPECT_EQ(noteText->text, Texts::kRewardNeedsWholeVideo);
+    EXPECT_EQ(noteText->text, Texts::kRewardNeedsWholeVideo.english);
     ASSERT_TRUE(hud.IsCountdownRunning()) << "the ring runs on";
     const float resumed = hud.CountdownLeft();
     EXPECT_GT(resumed, 4.0f);

@@ -15,6 +15,7 @@
 #include "framework/locale/LocaleText.h"
 #include "framework/locale/LocalizationManager.h"
 #include "framework/serialization/CJson.h"
+#include "game/blocks/PlayerTexts.h"
 #include "platform/ArabicShaper.h"
 #include "platform/AssetStore.h"
 #include "rategame/RateGameManager.h"
@@ -207,4 +208,21 @@ TEST(LocaleScenes, TheStatisticsTableReadsFromTheRightInArabic) {
     Quillon::Core::QuillonEngine::Instance()->GetSystem<LocalizationManager>()->ChooseLanguage("en");
     EXPECT_LT(label->Rect().WorldPosition().x, value->Rect().WorldPosition().x);
     EXPECT_FALSE(value->rightToLeft);
+}
+
+TEST(LocaleScenes, ModeNamesAreTheTablesInEveryLanguageAndEnglishIsTheModeRow) {
+    SceneRig rig;
+    const std::map<LocaleCode, Table> tables = LoadTables(rig.app->Core().Assets());
+    for (const Fernwick::Blocks::ModeInfo& mode : Fernwick::Blocks::kModes) {
+        const std::string id = Fernwick::Blocks::Texts::ModeTitleId(mode.gameIndex);
+        EXPECT_EQ(tables.at(LocaleCode::en).at(id), mode.title) << id;
+    }
+    rig.World().GetServices().language = "de";
+    ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+    rig.Seconds(Scenes::kIntroSeconds + 0.6f);
+    EXPECT_EQ(TextOf(rig.World(), "FlowerBlocks/name_band/name")->text, "Blumenblöcke");
+    ASSERT_TRUE(rig.TapObject(Scenes::kStatisticsButton));
+    rig.Seconds(0.5f);
+    EXPECT_EQ(TextOf(rig.World(), std::string(Scenes::kStatisticsPanel) + "/fit/panel/" + Scenes::kStatisticsModeButton + "/label")->text,
+              "Blumenblöcke");
 }

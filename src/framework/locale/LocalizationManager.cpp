@@ -10,6 +10,7 @@
 #include "framework/serialization/GamePersisters.h"
 #include "platform/ArabicShaper.h"
 #include "platform/AssetStore.h"
+#include "platform/Graphics.h"
 #include "platform/Log.h"
 #include "platform/SystemLanguage.h"
 #include "platform/World.h"
@@ -129,6 +130,19 @@ std::string LocalizationManager::NextLanguage() const {
     auto it = now ? std::find(codes.begin(), codes.end(), *now) : codes.end();
     if (it == codes.end() || ++it == codes.end()) it = codes.begin();
     return std::string(LocaleCodeName(*it));
+}
+
+void SetLocalizedText(Platform::UiText& text, const std::string& textId, const std::string& fallback) {
+    Core::QuillonEngine* engine = Core::QuillonEngine::Instance();
+    const LocalizationManager* manager = engine ? engine->GetSystem<LocalizationManager>() : nullptr;
+    const std::string found = manager ? manager->GetLocalizedText(textId) : std::string();
+    if (!manager || found == LocaleConstant::NotFoundLocaleText) {
+        text.text = fallback;
+        text.rightToLeft = false;
+        return;
+    }
+    text.rightToLeft = manager->IsRightToLeft();
+    text.text = manager->DisplayText(found);
 }
 
 }  // namespace Quillon::Locale

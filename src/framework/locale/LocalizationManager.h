@@ -18,6 +18,10 @@
 #include "framework/locale/LocaleLangData.h"
 #include "platform/SceneObject.h"
 
+namespace Platform {
+class UiText;
+}
+
 namespace Quillon::Locale {
 
 class LocalePersister;
@@ -82,5 +86,10 @@ private:
     ILocaleListener* m_listener = nullptr;
     LocalePersister* m_record = nullptr;
 };
+
+// Sets a text that code chooses at run time (a note, the mode on a pill) from the
+// running engine's tables, shaped and mirrored as a label would be; fallback where
+// there is no engine or no text for the id.
+void SetLocalizedText(Platform::UiText& text, const std::string& textId, const std::string& fallback);
 
 }  // namespace Quillon::Locale

@@ -91,7 +91,6 @@ public:
     const std::vector<Platform::UiImage*>& ColIndicators() const { return m_colIndicator; }
     bool InputBlocked() const { return m_inputBlocker && m_inputBlocker->blocksPointer; }
     bool WarningShown() const { return m_warningRect && m_warningRect->color.a > 0.0f; }
-    BricksFallGameController* Controller() const { return m_controller; }
 
 private:
     void CreateGrids(Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace);

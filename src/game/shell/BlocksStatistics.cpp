@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework/core/QuillonEngine.h"
+#include "framework/locale/LocalizationManager.h"
 #include "framework/locale/LocaleText.h"
 #include "framework/serialization/GamePersisters.h"
 #include "game/blocks/BlocksPersister.h"
@@ -48,7 +49,7 @@ std::string BlocksStatistics::Duration(int64_t seconds) {
 
 void BlocksStatistics::Render() {
     const ModeStatistics s = m_statistics ? m_statistics->Of(m_gameIndex) : ModeStatistics{};
-    if (m_txtMode) m_txtMode->text = Texts::ModeTitle(m_gameIndex);
+    if (m_txtMode) Quillon::Locale::SetLocalizedText(*m_txtMode, Texts::ModeTitleId(m_gameIndex), Texts::ModeTitle(m_gameIndex));
     const std::array<std::string, RowCount> values = {
         std::to_string(s.games), std::to_string(s.totalScore), std::to_string(s.MeanScore()), std::to_string(s.best),
         std::to_string(s.lines), std::to_string(s.continues),  Duration(s.longestSeconds)};

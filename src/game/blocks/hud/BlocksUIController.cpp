@@ -7,6 +7,7 @@
 #include "game/blocks/PlayerTexts.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/blocks/flow/GameController.h"
+#include "framework/locale/LocalizationManager.h"
 #include "framework/locale/LocaleText.h"
 #include "platform/Log.h"
 
@@ -208,9 +209,11 @@ void BlocksUIController::OnRewardMissed(Quillon::Monetization::RewardMiss why) {
     if (m_countdownAtAd <= 0.0f) return;  // no countdown was stopped for an ad
     m_timerContinue.emplace(m_countdownAtAd);
     m_countdownAtAd = 0.0f;
-    if (m_txtAdNote)
-        m_txtAdNote->text =
+    if (m_txtAdNote) {
+        const Texts::Note& note =
             why == Quillon::Monetization::RewardMiss::ClosedEarly ? Texts::kRewardNeedsWholeVideo : Texts::kNoVideoNow;
+        Quillon::Locale::SetLocalizedText(*m_txtAdNote, note.id, note.english);
+    }
     if (m_sfxController) m_sfxController->PlayClock(true);
 }
 
