@@ -32,12 +32,22 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 mkdir -p build-fuzz/crashes build-fuzz/logs
 
+# Inputs up to the 1 MiB cap on every file we read, so nesting far past the JSON
+# bound (a deep seed, made here rather than kept in git) is within reach.
+max_len=$((1 << 20))
+mkdir -p build-fuzz/deep
+levels=300000  # about 600 KB: deep enough to overflow a recursive parser's stack
+{ printf '{"high":'; head -c "$levels" /dev/zero | tr '\0' '['; head -c "$levels" /dev/zero | tr '\0' ']'; printf '}'; } \
+  >build-fuzz/deep/nested.json
+
 run_one() { # run_one <target>: its log in build-fuzz/logs, its status as the exit code
   local t="$1"
-  mkdir -p "build-fuzz/corpus/$t"
+  mkdir -p "build-fuzz/corpus/$t" "build-fuzz/seeds/$t"
+  cp build-fuzz/deep/nested.json "build-fuzz/seeds/$t/"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "build-fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="build-fuzz/crashes/$t-" "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t" \
+    "build-fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$t-" \
+    "build-fuzz/corpus/$t" "tests/fuzz/corpus/$t" "build-fuzz/seeds/$t" \
     >"build-fuzz/logs/$t.log" 2>&1
 }
 

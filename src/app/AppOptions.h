@@ -17,10 +17,12 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "framework/locale/LocaleCode.h"
 #include "game/blocks/rules/Daily.h"
 #include "game/blocks/rules/Modes.h"
+#include "platform/Files.h"
 #include "platform/Math.h"
 #include "platform/World.h"
 
@@ -213,21 +215,61 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
     return result;
 }
 
-// Makes the --data-dir folder when missing. Empty when the folder can hold the save
-// (or none was given), else the message to print: a run that could save nothing is
-// refused rather than played.
-inline std::string PrepareDataFolder(const AppOptions& o) {
-    if (o.dataDir.empty()) return {};
+// The folder the run keeps its records in: --data-dir, else the user's.
+inline std::string DataFolderOf(const AppOptions& o) {
+#ifdef __EMSCRIPTEN__
+    return o.dataDir;  // the page's own storage when empty
+#else
+    return o.dataDir.empty() ? Platform::Files::DefaultDataFolder() : o.dataDir;
+#endif
+}
+
+// True when the path (links resolved) is in the folder and is one of the game's own
+// files there: a name of gameFiles, its rescue copies or rotations ("<name>.bad",
+// "<name>.1"), or anything under a folder of that name.
+inline bool IsGameFile(const std::string& path, const std::string& folder, const std::vector<std::string>& gameFiles) {
     namespace fs = std::filesystem;
-    const std::string prefix = "--data-dir: " + o.dataDir;
     std::error_code ec;
-    const fs::file_status status = fs::status(o.dataDir, ec);
+    const fs::path base = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    const fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) return false;
+    const fs::path relative = p.lexically_relative(base);
+    if (relative.empty() || *relative.begin() == "..") return false;
+    const std::string first = relative.begin()->string();
+    for (const std::string& name : gameFiles)
+        if (first == name || first.rfind(name + ".", 0) == 0) return true;
+    return false;
+}
+
+// Empty when the data folder can be used (it is made when missing), else the message
+// to print, so a run that could save nothing is refused rather than played: not a
+// folder, on a kernel file system (/proc, /sys, ...), not writable, or an output
+// (--record, --dump-state, --screenshot) that is one of gameFiles there, which it
+// would empty before the game even read it.
+inline std::string PrepareDataFolder(const AppOptions& o, const std::vector<std::string>& gameFiles) {
+    const std::string folder = DataFolderOf(o);
+    if (folder.empty()) return {};
+    namespace fs = std::filesystem;
+    const std::string prefix = (o.dataDir.empty() ? "data folder " : "--data-dir: ") + folder;
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
     if (fs::exists(status) && !fs::is_directory(status)) return prefix + " is not a folder\n";
     if (!fs::exists(status)) {
-        fs::create_directories(o.dataDir, ec);
-        if (ec || !fs::is_directory(o.dataDir, ec)) return prefix + " cannot be made (" + (ec ? ec.message() : "not a folder") + ")\n";
+        fs::create_directories(folder, ec);
+        if (ec || !fs::is_directory(folder, ec)) return prefix + " cannot be made (" + (ec ? ec.message() : "not a folder") + ")\n";
     }
-    if (::access(o.dataDir.c_str(), W_OK | X_OK) != 0) return prefix + " cannot be written (" + std::strerror(errno) + ")\n";
+    if (const char* kernel = Platform::Files::KernelFileSystemOf(folder))
+        return prefix + " is on the kernel's " + kernel + " file system, which keeps no files\n";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return prefix + " cannot be written (" + std::strerror(errno) + ")\n";
+    const struct {
+        const char* option;
+        const std::string& path;
+    } outputs[] = {{"--record", o.record}, {"--dump-state", o.dumpState}, {"--screenshot", o.screenshot}};
+    for (const auto& out : outputs)
+        if (!out.path.empty() && IsGameFile(out.path, folder, gameFiles))
+            return std::string(out.option) + ": " + out.path + " is one of the game's own files in the data folder " +
+                   folder + "; write it elsewhere\n";
     return {};
 }
 

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
+#include "platform/Files.h"
+#include "platform/JsonRecord.h"
 #include "platform/ShortestNumber.h"
 
 namespace AppRecording {
@@ -27,6 +30,8 @@ constexpr uint64_t kMaxFrame = 100'000'000;
 
 // Far above any line a session writes; a longer one (or /dev/zero) is not a replay.
 constexpr size_t kMaxLineBytes = 4096;
+// About five hours of a window's frame times and pointer events.
+constexpr size_t kMaxReplayBytes = size_t{64} << 20;
 
 // One line without its '\n', at most kMaxLineBytes of it; false at the end of input.
 bool ReadLine(std::istream& in, std::string& text, bool& tooLong) {
@@ -176,6 +181,10 @@ bool Parse(std::istream& in, Script& out, std::string& error) {
         }
         if (!text.empty() && text.back() == '\r') text.pop_back();
         if (text.find_first_not_of(" \t") == std::string::npos) continue;
+        if (Platform::JsonRecord::NestingDepth(text) > Platform::JsonRecord::kMaxDepth) {
+            error = At(line, "nested deeper than " + std::to_string(Platform::JsonRecord::kMaxDepth) + " levels");
+            return false;
+        }
         json obj;
         try {
             obj = json::parse(text);
@@ -254,11 +263,13 @@ bool Parse(std::istream& in, Script& out, std::string& error) {
 }
 
 bool Load(const std::string& path, Script& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    // Regular files only, read whole: a FIFO or device would block or never end.
+    Platform::FileRead read = Platform::Files::Read(path, kMaxReplayBytes);
+    if (!read) {
+        error = "cannot read " + path + " (" + read.error + ")";
         return false;
     }
+    std::istringstream in(std::move(read.bytes));
     if (!Parse(in, out, error)) {
         error = path + ": " + error;
         return false;

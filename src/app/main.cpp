@@ -9,10 +9,12 @@
 #include "app/Session.h"
 #include "framework/generic/MathExtensions.h"
 #include "platform/App.h"
+#include "platform/FolderLock.h"
 #include "platform/HeadlessApp.h"
 #include "platform/Log.h"
 #include "platform/QuitSignal.h"
 #include "platform/WindowApp.h"
+#include "scenes/EngineSetup.h"
 #include "scenes/Looks.h"
 #include "scenes/Scenes.h"
 
@@ -120,9 +122,28 @@ int Main(int argc, char** argv) {
         std::fputs(message.c_str(), stderr);
         return code;
     }
-    if (const std::string problem = PrepareDataFolder(options); !problem.empty()) {
+    if (const std::string problem = PrepareDataFolder(options, Fernwick::Blocks::Scenes::DataFileNames()); !problem.empty()) {
         std::fputs(problem.c_str(), stderr);
         return 2;
+    }
+    // One game per data folder (D39): a second copy says so and writes nothing.
+    Platform::FolderLock lock;
+    const std::string folder = DataFolderOf(options);
+    std::string why;
+    switch (folder.empty() ? Platform::FolderLock::Result::Held : lock.Acquire(folder, why)) {
+        case Platform::FolderLock::Result::Held: break;
+        case Platform::FolderLock::Result::Busy: {
+            const std::string text = "Tessalune is already running on the data folder " + folder +
+                                     ". Close it first, or start this one with another --data-dir.";
+            std::fputs(("tessalune: " + text + "\n").c_str(), stderr);
+            if (!options.headless) Platform::WindowApp::ShowStartError("Tessalune is already running", text);
+            return 2;
+        }
+        case Platform::FolderLock::Result::Failed:
+            // Some file systems have no locks; the records still merge bests on save.
+            Platform::Log::Warning("app : the data folder could not be locked (" + why +
+                                   "); another copy of the game could share it");
+            break;
     }
     return RunGame(options, replay, started);
 }

@@ -39,8 +39,9 @@ struct CrossPromoPersisterData {
 
 using IconData = CrossPromoPersisterData::IconData;
 
-// A catalogue from its JSON text, or none with the reason in error (not JSON, not an
-// object, a list or a string of the wrong type). Unknown keys are ignored. A plain
+// A downloaded catalogue from its JSON text, or none with the reason in error (not
+// JSON, too deep, not an object, a list or a string of the wrong type). Unknown keys
+// are ignored and missing ones empty, as a server of a later catalogue may send. A plain
 // function of the bytes, so a fuzzer can drive it.
 std::optional<CrossPromoPersisterData> ReadCatalogue(std::string_view text, std::string& error);
 // The compact JSON of a catalogue, keys in declaration order.

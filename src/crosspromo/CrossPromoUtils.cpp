@@ -6,6 +6,7 @@
 #include "platform/AssetStore.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/UrlOpener.h"
 
 namespace CrossPromo {
@@ -38,7 +39,13 @@ bool CrossPromoUtils::IsSafeFileName(std::string_view name, std::string* why) {
 std::string CrossPromoUtils::CacheFolder(Platform::World& world) {
     const Platform::Files* files = world.GetServices().files;
     if (!files || files->DataFolder().empty()) return {};
-    return Platform::Files::Join(files->DataFolder(), kFolderName);
+    std::string folder = Platform::Files::Join(files->DataFolder(), kFolderName);
+    // A link would have pictures written and read wherever it points.
+    if (Platform::Files::IsLink(folder)) {
+        Platform::Log::Error("cross promo : " + folder + " is a symbolic link, not a folder of ours; no pictures are cached");
+        return {};
+    }
+    return folder;
 }
 
 std::string CrossPromoUtils::CachePath(Platform::World& world, std::string_view fileName) {

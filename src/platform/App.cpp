@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/AssetRoot.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
 
@@ -30,10 +33,30 @@ bool Image::SavePng(const std::string& path) const {
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
-    const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Error("screenshot : could not write " + path + ": " + IMG_GetError());
+    // Encoded in memory, then written whole: the encoder does not see a short write
+    // (a full disk, a file size limit) and would report a cut file as saved. Room
+    // for the raw pixels, a filter byte per row and the format's own overhead.
+    std::string png(static_cast<size_t>(width) * static_cast<size_t>(height) * 4 + static_cast<size_t>(height) + (64 << 10), '\0');
+    SDL_RWops* rw = s ? SDL_RWFromMem(png.data(), static_cast<int>(png.size())) : nullptr;
+    bool ok = rw && IMG_SavePNG_RW(s, rw, 0) == 0;
+    if (ok) {
+        const Sint64 size = SDL_RWtell(rw);
+        ok = size > 0 && static_cast<size_t>(size) < png.size();
+        if (ok) png.resize(static_cast<size_t>(size));
+    }
+    if (rw) SDL_RWclose(rw);
     if (s) SDL_FreeSurface(s);
-    return ok;
+    if (!ok) {
+        Log::Error("screenshot : could not encode " + path + ": " + IMG_GetError());
+        return false;
+    }
+    // Into a folder that is there: a screenshot makes none.
+    const std::filesystem::path parent = std::filesystem::absolute(path).parent_path();
+    if (std::error_code ec; !std::filesystem::is_directory(parent, ec)) {
+        Log::Error("screenshot : could not write " + path + ": no folder " + parent.string());
+        return false;
+    }
+    return Files::Write(path, png);
 }
 
 bool ReadPixels(SDL_Renderer* sdl, int width, int height, Image& out) {

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,10 +92,16 @@ std::string Files::PathOf(std::string_view name) const {
 
 FileRead Files::Read(const std::string& path, size_t maxBytes) {
     FileRead out;
-    // Non-blocking: opening a FIFO would otherwise wait for a writer for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // Non-blocking: opening a FIFO would otherwise wait for a writer for ever. Not
+    // through a symbolic link: what it points at is not a file of ours to read or copy.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) {
         const int err = errno;
+        if (err == ELOOP) {
+            out.status = ReadStatus::Invalid;
+            out.error = "a symbolic link, not a file";
+            return out;
+        }
         out.status = (err == ENOENT || err == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
         out.error = ErrnoText(err);
         return out;
@@ -183,6 +192,34 @@ bool Files::Delete(const std::string& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR) return true;
     Log::Error("files : could not delete " + path + ": " + ErrnoText(errno));
     return false;
+}
+
+bool Files::IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+const char* Files::KernelFileSystemOf(const std::string& path) {
+#ifdef __linux__
+    struct statfs fs {};
+    if (::statfs(path.c_str(), &fs) != 0) return nullptr;
+    // The kernel's views of processes, devices and settings: no place for a save.
+    struct Known {
+        unsigned long magic;
+        const char* name;
+    };
+    static constexpr Known kKernel[] = {
+        {0x9fa0, "proc"},          {0x62656572, "sysfs"},    {0x1cd1, "devpts"},    {0x64626720, "debugfs"},
+        {0x74726163, "tracefs"},   {0x27e0eb, "cgroup"},     {0x63677270, "cgroup2"}, {0x73636673, "securityfs"},
+        {0x6165676c, "pstore"},    {0xcafe4a11, "bpf"},      {0x62656570, "configfs"}, {0xde5e81e4, "efivarfs"},
+        {0x42494e4d, "binfmt_misc"},
+    };
+    for (const Known& k : kKernel)
+        if (static_cast<unsigned long>(fs.f_type) == k.magic) return k.name;
+#else
+    (void)path;
+#endif
+    return nullptr;
 }
 
 bool Files::MakeFolder(const std::string& path) {

@@ -6,7 +6,8 @@
 //  - Reads tell a missing file apart from one that is not a file we read (not a
 //    regular file, or over kMaxReadBytes: its content is the problem) and from one
 //    that could not be read (permission, I/O error: the file may well be fine).
-//    A FIFO or device never blocks or floods a read.
+//    A FIFO or device never blocks or floods a read, and a symbolic link is not
+//    followed (it is not a file we read).
 //  - Unreadable files are moved aside to numbered rescue copies, never overwritten.
 #pragma once
 #include <cstddef>
@@ -57,6 +58,11 @@ public:
     static bool Exists(const std::string& path);
     // True when the file is gone afterwards (a missing file is not an error).
     static bool Delete(const std::string& path);
+    // True when the path itself is a symbolic link (not followed).
+    static bool IsLink(const std::string& path);
+    // The name of the kernel file system ("proc", "sysfs", ...) the path is on, or
+    // null for a file system that keeps files.
+    static const char* KernelFileSystemOf(const std::string& path);
     // Creates the folder and its parents; true when it exists afterwards.
     static bool MakeFolder(const std::string& path);
     // Renames over any file at `to` (same file system). False (logged) on failure.

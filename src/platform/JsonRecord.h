@@ -8,11 +8,12 @@
 //         template <class V> void Visit(V& v) { v("high", high); v("sfx", sfx); }
 //     };
 //
-// Writing gives compact JSON with the keys in that order. Reading starts from a
-// fresh record: a known key sets its field, an unknown key is ignored, a missing key
-// keeps the field's default. Text that is not JSON, a top level that is not an
-// object, or a known key of the wrong type or out of range is an error the caller
-// gets back; the record is then not returned at all.
+// Writing gives compact JSON with the keys in that order. Reading a record of ours
+// (Shape::Strict) wants exactly its keys: an unknown or a missing key is an error,
+// as is a value of the wrong type or out of range. Reading what another program
+// sends (Shape::Lenient) ignores unknown keys and keeps the default of a missing
+// one. Text that is not JSON, nested deeper than kMaxDepth, or a top level that is
+// not an object is an error either way; the record is then not returned at all.
 //
 // Field types: bool, integers, float, double, std::string, nested records and
 // std::vector of any of these.
@@ -34,6 +35,8 @@
 namespace Platform {
 
 using Json = nlohmann::ordered_json;
+
+enum class Shape { Strict, Lenient };
 
 namespace JsonDetail {
 
@@ -88,7 +91,7 @@ Json Encode(const T& value) {
     }
 }
 
-template <class T> bool Decode(const Json& j, T& out, std::string& where, std::string& error);
+template <class T> bool Decode(const Json& j, T& out, std::string& where, std::string& error, Shape shape);
 
 inline bool Fail(std::string& error, const std::string& where, const char* expected) {
     error = where + ": expected " + expected;
@@ -120,28 +123,54 @@ bool DecodeInteger(const Json& j, T& out, const std::string& where, std::string&
     return Fail(error, where, "an integer");
 }
 
+inline std::string Quoted(const std::string& where, std::string_view key) {
+    std::string out = where;
+    if (!out.empty()) out.push_back('.');
+    out.push_back('"');
+    out.append(key);
+    out.push_back('"');
+    return out;
+}
+
 struct Reader {
     const Json* doc = nullptr;
     std::string* where = nullptr;
     std::string* error = nullptr;
+    Shape shape = Shape::Strict;
     bool ok = true;
+    size_t found = 0;  // keys of the object that name a field
     template <class F>
     void operator()(const char* key, F& field) {
         if (!ok) return;
         const auto it = doc->find(key);
-        if (it == doc->end()) return;  // missing: keep the default
+        if (it == doc->end()) {
+            // A record of ours always has every key: one missing is damage, not a default.
+            if (shape == Shape::Strict) ok = Fail(*error, Quoted(*where, key), "a value (the key is missing)");
+            return;
+        }
+        ++found;
         const size_t mark = where->size();
-        if (!where->empty()) where->push_back('.');
-        where->push_back('"');
-        where->append(key);
-        where->push_back('"');
-        ok = Decode(*it, field, *where, *error);
+        *where = Quoted(*where, key);
+        ok = Decode(*it, field, *where, *error, shape);
         where->resize(mark);
     }
 };
 
+// The first key of the object that is none of the record's, for the error.
 template <class T>
-bool Decode(const Json& j, T& out, std::string& where, std::string& error) {
+std::string UnknownKey(const Json& j) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool known = false;
+        auto probe = [&](const char* key, auto&) { known = known || it.key() == key; };
+        T scratch{};
+        scratch.Visit(probe);
+        if (!known) return it.key();
+    }
+    return {};
+}
+
+template <class T>
+bool Decode(const Json& j, T& out, std::string& where, std::string& error, Shape shape) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) return Fail(error, where, "true or false");
         out = j.get<bool>();
@@ -168,7 +197,7 @@ bool Decode(const Json& j, T& out, std::string& where, std::string& error) {
             where.push_back('[');
             where.append(std::to_string(i));
             where.push_back(']');
-            const bool ok = Decode(j[i], element, where, error);
+            const bool ok = Decode(j[i], element, where, error, shape);
             where.resize(mark);
             if (!ok) return false;
             fresh.push_back(std::move(element));
@@ -179,9 +208,13 @@ bool Decode(const Json& j, T& out, std::string& where, std::string& error) {
         static_assert(Record<T>, "field type not supported by JsonRecord");
         if (!j.is_object()) return Fail(error, where.empty() ? std::string("top level") : where, "an object");
         T fresh{};
-        Reader r{&j, &where, &error};
+        Reader r{&j, &where, &error, shape};
         fresh.Visit(r);
         if (!r.ok) return false;
+        if (shape == Shape::Strict && r.found != j.size()) {
+            error = Quoted(where, UnknownKey<T>(j)) + ": not a key of this record";
+            return false;
+        }
         out = std::move(fresh);
         return true;
     }
@@ -194,8 +227,44 @@ namespace JsonRecord {
 // Compact text; invalid UTF-8 in strings is replaced rather than thrown on.
 inline std::string Dump(const Json& doc) { return doc.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-// Nothing (and the reason in error) when the text is not JSON.
+// Deeper than any record, catalogue or replay line we read or write; checked on the
+// text before the library builds anything, whose recursive copy and free would
+// run out of stack on a deep enough document.
+inline constexpr int kMaxDepth = 32;
+
+// The deepest nesting of arrays and objects in the text, brackets inside strings
+// (escapes honoured) not counted; stops counting past limit.
+inline int NestingDepth(std::string_view text, int limit = kMaxDepth) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) deepest = depth;
+            if (deepest > limit) return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Nothing (and the reason in error) when the text is not JSON or nested deeper
+// than kMaxDepth.
 inline std::optional<Json> Parse(std::string_view text, std::string& error) {
+    if (NestingDepth(text) > kMaxDepth) {
+        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return std::nullopt;
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
@@ -210,10 +279,10 @@ Json ToJson(const R& record) {
 }
 
 template <JsonDetail::Record R>
-std::optional<R> FromJson(const Json& doc, std::string& error) {
+std::optional<R> FromJson(const Json& doc, std::string& error, Shape shape = Shape::Strict) {
     R out{};
     std::string where;
-    if (!JsonDetail::Decode(doc, out, where, error)) return std::nullopt;
+    if (!JsonDetail::Decode(doc, out, where, error, shape)) return std::nullopt;
     return out;
 }
 
@@ -223,10 +292,10 @@ std::string Write(const R& record) {
 }
 
 template <JsonDetail::Record R>
-std::optional<R> Read(std::string_view text, std::string& error) {
+std::optional<R> Read(std::string_view text, std::string& error, Shape shape = Shape::Strict) {
     std::optional<Json> doc = Parse(text, error);
     if (!doc) return std::nullopt;
-    return FromJson<R>(*doc, error);
+    return FromJson<R>(*doc, error, shape);
 }
 
 }  // namespace JsonRecord

@@ -4,8 +4,9 @@
 //     Platform::QuitSignal::Install();          // once, before the loop
 //     while (... && !Platform::QuitSignal::Requested()) RunFrame();
 //
-// The first signal asks; a second one of the same kind ends the process at once, so
-// a stuck game can still be stopped.
+// The first signal asks; a second one (SIGTERM or SIGINT, either after either) ends
+// the process at once, so a stuck game can still be stopped. Install also ignores
+// SIGXFSZ: a write past the file size limit is then an ordinary failed write.
 #pragma once
 
 namespace Platform::QuitSignal {

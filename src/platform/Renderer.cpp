@@ -1,3 +1,13 @@
+// The renderer: draws the UI tree of every canvas with SDL_Renderer geometry.
+//
+//   helpers ........ clip rectangles, colour conversion, text alignment
+//   Renderer::Impl
+//     geometry ..... vertex and index batches, Flush per texture, clip changes
+//     textures ..... sprite textures (decoded on first draw), the text cache
+//                    (hashed by text and style, oldest evicted), rasterising
+//     the tree ..... Visit (alpha, clip and matrix down the tree), images (sliced,
+//                    filled, radial), text (cached textures or digit glyph runs)
+//   Renderer ....... DrawScene (canvases in sort order), DrawGuiLabels
 #include "platform/Renderer.h"
 
 #include <SDL.h>

@@ -24,6 +24,10 @@ WindowApp::~WindowApp() {
     if (m_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+bool WindowApp::ShowStartError(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 bool WindowApp::Open() {
     // The mouse stays a mouse (no made-up touches); the mouse events SDL makes from
     // touches are dropped below, so a finger is one pointer, not two.

@@ -35,6 +35,8 @@ public:
 
     // Creates the window and its renderer; false (logged) when there is no display.
     bool Open();
+    // A message box that stops a start (no window needed); false when none could be shown.
+    static bool ShowStartError(const std::string& title, const std::string& text);
     AppCore& Core() { return m_core; }
     World& GetWorld() { return m_core.GetWorld(); }
 

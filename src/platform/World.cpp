@@ -1,3 +1,14 @@
+// The world: scene objects, scenes and the frame.
+//
+//   screen ......... SetScreenSize (one layout pass, then the resize listeners)
+//   objects ........ CreateObject, roots, cloning (Instantiate), Destroy and the
+//                    end-of-frame free, Find
+//   scenes ......... RegisterScene, LoadScene (at the end of the frame), LoadSceneNow,
+//                    loaded listeners
+//   routines ....... StartRoutine, Wait, WaitUntil, RunRoutines
+//   passes ......... start, frame, pause and gui passes over the tree, gui labels,
+//                    Layout, Frame (the order of one frame)
+//   pointer ........ picking in draw order and dispatch of press, drag and release
 #include "platform/World.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "framework/analytic/FBAnalytic.h"
 #include "framework/analytic/LocalAnalyticsSdk.h"
 #include "crosspromo/CrossPromoPersister.h"
+#include "crosspromo/CrossPromoUtils.h"
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/BgmManager.h"
 #include "framework/audio/CSound.h"
@@ -20,6 +21,7 @@
 #include "game/shell/ShellSetup.h"
 #include "platform/AssetStore.h"
 #include "platform/Audio.h"
+#include "platform/FolderLock.h"
 #include "platform/Graphics.h"
 #include "rategame/RatePersister.h"
 #include "scenes/SceneKit.h"
@@ -43,6 +45,25 @@ SceneObject* PersistenceTemplate(World& world, SceneObject* holder) {
     world.CreateObject("StatisticsPersister", tpl)->AddComponent<StatisticsPersister>();
     return tpl;
 }
+
+}  // namespace
+
+std::vector<std::string> DataFileNames() {
+    // Read off the persistence template itself, so a new persister is never missed.
+    World scratch;
+    std::vector<Quillon::Serialization::IPersister*> persisters;
+    PersistenceTemplate(scratch, nullptr)->GetComponentsInChildren(persisters, true);
+    std::vector<std::string> names;
+    for (const Quillon::Serialization::IPersister* p : persisters)
+        if (p->FileName()) names.emplace_back(p->FileName());
+    using Quillon::Analytic::LocalAnalyticsSdk;
+    for (const char* other : {LocalAnalyticsSdk::kLogName, LocalAnalyticsSdk::kSettingsName,
+                              CrossPromo::CrossPromoUtils::kFolderName, Platform::FolderLock::kFileName})
+        names.emplace_back(other);
+    return names;
+}
+
+namespace {
 
 // Activations go to the local SDK's file in the data folder; nothing leaves the machine.
 SceneObject* AnalyticsTemplate(World& world, SceneObject* holder) {

@@ -45,4 +45,8 @@ struct EngineSettings {
 // Builds the engine object (top level, nothing else on it) with every system template.
 Platform::SceneObject* BuildEngine(Platform::World& world, const EngineSettings& settings);
 
+// The plain names of every file and folder the game keeps in its data folder: each
+// persister's record, the analytics files, the picture cache, the folder lock.
+std::vector<std::string> DataFileNames();
+
 }  // namespace Fernwick::Blocks::Scenes

@@ -8,6 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "platform/World.h"
+#include "scenes/EngineSetup.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST(AppOptions, MistakesPrintTheReasonAndTheUsageAndExitWith2) {
 ParsedOptions ParseAndPrepare(std::vector<std::string> args) {
     ParsedOptions p = Parse(std::move(args));
     if (!p.ShouldRun()) return p;
-    if (std::string problem = PrepareDataFolder(p.options); !problem.empty()) {
+    if (std::string problem = PrepareDataFolder(p.options, Fernwick::Blocks::Scenes::DataFileNames()); !problem.empty()) {
         p.exitCode = 2;
         p.message = problem;
     }
@@ -117,6 +118,8 @@ TEST(AppOptions, BadNumbersAndDataFoldersAreRefusedBeforeAnythingRuns) {
         {{"--data-dir", tmp / "file"}, "is not a folder"},
         {{"--data-dir", tmp / "file/under"}, "cannot be made"},
         {{"--data-dir", "/dev/null"}, "is not a folder"},
+        {{"--data-dir", "/proc/self"}, "kernel's proc file system"},
+        {{"--data-dir", "/sys/kernel"}, "kernel's sysfs file system"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " '" + c.args[1] + "'");
@@ -189,3 +192,38 @@ TEST(AppOptions, PromoUrlFromTheCommandLineOrTheEnvironment) {
 }
 
 }  // namespace
+
+// An output that is one of the game's own files would be emptied before the game
+// read it (--record <data>/blocksdata.txt); anything else in the folder is fine.
+TEST(AppOptions, AnOutputOverOneOfTheGamesFilesIsRefusedBeforeAnythingRuns) {
+    TestSupport::TempFolder tmp;
+    const std::string data = tmp / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_symlink(data, tmp / "alias");
+    const struct {
+        std::vector<std::string> args;
+        bool refused;
+    } cases[] = {
+        {{"--record", data + "/blocksdata.txt"}, true},
+        {{"--record", tmp / "alias/blocksdata.txt"}, true},  // the same folder through a link
+        {{"--record", data + "/./statsdata.txt"}, true},
+        {{"--dump-state", data + "/ratedata.txt"}, true},
+        {{"--screenshot", data + "/blocksdata.txt.bad.png"}, true},  // a rescue copy's name
+        {{"--record", data + "/crosspromo/x.jsonl"}, true},
+        {{"--record", data + "/tessalune.lock"}, true},
+        {{"--record", data + "/mine.jsonl"}, false},
+        {{"--dump-state", data + "/state.json"}, false},
+        {{"--record", tmp / "blocksdata.txt"}, false},  // another folder
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", data});
+        const ParsedOptions p = ParseAndPrepare(args);
+        EXPECT_EQ(!p.ShouldRun(), c.refused) << p.message;
+        if (c.refused) {
+            EXPECT_NE(p.message.find("one of the game's own files"), std::string::npos) << p.message;
+        }
+    }
+    EXPECT_EQ(TestSupport::ListFolder(data), "");
+}

@@ -277,3 +277,14 @@ TEST(CrossPromoCatalogue, ReadsTheStoredFormatAndIgnoresUnknownKeys) {
 }
 
 }  // namespace
+
+TEST_F(CatalogueTest, ACacheFolderThatIsALinkElsewhereIsNeverWrittenThrough) {
+    TestSupport::TempFolder elsewhere;
+    std::filesystem::create_directory_symlink(elsewhere.Path(), folder / "crosspromo");
+    SetCatalogue("/promo.json", Good());
+    Start(Url("/promo.json"), 0);
+    UntilIdle();
+    EXPECT_EQ(TestSupport::ListFolder(elsewhere.Path()), "");
+    EXPECT_TRUE(log.HasPart("is a symbolic link, not a folder of ours"));
+    EXPECT_EQ(Stored(), R"({"banners":[],"popups":[]})");  // no pictures: the catalogue is not taken
+}

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "game/blocks/rules/Modes.h"
 #include "platform/AssetRoot.h"
 #include "platform/Audio.h"
 #include "platform/World.h"
@@ -53,7 +54,7 @@ struct Clips {
 TEST(AudioOutput, ShippedMusicIsStreamedAndKnowsItsLengthWithoutADevice) {
     AudioOutput out;
     const std::vector<const SoundClip*> music = out.LoadFolder(Platform::AssetPath("music"));
-    ASSERT_EQ(music.size(), 6u);  // one loop per scene, each file once
+    ASSERT_EQ(music.size(), Fernwick::Blocks::kModeCount + 1);  // one loop per scene (the lobby's too), each file once
     for (const SoundClip* clip : music) {
         SCOPED_TRACE(clip->path);
         EXPECT_GE(clip->length, 60.0f);

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/Files.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
+#include "support/SocketFile.h"
 #include "support/TempFolder.h"
 
 using namespace Platform;
@@ -53,6 +55,9 @@ TEST(Files, ReadTellsMissingFromUnreadable) {
     ASSERT_TRUE(Files::MakeFolder(tmp / "folder"));
     ASSERT_EQ(::mkfifo((tmp / "fifo").c_str(), 0600), 0);  // opened blocking, this read would never return
     ASSERT_EQ(::symlink("loop", (tmp / "loop").c_str()), 0);
+    ASSERT_EQ(::symlink((tmp / "plain").c_str(), (tmp / "link").c_str()), 0);
+    const TestSupport::SocketFile socket(tmp / "socket");
+    ASSERT_TRUE(socket.Made());
     // Sparse: 100 GiB that take no room, read as a whole file they would exhaust memory.
     for (const auto& [name, size] : {std::pair{"huge", off_t(100) << 30}, std::pair{"over", off_t(Files::kMaxReadBytes) + 1}}) {
         const int fd = ::open((tmp / name).c_str(), O_CREAT | O_WRONLY, 0600);
@@ -72,7 +77,9 @@ TEST(Files, ReadTellsMissingFromUnreadable) {
         {"/dev/zero", ReadStatus::Invalid},
         {tmp / "huge", ReadStatus::Invalid},
         {tmp / "over", ReadStatus::Invalid},
-        {tmp / "loop", ReadStatus::Failed},  // cannot be opened: not about its content
+        {tmp / "loop", ReadStatus::Invalid},  // a link is not a file we read
+        {tmp / "link", ReadStatus::Invalid},  // not even to a file that is fine
+        {tmp / "socket", ReadStatus::Failed},  // cannot be opened: not about its content
     };
     for (const Case& c : cases) {
         const FileRead r = Files::Read(c.path);

@@ -1,4 +1,4 @@
-// Records to and from JSON: order, defaults, unknown keys and every kind of bad input.
+// Records to and from JSON: order, defaults, the record's exact keys, nesting and every kind of bad input.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,9 +43,9 @@ struct Sample {
     }
 };
 
-std::optional<Sample> Read(const std::string& text, std::string* errorOut = nullptr) {
+std::optional<Sample> Read(const std::string& text, std::string* errorOut = nullptr, Shape shape = Shape::Strict) {
     std::string error;
-    auto r = JsonRecord::Read<Sample>(text, error);
+    auto r = JsonRecord::Read<Sample>(text, error, shape);
     if (errorOut) *errorOut = error;
     return r;
 }
@@ -91,8 +91,9 @@ TEST(JsonRecord, ReadsBackWhatItWrote) {
     EXPECT_EQ(back->games[0].url, "b");
 }
 
-TEST(JsonRecord, UnknownKeysAreIgnoredAndMissingKeysKeepDefaults) {
-    const auto s = Read(R"( {"extra":{"deep":[1,2]},"high":[5],"games":[{"url":"u","size":3}],"later":null} )");
+TEST(JsonRecord, LenientReadingIgnoresUnknownKeysAndKeepsDefaultsOfMissingOnes) {
+    const auto s = Read(R"( {"extra":{"deep":[1,2]},"high":[5],"games":[{"url":"u","size":3}],"later":null} )", nullptr,
+                        Shape::Lenient);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->high, std::vector<int32_t>{5});
     EXPECT_TRUE(s->sfx);
@@ -105,9 +106,63 @@ TEST(JsonRecord, UnknownKeysAreIgnoredAndMissingKeysKeepDefaults) {
     // And the unknown keys are gone on the next write.
     EXPECT_EQ(JsonRecord::Write(*s).find("extra"), std::string::npos);
 
-    const auto empty = Read("{}");
+    const auto empty = Read("{}", nullptr, Shape::Lenient);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->high.empty());
+}
+
+// D37: a record of ours with a key too many, too few or misspelt is damaged, at any level.
+TEST(JsonRecord, StrictReadingWantsExactlyTheRecordsKeys) {
+    Sample sample;
+    sample.games = {{"a", "b"}};
+    const std::string whole = JsonRecord::Write(sample);
+    ASSERT_TRUE(Read(whole));
+    struct Case {
+        std::string text;
+        const char* errorPart;
+    };
+    const auto edit = [&](const std::string& from, const std::string& to) {
+        std::string text = whole;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const Case cases[] = {
+        {edit("\"high\"", "\"hagh\""), "\"high\": expected a value (the key is missing)"},
+        {edit("\"sfx\":true,", ""), "\"sfx\": expected a value (the key is missing)"},
+        {edit("{\"high\"", "{\"later\":0,\"high\""), "\"later\": not a key of this record"},
+        {edit("\"url\"", "\"uri\""), "\"games\"[0].\"url\": expected a value (the key is missing)"},
+        {edit("\"url\":\"b\"", "\"url\":\"b\",\"size\":3"), "\"games\"[0].\"size\": not a key of this record"},
+        {"{}", "\"high\": expected a value (the key is missing)"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Read(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.text << " gave: " << error;
+    }
+}
+
+TEST(JsonRecord, NestingIsBoundedBeforeTheLibraryBuildsAnything) {
+    // Deep enough to overflow a recursive copy, well under the 1 MiB read cap.
+    const std::string deep = "{\"high\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    std::string error;
+    EXPECT_FALSE(Read(deep, &error, Shape::Lenient));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+
+    struct Case {
+        std::string text;
+        int depth;
+    };
+    const Case cases[] = {
+        {"{}", 1},
+        {R"({"a":[{"b":[]}]})", 4},
+        {R"({"a":"[[[[{{{{"})", 1},           // brackets in a string do not count
+        {R"({"a":"\"[[[","b":[1]})", 2},      // nor after an escaped quote
+        {R"({"a":"\\","b":[[1]]})", 3},       // an escaped backslash ends before the quote
+        {"]]]}}}{", 1},                         // stray closers never go below zero
+    };
+    for (const Case& c : cases) EXPECT_EQ(JsonRecord::NestingDepth(c.text), c.depth) << c.text;
+    EXPECT_EQ(JsonRecord::NestingDepth(std::string(JsonRecord::kMaxDepth, '[')), JsonRecord::kMaxDepth);
+    EXPECT_TRUE(JsonRecord::Parse(std::string(JsonRecord::kMaxDepth, '[') + std::string(JsonRecord::kMaxDepth, ']'), error));
 }
 
 TEST(JsonRecord, BadInputIsAnErrorNeverAnEmptyRecord) {
@@ -144,7 +199,7 @@ TEST(JsonRecord, BadInputIsAnErrorNeverAnEmptyRecord) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(Read(c.text, &error)) << c.text;
+        EXPECT_FALSE(Read(c.text, &error, Shape::Lenient)) << c.text;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.text << " gave: " << error;
     }
 }

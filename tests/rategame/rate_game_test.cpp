@@ -190,11 +190,12 @@ TEST_F(RateGameTest, AButtonWithoutPressTweensDoesNothing) {
 
 TEST(RateRecord, ReadsTheFileFormat) {
     std::string error;
-    auto record = ReadRateRecord(R"({"m_counter":4,"m_stopRateGame":true,"x":1})", error);
+    auto record = ReadRateRecord(R"({"m_counter":4,"m_stopRateGame":true})", error);
     ASSERT_TRUE(record) << error;
     EXPECT_TRUE(record->m_stopRateGame);
     EXPECT_EQ(record->m_counter, 4);
-    for (const char* bad : {"", "[]", R"({"m_counter":"4"})", R"({"m_counter":1e20})", R"({"m_stopRateGame":1})"})
+    for (const char* bad : {"", "[]", R"({"m_counter":"4","m_stopRateGame":true})", R"({"m_counter":1e20,"m_stopRateGame":true})",
+                            R"({"m_stopRateGame":1,"m_counter":0})", R"({"m_counter":4})", R"({"m_counter":4,"m_stopRateGame":true,"x":1})"})
         EXPECT_FALSE(ReadRateRecord(bad, error)) << bad;
 }
 

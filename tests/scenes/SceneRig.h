@@ -10,6 +10,7 @@
 #include "framework/generic/MathExtensions.h"
 #include "framework/serialization/GamePersisters.h"
 #include "game/blocks/BlocksPersister.h"
+#include "game/blocks/rules/Modes.h"
 #include "platform/HeadlessApp.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
@@ -20,9 +21,16 @@ namespace SceneTest {
 using Platform::PointerAction;
 using Platform::Vector2;
 
-// A save file of a player who finished every tutorial.
-inline constexpr const char* kTutorialsDone =
-    R"({"high":[0,0,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})";
+// A save file of a player who finished every mode's tutorial.
+inline const std::string kTutorialsDoneFile = [] {
+    std::string high, done;
+    for (size_t i = 0; i < Fernwick::Blocks::kModeCount; ++i) {
+        high += i ? ",0" : "0";
+        done += i ? ",false" : "false";
+    }
+    return R"({"high":[)" + high + R"(],"sfx":true,"bgm":true,"needTutorial":[)" + done + "]}";
+}();
+inline const char* const kTutorialsDone = kTutorialsDoneFile.c_str();
 
 // A drag that keeps the finger down on its target, aimed in four moves.
 inline constexpr Drive::DragPath kHeldDrag{{0.0f, 150.0f}, 3, 4, false};

@@ -127,10 +127,11 @@ std::string Text(SceneRig& rig, const char* parent, const char* child) {
 
 TEST(StatisticsPanel, OpensFromTheLobbyShowsEachModeAndClosesByButtonAndBackKey) {
     SceneRig rig({540, 960}, SceneTest::kTutorialsDone);
+    const std::string none = R"({"games":0,"totalScore":0,"best":0,"lines":0,"continues":0,"longestSeconds":0})";
     TestSupport::WriteText(rig.data / StatisticsPersister::kFileName,
                            R"({"modes":[{"games":12,"totalScore":8640,"best":1520,"lines":143,"continues":3,)"
-                           R"("longestSeconds":754},{},{},{},{"games":2,"totalScore":90,"best":60,"lines":9,)"
-                           R"("longestSeconds":3725}]})");
+                           R"("longestSeconds":754},)" + none + "," + none + "," + none +
+                               R"(,{"games":2,"totalScore":90,"best":60,"lines":9,"continues":0,"longestSeconds":3725}]})");
     ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
     rig.Seconds(Scenes::kIntroSeconds + 0.6f);
     EXPECT_FALSE(Active(rig, Scenes::kStatisticsPanel));

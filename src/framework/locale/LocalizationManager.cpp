@@ -7,6 +7,7 @@
 #include "framework/locale/LocaleConstant.h"
 #include "framework/locale/LocalePersister.h"
 #include "framework/serialization/CJson.h"
+#include "platform/JsonRecord.h"
 #include "framework/serialization/GamePersisters.h"
 #include "platform/ArabicShaper.h"
 #include "platform/AssetStore.h"
@@ -38,6 +39,11 @@ void LocalizationManager::InitSystem() {
         if (!text) {
             // Its labels fall back to the default language's texts.
             Log::Error("locale : table " + name + " is missing");
+            continue;
+        }
+        // A table is flat; one nested deep is not ours (the same bound as every JSON we read).
+        if (Platform::JsonRecord::NestingDepth(*text) > Platform::JsonRecord::kMaxDepth) {
+            Log::Error("locale : table " + name + " is nested deeper than any table; not used");
             continue;
         }
         Serialization::CJson json;

@@ -17,6 +17,8 @@ public:
     virtual void Init(IDataSerializer& serializer) = 0;
     // After every persister was initialised; may look others up.
     virtual void StartPersister(GamePersisters& persisters) = 0;
+    // The plain name of its file in the data folder, or null for none.
+    virtual const char* FileName() const { return nullptr; }
 };
 
 // A persister of records of type T.

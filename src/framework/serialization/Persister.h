@@ -37,7 +37,7 @@ template <class Derived, class T>
 class Persister : public Platform::Component<Derived>, public IPersisterOf<T> {
 public:
     std::string GetPath() const { return DataFilePath(*this, m_fileName); }
-    const char* FileName() const { return m_fileName; }
+    const char* FileName() const override { return m_fileName; }
     const T& Data() const { return m_data; }
 
     bool Save(IDataSerializer& serializer) override { return serializer.Save(m_data, GetPath()); }

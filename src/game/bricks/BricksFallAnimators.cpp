@@ -1,3 +1,8 @@
+// The well's animators: broken rows (copies of the bricks, their tweens and
+// particles) and the game over with its continue.
+//
+//   break animator ........... AddRows, the copies' tweens and particles, UpdateAnimator
+//   game over and continue ... the bricks' fall-away tween and their return
 #include "game/bricks/BricksFallAnimators.h"
 
 #include <algorithm>

@@ -2,6 +2,8 @@
 // gathering, and the local SDK's file: one line per activation, rotation, switch.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -209,4 +211,15 @@ TEST_F(LocalSdkTest, AnUnreadableSwitchFileIsKeptAsideAndTheSdkStaysOn) {
     sdk->Init({});
     EXPECT_TRUE(sdk->Enabled());
     EXPECT_TRUE(std::filesystem::exists(data / (std::string(LocalAnalyticsSdk::kSettingsName) + ".bad")));
+}
+
+TEST_F(LocalSdkTest, ALinkedLogIsNeitherReadThroughNorCopied) {
+    TempFolder elsewhere;
+    WriteText(elsewhere / "private.txt", "not the game's\n");
+    ASSERT_EQ(::symlink((elsewhere / "private.txt").c_str(), (data / LocalAnalyticsSdk::kLogName).c_str()), 0);
+    sdk->Init({});
+    sdk->ActivateApp();
+    EXPECT_EQ(ReadText(data / LocalAnalyticsSdk::kLogName), "{\"event\":\"activate\",\"time\":1704067200}\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(data / (std::string(LocalAnalyticsSdk::kLogName) + ".1")));
+    EXPECT_EQ(ReadText(elsewhere / "private.txt"), "not the game's\n");
 }

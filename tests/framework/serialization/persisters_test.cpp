@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/World.h"
 #include "support/LogCapture.h"
+#include "support/SocketFile.h"
 #include "support/TempFolder.h"
 
 using namespace Quillon::Serialization;
@@ -195,15 +197,16 @@ TEST(JsonDataSerializer, ASecondUnreadableFileNeverReplacesTheFirstRescueCopy) {
 
 TEST(JsonDataSerializer, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOver) {
     TempFolder tmp;
-    // A link loop fails to open for everyone, root included: no content was seen.
-    ASSERT_EQ(::symlink("note.txt", (tmp / "note.txt").c_str()), 0);
+    // A socket fails to open for everyone, root included: no content was seen.
+    const TestSupport::SocketFile socket(tmp / "note.txt");
+    ASSERT_TRUE(socket.Made());
     JsonDataSerializer s;
     LogCapture log;
     EXPECT_FALSE(s.Load<Note>(tmp / "note.txt"));
     EXPECT_EQ(log.Errors(), 1);
     EXPECT_TRUE(log.HasPart("left as it is"));
     EXPECT_FALSE(s.Save(Note{"later", 1}, tmp / "note.txt"));
-    EXPECT_TRUE(std::filesystem::is_symlink(tmp / "note.txt"));
+    EXPECT_TRUE(std::filesystem::is_socket(tmp / "note.txt"));
     EXPECT_EQ(ListFolder(tmp.Path()), "note.txt");
     EXPECT_TRUE(s.Save(Note{}, tmp / "other.txt"));  // other files save as usual
 
@@ -224,6 +227,20 @@ TEST(JsonDataSerializer, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOver) {
     EXPECT_FALSE(fresh.Save(Note{}, sealed / "note.txt"));
     ::chmod(sealed.Path().c_str(), 0755);
     EXPECT_EQ(ReadText(sealed / "note.txt"), "{bad");
+}
+
+TEST(JsonDataSerializer, ALinkIsSetAsideNeverReadThroughOrWrittenThrough) {
+    TempFolder tmp, elsewhere;
+    WriteText(elsewhere / "secret.txt", R"({"text":"not the game's","count":1})");
+    ASSERT_EQ(::symlink((elsewhere / "secret.txt").c_str(), (tmp / "note.txt").c_str()), 0);
+    JsonDataSerializer s;
+    LogCapture log;
+    EXPECT_FALSE(s.Load<Note>(tmp / "note.txt"));
+    EXPECT_TRUE(log.HasPart("a symbolic link"));
+    EXPECT_TRUE(std::filesystem::is_symlink(tmp / "note.txt.bad"));  // the link itself, moved aside
+    EXPECT_TRUE(s.Save(Note{"ours", 2}, tmp / "note.txt"));
+    EXPECT_FALSE(std::filesystem::is_symlink(tmp / "note.txt"));
+    EXPECT_EQ(ReadText(elsewhere / "secret.txt"), R"({"text":"not the game's","count":1})");
 }
 
 TEST(JsonDataSerializer, NoPathNeverTouchesTheDisk) {

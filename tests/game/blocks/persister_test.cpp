@@ -16,6 +16,7 @@
 #include "platform/World.h"
 #include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
+#include "support/SocketFile.h"
 #include "support/PersistenceRig.h"
 #include "support/TempFolder.h"
 
@@ -105,20 +106,17 @@ TEST_F(SaveFileTest, OldAndFutureFilesAreExtendedNeverShortened) {
          R"({"high":[1,2,3,4,5,6,7],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false,false,true]})",
          R"({"high":[1,2,3,4,5,6,7],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false,false,true]})"},
         {"tutorial list shorter",
-         R"({"high":[9,9,9,9,9,9],"needTutorial":[false]})",
+         R"({"high":[9,9,9,9,9,9],"sfx":true,"bgm":true,"needTutorial":[false]})",
          R"({"high":[9,9,9,9,9,9],"sfx":true,"bgm":true,"needTutorial":[false,true,true,true,true,true]})"},
         {"best scores shorter",
-         R"({"high":[9],"needTutorial":[false,false,false,false,false,false]})",
+         R"({"high":[9],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false,false]})",
          R"({"high":[9,0,0,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false,false]})"},
-        {"unknown key dropped, missing keys defaulted",
-         R"({"coins":12,"high":[5,6,7,8,9],"theme":{"dark":true}})",
-         R"({"high":[5,6,7,8,9],"sfx":true,"bgm":true,"needTutorial":[true,true,true,true,true]})"},
-        {"empty object", "{}", kNewPlayer},
+        {"empty lists", R"({"high":[],"sfx":true,"bgm":true,"needTutorial":[]})", kNewPlayer},
         {"negative bests read as 0",
-         R"({"high":[-5,10,-2147483648,0,0],"needTutorial":[false,false,false,false,false]})",
+         R"({"high":[-5,10,-2147483648,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})",
          R"({"high":[0,10,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})"},
         {"white space and other key order",
-         "{ \"bgm\" : false ,\n \"high\" : [ 1 , 2 , 3 , 4 , 5 ] }\n",
+         "{ \"bgm\" : false ,\n \"needTutorial\":[true], \"high\" : [ 1 , 2 , 3 , 4 , 5 ] , \"sfx\":true}\n",
          R"({"high":[1,2,3,4,5],"sfx":true,"bgm":false,"needTutorial":[true,true,true,true,true]})"},
     };
     for (const Case& c : cases) {
@@ -139,6 +137,9 @@ TEST_F(SaveFileTest, UnreadableFileIsKeptAsideAndAFreshOneMade) {
     const std::string cases[] = {
         "not json", "[0,0,0,0,0]", R"({"high":"lots"})", R"({"high":[1,2.5]})", R"({"sfx":"yes"})",
         R"({"high":[99999999999]})", R"({"needTutorial":[1,0]})", "\xEF\xBB\xBF{",
+        // D37: a key too many or too few is damage, not a record of defaults.
+        "{}", R"({"coins":12,"high":[5,6,7,8,9],"sfx":true,"bgm":true,"needTutorial":[true,true,true,true,true]})",
+        R"({"high":[5,6,7,8,9],"sfx":true,"needTutorial":[true,true,true,true,true]})",
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes);
@@ -180,8 +181,9 @@ TEST_F(SaveFileTest, ASaveCutAtAnyByteLoadsOrIsKeptAside) {
 }
 
 TEST_F(SaveFileTest, ASaveThatCannotBeReadIsLeftAloneAndTheGamePlaysFromMemory) {
-    // Opening fails (a link loop, for root too) though the bytes may be fine: no reset over them.
-    ASSERT_EQ(::symlink(Constants::SavedFileName, Path().c_str()), 0);
+    // Opening fails (for root too) though the bytes may be fine: no reset over them.
+    const TestSupport::SocketFile socket(Path());
+    ASSERT_TRUE(socket.Made());
     LogCapture log;
     BlocksPersister* p = Start();
     EXPECT_EQ(log.Errors(), 1);
@@ -189,7 +191,7 @@ TEST_F(SaveFileTest, ASaveThatCannotBeReadIsLeftAloneAndTheGamePlaysFromMemory) 
     p->SetHighScore(90);
     EXPECT_EQ(p->HighScore(), 90);
     EXPECT_FALSE(system->SaveAll());
-    EXPECT_TRUE(std::filesystem::is_symlink(Path()));
+    EXPECT_TRUE(std::filesystem::is_socket(Path()));
     EXPECT_EQ(ListFolder(tmp.Path()), "blocksdata.txt");
 }
 

@@ -1,3 +1,12 @@
+// The block board's animators: one base that copies cells and plays tweens and
+// particles on the copies, and the place, break and game-over looks.
+//
+//   cells and lists .. copies of board cells, the lists one AddGrid starts
+//   tweens ........... scale and fade steps, advancing lists, UpdateAnimator
+//   particles ........ the break emitters: pool, petals by colour, draw order
+//   place ............ the flower look's pop on placed cells
+//   break ............ blooms (flower looks) and pops (hexagon)
+//   game over ........ the filled cells fading out, and back on continue
 #include "game/blocks/effects/BlocksGridAnimator.h"
 
 #include <algorithm>

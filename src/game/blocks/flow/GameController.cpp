@@ -1,3 +1,12 @@
+// The game controller shared by the block modes and BricksFall.
+//
+//   scene .......... set-up, InitSceneController (engine systems, persisters, HUD),
+//                    the frame, the back key
+//   score .......... OnScored, ShowScored, lines, statistics of the game
+//   end of game .... game-over animation done, continue (rewarded ad), OnEnded,
+//                    the day's best and streak
+//   leaving ........ restart, home, rate, save, scene changes
+//   screens ........ screen requests kept and retried during a transition
 #include "game/blocks/flow/GameController.h"
 
 #include <algorithm>

@@ -30,13 +30,13 @@ struct ModeInfo {
 };
 
 // The position is the game index.
-inline constexpr std::array<ModeInfo, 5> kModes = {{
+inline constexpr auto kModes = std::to_array<ModeInfo>({
     {0, "FlowerBlocks", "Flower Blocks", BoardKind::Square, true},
     {1, "Hexa", "Hexa", BoardKind::Hexagon, false},
     {2, "Glitter", "Glitter", BoardKind::Square, false},
     {3, "FlowerHexa", "Flower Hexa", BoardKind::Hexagon, true},
     {4, "BricksFall", "Bricks Fall", BoardKind::Bricks, false},
-}};
+});
 inline constexpr size_t kModeCount = kModes.size();
 
 static_assert([] {

@@ -9,7 +9,9 @@
 using namespace Fernwick::Blocks;
 
 TEST(Modes, BlockModesAndTheirRules) {
-    ASSERT_EQ(kBlockModes.size(), 4u);
+    ASSERT_EQ(kBlockModes.size(), static_cast<size_t>(std::count_if(kModes.begin(), kModes.end(), [](const ModeInfo& m) {
+                                      return m.board != BoardKind::Bricks;
+                                  })));
     for (const BlockModeRules& m : kBlockModes) EXPECT_EQ(m.name, GameName[size_t(m.gameIndex)]);
     EXPECT_EQ(FindBlockMode("FlowerBlocks")->board, BoardKind::Square);
     EXPECT_TRUE(FindBlockMode("FlowerBlocks")->haveRotateFeature);
@@ -25,9 +27,19 @@ TEST(Modes, BlockModesAndTheirRules) {
     ASSERT_NE(FindMode("BricksFall"), nullptr);
     EXPECT_EQ(FindMode("BricksFall")->board, BoardKind::Bricks);
     EXPECT_EQ(FindMode(4), FindMode("BricksFall"));
-    EXPECT_EQ(FindMode(5), nullptr);
+    EXPECT_EQ(FindMode(static_cast<int>(kModeCount)), nullptr);
     EXPECT_EQ(FindMode(-1), nullptr);
-    EXPECT_EQ(kLobbyOrder, (std::array<int, 5>{0, 2, 1, 3, 4}));
+    // Each mode once, by board kind (squares, triangles, bricks), then by game index.
+    std::array<int, kModeCount> sorted = kLobbyOrder;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i < kModeCount; ++i) EXPECT_EQ(sorted[i], static_cast<int>(i));
+    const auto before = [](int a, int b) {
+        return std::pair(kModes[static_cast<size_t>(a)].board, a) < std::pair(kModes[static_cast<size_t>(b)].board, b);
+    };
+    EXPECT_TRUE(std::is_sorted(kLobbyOrder.begin(), kLobbyOrder.end(), before));
+    EXPECT_EQ(kLobbyOrder[0], 0);  // FlowerBlocks, Glitter, Hexa, FlowerHexa, then the bricks
+    EXPECT_EQ(kLobbyOrder[1], 2);
+    EXPECT_EQ(kLobbyOrder.back(), 4);
     auto hex = MakeCatalogue(BoardKind::Hexagon);
     hex->InitData();
     EXPECT_EQ(hex->Items.size(), 20u);

@@ -1,0 +1,95 @@
+// Every record file of the game, as the game starts its persistence: a file our game
+// wrote loads as it is; a misspelt key at any level (D37), or nesting deeper than any
+// record (D3), sets the file aside as a rescue copy with an error logged, never a
+// record of defaults silently written back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "crosspromo/CrossPromoPersister.h"
+#include "framework/locale/LocalePersister.h"
+#include "game/blocks/BlocksPersister.h"
+#include "game/blocks/DailyPersister.h"
+#include "game/blocks/StatisticsPersister.h"
+#include "rategame/RatePersister.h"
+#include "support/LogCapture.h"
+#include "support/PersistenceRig.h"
+
+using namespace Fernwick::Blocks;
+using TestSupport::ListFolder;
+using TestSupport::LogCapture;
+using TestSupport::ReadText;
+using TestSupport::WriteText;
+
+namespace {
+
+struct RecordFile {
+    const char* name;
+    std::string written;  // as the game writes it
+};
+
+const std::vector<RecordFile>& RecordFiles() {
+    static const std::vector<RecordFile> files = {
+        {"blocksdata.txt", R"({"high":[5,0,0,0,0],"sfx":true,"bgm":false,"needTutorial":[false,true,true,true,true]})"},
+        {"statsdata.txt",
+         R"({"modes":[{"games":1,"totalScore":5,"best":5,"lines":1,"continues":0,"longestSeconds":30}]})"},
+        {"daily.json", R"({"lastDay":19000,"streak":2,"modes":[{"day":19000,"best":40}]})"},
+        {"ratedata.txt", R"({"m_stopRateGame":false,"m_counter":2})"},
+        {"crosspromo.txt", R"({"banners":[{"img":"http://x/a.png","url":"https://y"}],"popups":[]})"},
+        {"localedata.txt", R"({"lang":"fr"})"},
+    };
+    return files;
+}
+
+// Starts the persistence on a folder holding only this file.
+void StartOn(TestSupport::PersistenceRig& rig) {
+    rig.StartWith<BlocksPersister, StatisticsPersister, DailyPersister, RateGameSystem::RatePersister,
+                  CrossPromo::CrossPromoPersister, Quillon::Locale::LocalePersister>();
+}
+
+// Each key of the text with one letter changed ("high" -> "hagh").
+std::vector<std::string> KeyFlips(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = text.find("\":"); at != std::string::npos; at = text.find("\":", at + 1)) {
+        const size_t open = text.rfind('"', at - 1);
+        std::string flipped = text;
+        char& c = flipped[open + 2 <= at ? open + 2 : open + 1];
+        c = c == 'a' ? 'e' : 'a';
+        out.push_back(flipped);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Records, WhatTheGameWroteLoadsAsItIs) {
+    for (const RecordFile& f : RecordFiles()) {
+        SCOPED_TRACE(f.name);
+        TestSupport::PersistenceRig rig;
+        WriteText(rig.tmp / f.name, f.written);
+        LogCapture log;
+        StartOn(rig);
+        EXPECT_EQ(log.Errors(), 0);
+        EXPECT_EQ(ListFolder(rig.tmp.Path()).find(".bad"), std::string::npos) << ListFolder(rig.tmp.Path());
+    }
+}
+
+TEST(Records, AMisspeltKeyOrADeepRecordIsSetAsideNeverReadAsDefaults) {
+    for (const RecordFile& f : RecordFiles()) {
+        std::vector<std::string> damaged = KeyFlips(f.written);
+        ASSERT_GE(damaged.size(), 1u) << f.name;
+        // About 180 KB, deep enough to overflow a recursive copy, under the read cap.
+        damaged.push_back("{\"x\":" + std::string(90000, '[') + std::string(90000, ']') + "}");
+        for (const std::string& bytes : damaged) {
+            SCOPED_TRACE(std::string(f.name) + ": " + bytes.substr(0, 120));
+            TestSupport::PersistenceRig rig;
+            WriteText(rig.tmp / f.name, bytes);
+            LogCapture log;
+            StartOn(rig);
+            EXPECT_EQ(ReadText(rig.tmp / (std::string(f.name) + ".bad")), bytes);
+            EXPECT_TRUE(log.HasPart(std::string(f.name) + " is unreadable")) << "set aside without a word";
+            EXPECT_GE(log.Errors(), 1);
+        }
+    }
+}
