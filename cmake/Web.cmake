@@ -40,16 +40,34 @@ set(TL_SITE ${PROJECT_BINARY_DIR}/site)
 set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TL_SITE} OUTPUT_NAME tessalune)
 
 # What the page preloads: the generated art and sound, and the fonts at the paths the
-# asset store opens them from (DejaVu Sans; the CJK fallback).
+# asset store opens them from (DejaVu Sans; the CJK fallback), cut at build time to the
+# glyphs the game can show (fonttools): the CJK face alone is 5 MB whole.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(TL_PYFTSUBSET pyftsubset REQUIRED)
 set(TL_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
   /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+set(TL_FONT_DIR ${PROJECT_BINARY_DIR}/fonts)
+set(TL_FONT_ARGS "")
+set(TL_FONT_OUTPUTS "")
 set(TL_PRELOAD_FONTS "")
 foreach(f ${TL_FONTS})
   if(NOT EXISTS ${f})
     message(FATAL_ERROR "${f} is missing (fonts-dejavu-core, fonts-wqy-microhei)")
   endif()
-  list(APPEND TL_PRELOAD_FONTS "--preload-file=${f}@${f}")
+  get_filename_component(name ${f} NAME)
+  list(APPEND TL_FONT_ARGS "${f}@0=${name}")
+  list(APPEND TL_FONT_OUTPUTS ${TL_FONT_DIR}/${name})
+  list(APPEND TL_PRELOAD_FONTS "--preload-file=${TL_FONT_DIR}/${name}@${f}")
 endforeach()
+file(GLOB_RECURSE TL_GLYPH_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
+  ${PROJECT_SOURCE_DIR}/assets/locale/*.json)
+add_custom_command(OUTPUT ${TL_FONT_OUTPUTS}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/subset_fonts.py --pyftsubset ${TL_PYFTSUBSET}
+    --locale ${PROJECT_SOURCE_DIR}/assets/locale --sources ${PROJECT_SOURCE_DIR}/src --out ${TL_FONT_DIR} ${TL_FONT_ARGS}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/subset_fonts.py ${TL_GLYPH_SOURCES} ${TL_FONTS}
+  COMMENT "Cutting the fonts to the game's glyphs")
+add_custom_target(tl_web_fonts DEPENDS ${TL_FONT_OUTPUTS})
+add_dependencies(${target} tl_web_fonts)
 target_link_options(${target} PRIVATE
   -O3
   -sENVIRONMENT=web
@@ -69,10 +87,15 @@ target_link_options(${target} PRIVATE
   "--preload-file=${TESSALUNE_WEB_ASSETS}/music@/assets/music"
   "--preload-file=${TESSALUNE_WEB_ASSETS}/locale@/assets/locale"
   ${TL_PRELOAD_FONTS})
-set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TL_WEB}/pre.js ${TL_WEB}/library.js ${TESSALUNE_WEB_ASSETS}/.stamp)
+set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TL_WEB}/pre.js ${TL_WEB}/library.js ${TESSALUNE_WEB_ASSETS}/.stamp
+  ${TL_WEB}/index.html ${TL_WEB}/shell.js ${TL_WEB}/sw.js ${PROJECT_SOURCE_DIR}/tools/web/finish_site.py
+  ${TL_FONT_OUTPUTS})
 
-# The page of our own and its script, next to the program.
+# The page of our own, its script and worker, the icons and the manifest next to the
+# program; then each file gets its .gz and the worker its version (finish_site.py).
 add_custom_command(TARGET ${target} POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${TL_WEB}/index.html ${TL_WEB}/shell.js ${TL_SITE}/
-  COMMENT "Copying the page")
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/finish_site.py --site ${TL_SITE}
+    --worker ${TL_WEB}/sw.js --icons ${TESSALUNE_WEB_ASSETS}/web
+  COMMENT "Finishing the page")
 endfunction()

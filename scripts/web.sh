@@ -2,7 +2,9 @@
 # The game in the browser (emscripten), on Debian 12.
 #   scripts/web.sh deps           build only the web libraries into the cache
 #   scripts/web.sh build          build build-web/ (the libraries once, into the cache)
-#   scripts/web.sh serve [port]   build, then serve build-web/ on http://localhost:8021/
+#   scripts/web.sh serve [--lan] [port]
+#                                 build, then serve build-web/ on http://127.0.0.1:8021/
+#                                 (--lan: on every address, for a phone on the network)
 #   scripts/web.sh test           build, then play it in a headless Chromium
 #
 # The web libraries (SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, freetype, fribidi, libogg,
@@ -27,11 +29,11 @@ fail() { echo "web.sh: error: $*" >&2; exit 1; }
 
 # --- packages ----------------------------------------------------------------------
 # The native packages build the asset generator (it runs on this machine); emscripten
-# builds the game; chromium and node run the browser test.
+# builds the game; fonttools cuts its fonts; chromium and node run the browser test.
 packages=(build-essential cmake pkg-config dpkg-dev ninja-build
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev vorbis-tools
   nlohmann-json3-dev libcurl4-openssl-dev libfribidi-dev libcli11-dev libcpp-httplib-dev
-  fonts-dejavu-core fonts-wqy-microhei emscripten chromium)
+  fonts-dejavu-core fonts-wqy-microhei emscripten chromium python3 fonttools)
 # A node from elsewhere (with its own npm) serves as well as Debian's.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
@@ -232,17 +234,19 @@ case "$mode" in
     build_all
     ;;
   serve)
-    build_all
+    lan=()
+    if [ "${1:-}" = "--lan" ]; then lan=(--lan); shift; fi
     port="${1:-8021}"
-    say "serving http://localhost:$port/ (Ctrl-C stops)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory "$out/site" "$port"
+    [[ "$port" =~ ^[0-9]+$ ]] || fail "serve: the port must be a number, not \"$port\""
+    build_all
+    exec python3 "$root/tools/web/serve.py" "$out/site" --port "$port" "${lan[@]}"
     ;;
   test)
     build_all
     exec "$root/tests/web/run.sh" "$out/site" "$cache"
     ;;
   *)
-    echo "usage: scripts/web.sh build|serve [port]|test" >&2
+    echo "usage: scripts/web.sh deps|build|serve [--lan] [port]|test" >&2
     exit 2
     ;;
 esac

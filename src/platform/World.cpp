@@ -56,6 +56,16 @@ void World::SetScreenSize(Vector2 size) {
     for (const auto& [id, fn] : listeners) fn(size);
 }
 
+void World::SetSafeTop(float pixels) {
+    // The page's CSS says it: a nonsense value is no inset.
+    const float top = pixels > 0.0f && pixels < m_screen.y * 0.25f ? pixels : 0.0f;
+    if (top == m_safeTop) return;
+    m_safeTop = top;
+    Layout();
+    const auto listeners = m_resizeListeners;
+    for (const auto& [id, fn] : listeners) fn(m_screen);
+}
+
 int World::AddResizeListener(std::function<void(Vector2)> fn) {
     const int id = m_nextListenerId++;
     m_resizeListeners.emplace_back(id, std::move(fn));

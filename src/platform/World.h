@@ -70,6 +70,11 @@ public:
     Vector2 ScreenSize() const { return m_screen; }
     void SetScreenSize(Vector2 size);
     int AddResizeListener(std::function<void(Vector2 screen)> fn);
+    // How much of the screen's top a notch or status bar covers, in pixels (0 where
+    // the platform tells none; at most a quarter of the screen). A change re-lays
+    // and tells the resize listeners, as a resize does.
+    float SafeTop() const { return m_safeTop; }
+    void SetSafeTop(float pixels);
     void RemoveResizeListener(int id);
 
     // Objects.
@@ -176,6 +181,7 @@ private:
     Services m_services;
     Input m_input;
     Vector2 m_screen = kDesignSize;
+    float m_safeTop = 0.0f;
     std::vector<std::unique_ptr<SceneObject>> m_roots;
     std::vector<SceneObject*> m_keep;  // top-level objects kept across loads
     std::vector<SceneObject*> m_pendingDestroy;

@@ -14,7 +14,6 @@ using namespace Quillon::Tween;
 namespace {
 
 // Top bar: home on the left, the score in the middle, the best under it.
-constexpr float kTopBlackHeight = 40;
 constexpr Vector2 kHomePos{50, 4};  // from the bar's left edge
 constexpr Vector2 kHomeSize{72, 72};
 constexpr Vector2 kScorePos{0, 16};
@@ -49,14 +48,9 @@ constexpr Vector2 kBadgeSize{210, 180};
 }  // namespace
 
 Platform::UiRect* HudBuilder::TopBar(SceneObject* column) {
-    SceneObject* black = kit.Quad(column, "TopBlack", Color::Black(), {}, {0, kTopBlackHeight})->Object();
-    black->Rect().SetAnchors({0, 1}, {1, 1});
-    black->Rect().pivot = {0.5f, 1};
-    black->SetActive(false);
-    // The bar's picture and the strip above it reach across the whole window, also
-    // where it is wider than the play column.
+    // The bar's picture reaches across the whole window, also where it is wider than
+    // the play column (and up under a notch: the screen controller sees to that).
     Platform::UiRect* canvasRect = column->Parent() ? &column->Parent()->Rect() : nullptr;
-    black->AddComponent<SpanWidthOf>()->m_of = canvasRect;
 
     SceneObject* bar = kit.Node(column, "TopBar", {}, {0, kTopBarHeight});
     bar->Rect().SetAnchors({0, 1}, {1, 1});
@@ -77,7 +71,6 @@ Platform::UiRect* HudBuilder::TopBar(SceneObject* column) {
     m_ui->m_txtHighScore = bestText;
     if (m_fit) {
         m_fit->m_topBar = &bar->Rect();
-        m_fit->m_topBlack = black;
     }
     return &bar->Rect();
 }

@@ -297,11 +297,13 @@ TEST(BricksScene, ABrickPushedAgainstWhatStopsItNudgesAndStays) {
     const int column = rig.Model().Brick(brick).startX;
     Platform::UiImage* picture = rig.Game().GetBrick(brick)->Picture();
     rig.Hold(brick, 2);
+    EXPECT_TRUE(rig.Game().m_brickMoverSwipe->IsNudging());
     float furthest = 0.0f;
     for (int i = 0; i < 20; ++i) {
         furthest = std::max(furthest, picture->Rect().anchoredPosition.x);
         rig.app->Step();
     }
+    EXPECT_FALSE(rig.Game().m_brickMoverSwipe->IsNudging());
     EXPECT_GT(furthest, 4.0f) << "the picture moved toward the push";
     EXPECT_LE(furthest, kBrickNudge);
     EXPECT_FLOAT_EQ(picture->Rect().anchoredPosition.x, 0.0f) << "and came back";

@@ -44,9 +44,17 @@ Platform::SceneObject* Find(SceneRig& rig, const char* path) {
 
 TEST(WindowLayout, BackgroundAndTopBarReachAcrossEveryWindow) {
     for (const char* scene : TestSupport::EveryScene()) {
-        for (const Vector2 window : {Vector2{1200, 600}, Vector2{240, 1000}, Vector2{300, 420}, Vector2{540, 960}}) {
+        // A phone with a notch over its top 47 pixels, and windows without one.
+        struct Screen {
+            Vector2 window;
+            float safeTop = 0.0f;
+        };
+        for (const Screen screen : {Screen{{1200, 600}}, Screen{{240, 1000}}, Screen{{300, 420}}, Screen{{540, 960}},
+                                    Screen{{390, 844}, 47.0f}}) {
+            const Vector2 window = screen.window;
             SCOPED_TRACE(std::string(scene) + " " + std::to_string(int(window.x)) + "x" + std::to_string(int(window.y)));
             SceneRig rig(window, SceneTest::kTutorialsDone);
+            rig.World().SetSafeTop(screen.safeTop);
             ASSERT_TRUE(EnterScene(rig.World(), scene));
             rig.Seconds(0.5f);
             // The background's shown tiles leave no strip of the window uncovered.
@@ -67,16 +75,15 @@ TEST(WindowLayout, BackgroundAndTopBarReachAcrossEveryWindow) {
             EXPECT_LE(bottom, 0.5f);
             EXPECT_GE(top, window.y - 0.5f);
             if (std::string(scene) == "Lobby") continue;
-            // The bar's picture spans the window edge to edge and touches its top
-            // (or the strip above it does).
+            // The bar's picture spans the window edge to edge and touches its top,
+            // no band above it; what the bar holds sits below the notch.
             Platform::SceneObject* bar = Find(rig, "TopBar");
             ASSERT_NE(bar, nullptr);
             const Box art = BoxOf(bar->FindChild("bar")->Rect());
             EXPECT_LE(art.left, 0.5f);
             EXPECT_GE(art.right, window.x - 0.5f);
-            Platform::SceneObject* black = Find(rig, "TopBlack");
-            const float roof = black && black->ActiveSelf() ? BoxOf(black->Rect()).top : art.top;
-            EXPECT_GE(roof, window.y - 0.5f);
+            EXPECT_GE(art.top, window.y - 0.5f);
+            EXPECT_LE(BoxOf(bar->Rect()).top, window.y - screen.safeTop + 0.5f);
         }
     }
 }

@@ -238,6 +238,16 @@ Image DecoBomb(const UiStyle& u) {
     return img;
 }
 
+// The home-screen icon of the web page: the emblem on the lobby's sky, a square that
+// a phone may round or cut to a circle (the emblem keeps to the middle 80%).
+Image AppIcon(const UiStyle& u, const Image& emblem, int size) {
+    Image img(size, size);
+    const float s = static_cast<float>(size);
+    Fill(img, RoundRect({s / 2, s / 2}, {s / 2, s / 2}, 0.0f), Linear({0, 0}, {0, s}, u.lobbyTop, u.lobbyBottom));
+    Blit(img, emblem, {s * 0.52f, s * 0.5f}, 0.78f * s / static_cast<float>(emblem.w));
+    return img;
+}
+
 }  // namespace
 
 void MakeFxArt(const UiStyle& u, const std::vector<Look>& looks, Output& out) {
@@ -254,7 +264,11 @@ void MakeFxArt(const UiStyle& u, const std::vector<Look>& looks, Output& out) {
     out.Sprite("crown", g, "gold crown beside the best score, 60 x 52 units at 2x", GoldCrown(u));
     out.Sprite("star_big", g, "big gold star, 60 units at 2x", GoldStar(u, 120));
     out.Sprite("tutorial_hand", g, "tutorial pointing hand, 120 x 130 units at 2x; fingertip at about (30, 18) units from its top left", Hand(u));
-    out.Sprite("logo_emblem", g, "logo emblem: crescent moon holding the four looks' pieces, 280 x 200 units at 2x", LogoEmblem(looks));
+    const Image emblem = LogoEmblem(looks);
+    out.Sprite("logo_emblem", g, "logo emblem: crescent moon holding the four looks' pieces, 280 x 200 units at 2x", emblem);
+    for (int size : {192, 512})
+        out.Picture("web", "icon-" + std::to_string(size), g, "the web page's home-screen icon, " + std::to_string(size) + " px",
+                    AppIcon(u, emblem, size));
     out.Sprite("logo_plate", g, "ribbon plate for the word Tessalune (the game writes it), 500 x 130 units at 2x", LogoPlate(u));
     out.Sprite("intro_mascot", g, "intro mascot: smiling moon with a flower, 180 x 190 units at 2x", Mascot(u, looks[0]));
     out.Sprite("deco_rotate", g, "badge on a tray piece that can be turned, 56 units at 2x", DecoRotate(u));

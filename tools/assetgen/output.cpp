@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace Art {
@@ -64,6 +65,16 @@ void Output::Sprite(const std::string& name, const std::string& group, const std
         Blit(thumb, img, {t * 0.5f, t * 0.5f}, s);
         m_thumbs.push_back(std::move(thumb));
     }
+}
+
+void Output::Picture(const std::string& folder, const std::string& name, const std::string& group,
+                     const std::string& what, const Image& img) {
+    const std::string rel = folder + "/" + name + ".png";
+    std::error_code ec;
+    std::filesystem::create_directories(m_root + "/" + folder, ec);
+    const std::string err = SavePng(img, m_root + "/" + rel);
+    if (!err.empty()) throw std::runtime_error(err);
+    m_files.push_back({rel, group, what, img.w, img.h, 0.0f, Lap()});
 }
 
 void Output::Sound(const std::string& folder, const std::string& name, const std::string& what,

@@ -25,6 +25,9 @@ public:
 
     // Saves sprites/<name>.png and keeps a downscaled copy for the contact sheet.
     void Sprite(const std::string& name, const std::string& group, const std::string& what, const Image& img);
+    // Saves <folder>/<name>.png outside the game's sprites (the web page's icons).
+    void Picture(const std::string& folder, const std::string& name, const std::string& group, const std::string& what,
+                 const Image& img);
     // Writes <folder>/<name>.wav from mono samples in -1..1.
     void Sound(const std::string& folder, const std::string& name, const std::string& what,
                const std::vector<float>& samples, int rate);

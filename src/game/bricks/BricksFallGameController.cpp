@@ -76,6 +76,8 @@ void BricksFallGameController::UpdateScene(float dt) {
 }
 
 void BricksFallGameController::StepTurn(float dt) {
+    // A brick pushed against what stops it thuds as it nudges.
+    if (m_brickMoverSwipe && m_brickMoverSwipe->TakeNudge() && m_gameSfxController) m_gameSfxController->PlaySnapBack();
     SlideRelease release;
     if (m_brickMoverSwipe && m_brickMoverSwipe->TakeRelease(release)) {
         OnSwipeReleased(release);

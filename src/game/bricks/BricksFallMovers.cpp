@@ -74,6 +74,7 @@ void BricksFallBrickMoverSwipe::Nudge(float direction) {
     m_nudged = m_brick;
     m_nudgeDirection = direction;
     m_nudgeLeft = kBrickNudgeTime;
+    m_nudgeBegan = true;
 }
 
 void BricksFallBrickMoverSwipe::StepNudge(float dt) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "framework/tween/CTween.h"
@@ -58,6 +59,8 @@ public:
     bool IsHolding() const { return m_brick != nullptr; }
     // The held brick's picture is off its place by a nudge.
     bool IsNudging() const { return m_nudgeLeft > 0.0f; }
+    // A nudge began since the last call, once.
+    bool TakeNudge() { return std::exchange(m_nudgeBegan, false); }
 
 private:
     void OnReleaseSwipe(bool cancelled);
@@ -75,6 +78,7 @@ private:
     float m_pushSide = 0.0f;  // -1 or 1 while the finger pushes past the reach, else 0
     float m_nudgeDirection = 0.0f;
     float m_nudgeLeft = 0.0f;
+    bool m_nudgeBegan = false;
     Platform::Vector2 m_halfPieceSize{};
     Platform::Vector2 m_offsetPress{};
 };

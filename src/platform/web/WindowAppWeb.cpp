@@ -58,10 +58,16 @@ void WindowApp::BrowserStep(void* self) {
     const float measured =
         app.m_browserLast == 0 ? kTargetFrame : static_cast<float>(double(now - app.m_browserLast) / freq);
     app.m_browserLast = now;
+    // What a notch covers, as the page measured it (canvas pixels).
+    app.GetWorld().SetSafeTop(static_cast<float>(EM_ASM_DOUBLE({ return Module['tlSafeTopPx'] || 0; })));
     app.m_core.RunFrame(std::clamp(measured, 0.0f, kMaxDt), app.m_renderer.get());
     SDL_RenderPresent(app.m_sdl);
     // When the first picture was shown, for the page (and its test) to read.
-    if (app.m_browserFrames == 0) EM_ASM({ Module['tlFirstFrameMs'] = performance.now(); });
+    if (app.m_browserFrames == 0)
+        EM_ASM({
+            Module['tlFirstFrameMs'] = performance.now();
+            if (Module['tlShown']) Module['tlShown']();
+        });
     ++app.m_browserFrames;
 }
 

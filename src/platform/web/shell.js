@@ -3,12 +3,27 @@
 (function () {
   'use strict';
   var status = document.getElementById('status');
+  var loading = document.getElementById('loading');
+  var fill = document.getElementById('fill');
   var canvas = document.getElementById('canvas');
+  var safe = document.getElementById('safe');
 
+  // A message under the bar; the loading screen stays while there is one.
   function show(text) {
     status.textContent = text;
-    status.style.display = text ? 'block' : 'none';
+    if (text) loading.classList.remove('done');
   }
+  function progress(share) {
+    fill.style.width = (Math.max(0, Math.min(1, share)) * 100).toFixed(1) + '%';
+  }
+
+  // The top a notch covers, in the canvas' pixels: the game keeps its bar below it.
+  function measureSafeTop() {
+    var css = parseFloat(getComputedStyle(safe).paddingTop) || 0;
+    var r = canvas.getBoundingClientRect();
+    window.Module.tlSafeTopPx = r.height > 0 && canvas.height > 0 ? css * canvas.height / r.height : 0;
+  }
+  window.addEventListener('resize', function () { setTimeout(measureSafeTop, 0); });
 
   // URL parameters that make sense in a browser become the game's options:
   // ?scene=Hexa&seed=7 is --scene Hexa --seed 7, ?lang=jp (or ja, zh-CN) is --lang jp.
@@ -41,12 +56,22 @@
     },
     setStatus: function (text) {
       // "Downloading data... (12/34)" while the assets load; empty when done.
-      show(text ? 'Loading…' : '');
+      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+      if (m && +m[2] > 0) progress(+m[1] / +m[2]);
     },
-    onRuntimeInitialized: function () { show(''); },
+    onRuntimeInitialized: function () {
+      progress(1);
+      measureSafeTop();
+    },
+    // The first frame is drawn: the loading screen goes (the window app calls it).
+    tlShown: function () {
+      measureSafeTop();
+      loading.classList.add('done');
+    },
     onAbort: function (what) {
       show('The game stopped: ' + what + '\n' + errors.slice(-3).join('\n'));
     },
+    tlSafeTopPx: 0,
     quit: function (code) {
       // A bad URL option ends main(): say why instead of showing a black page.
       if (code !== 0) show('The game could not start (' + code + '):\n' + errors.slice(-5).join('\n'));
@@ -65,4 +90,13 @@
   ['pointerdown', 'touchend', 'keydown'].forEach(function (type) {
     window.addEventListener(type, resumeAudio, { capture: true, passive: true });
   });
+
+  // After the first visit the game starts offline (sw.js caches the whole site).
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('tessalune: no offline copy: ' + e);
+      });
+    });
+  }
 })();

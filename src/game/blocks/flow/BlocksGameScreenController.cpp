@@ -9,7 +9,6 @@ namespace Fernwick::Blocks {
 void BlocksGameScreenController::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_mainCanvas, "m_mainCanvas");
     v.Ref(m_topBar, "m_topBar");
-    v.Ref(m_topBlack, "m_topBlack");
     v.Ref(m_mainScreen, "m_mainScreen");
     v.Ref(m_objectToScale, "m_objectToScale");
     v.Value(m_originalWidth, "m_originalWidth");
@@ -36,11 +35,10 @@ void BlocksGameScreenController::Fit() {
         const Platform::ScaleMode mode = screen.y / screen.x <= kWideAspect ? Platform::ScaleMode::Expand : m_baseMode;
         if (scaler->Mode() != mode) scaler->SetMode(mode);
     }
-    if (m_mainCanvas) {
-        const bool narrow = m_mainCanvas->Size().x < kNarrowCanvas;
-        if (m_topBar) m_topBar->anchoredPosition.y = narrow ? kNarrowTopBarY : m_baseTopBarY;
-        if (m_topBlack) m_topBlack->SetActive(narrow);
-    }
+    // Under a notch (the world's safe top, in pixels) the bar moves down by as much.
+    float inset = 0.0f;
+    if (m_mainCanvas && screen.y > 0.0f) inset = GetWorld().SafeTop() * m_mainCanvas->Size().y / screen.y;
+    if (m_topBar) m_topBar->anchoredPosition.y = m_baseTopBarY - inset;
     m_gridScale = 1.0f;
     if (m_mainScreen && m_originalWidth > 0.0f) m_gridScale = m_mainScreen->Size().x / m_originalWidth;
     for (Platform::UiRect* rect : m_objectToScale)
@@ -50,6 +48,12 @@ void BlocksGameScreenController::Fit() {
     if (m_topBar && m_mainScreen && m_gridScale > 0.0f) {
         m_topBar->localScale = {m_gridScale, m_gridScale};
         m_topBar->sizeDelta.x = m_mainScreen->Size().x * (1.0f / m_gridScale - 1.0f);
+    }
+    // The bar's picture grows up from its bottom edge over the inset: no band above.
+    if (m_topBar && m_topBar->Owner()->ChildCount() > 0) {
+        Platform::UiRect& art = m_topBar->Owner()->Child(0)->Rect();
+        art.pivot.y = 0.0f;
+        art.sizeDelta.y = inset / (m_gridScale > 0.0f ? m_gridScale : 1.0f);
     }
 }
 

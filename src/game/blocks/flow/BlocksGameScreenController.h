@@ -1,11 +1,12 @@
 // Fits the game screen to the device: a wide screen keeps the whole reference
-// layout visible, a narrow canvas moves the top bar down under a black strip, and
+// layout visible, the top bar sits below what a notch covers (the world's safe top)
+// with its picture reaching up to the screen's edge, and
 // the board area is scaled to the main screen's width (a dragged piece is drawn
 // at that scale too). Not a scene controller: the block game controller calls it
 // first thing when its scene starts, and Refit whenever the window is resized.
 //
 // Scene set-up: m_mainCanvas (the game canvas; its object carries the UiScaler),
-// m_topBar, m_topBlack (hidden by default), m_mainScreen (its width is compared
+// m_topBar (its first child "bar" is its picture), m_mainScreen (its width is compared
 // with m_originalWidth, the width the layout was made for), m_objectToScale.
 #pragma once
 #include <vector>
@@ -19,14 +20,10 @@ class BlocksGameScreenController : public Platform::Component<BlocksGameScreenCo
 public:
     // Height / width at or below which the canvas switches to expanding.
     static constexpr float kWideAspect = 1.61f;
-    // A canvas narrower than this (canvas units) moves the top bar down.
-    static constexpr float kNarrowCanvas = 530.0f;
-    static constexpr float kNarrowTopBarY = -40.0f;
 
     // Scene set-up.
     Platform::UiRect* m_mainCanvas = nullptr;
     Platform::UiRect* m_topBar = nullptr;
-    Platform::SceneObject* m_topBlack = nullptr;
     Platform::UiRect* m_mainScreen = nullptr;
     float m_originalWidth = 0.0f;
     std::vector<Platform::UiRect*> m_objectToScale;
