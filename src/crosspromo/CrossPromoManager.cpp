@@ -136,7 +136,7 @@ void CrossPromoManager::GetJson() {
                     m_isDownloading = false;
                 return;
             }
-            Log::Info("cross promo : Json Load Failed" + request->Error());
+            Log::Warning("cross promo : Json Load Failed: " + request->Error());
             m_isImagesDownloadFailed = true;
             m_isDownloading = false;
             m_persister->OnLoadFailed();
@@ -174,7 +174,7 @@ void CrossPromoManager::OnPopupsDone() {
 }
 
 void CrossPromoManager::FailPicture(const std::string& error) {
-    Log::Info("cross promo : Load Failed" + error);
+    Log::Warning("cross promo : Load Failed: " + error);
     m_isImagesDownloadFailed = true;
     m_persister->OnLoadFailed();
 }

@@ -95,7 +95,7 @@ TEST_F(CatalogueTest, TheIntervalHoldsAfterASuccessButNotAfterAFailure) {
     ChangeScene("Lobby");
     UntilIdle();
     EXPECT_EQ(Hits("/promo.json"), 2);
-    EXPECT_TRUE(log.Has("cross promo : Json Load FailedHTTP 404"));
+    EXPECT_TRUE(log.Has("cross promo : Json Load Failed: HTTP 404"));
     SetCatalogue("/promo.json", good);
     ChangeScene("Game");  // at once after the failure
     UntilIdle();
@@ -180,34 +180,34 @@ TEST_F(CatalogueTest, AFaultyServerChangesNothingStored) {
         std::string notCached;    // a picture that must not appear
     };
     const std::vector<Fault> faults = {
-        {"404", [&] { SetRoute("/promo.json", Route::Status(404)); }, "cross promo : Json Load FailedHTTP 404", ""},
+        {"404", [&] { SetRoute("/promo.json", Route::Status(404)); }, "cross promo : Json Load Failed: HTTP 404", ""},
         {"stalled past the timeout", [&] { SetRoute("/promo.json", Route::Stalled(good)); },
-         "cross promo : Json Load FailedOperation timed out", ""},
+         "cross promo : Json Load Failed: Operation timed out", ""},
         {"cut short", [&] { SetRoute("/promo.json", Route::Cut(good)); },
-         "cross promo : Json Load Failedtransfer closed", ""},
+         "cross promo : Json Load Failed: transfer closed", ""},
         {"invalid JSON", [&] { SetCatalogue("/promo.json", "{\"banners\":[{\"img\":"); }, "cross promo : [json.exception", ""},
         {"wrong types", [&] { SetCatalogue("/promo.json", R"({"banners":[{"img":5,"url":""}],"popups":[]})"); },
          "expected a string", ""},
         {"not an object", [&] { SetCatalogue("/promo.json", "[1,2]"); }, "expected an object", ""},
         {"oversize", [&] { SetCatalogue("/promo.json", std::string((1 << 20) + 1, ' ')); },
-         "cross promo : Json Load Failedresponse larger than 1048576 bytes", ""},
+         "cross promo : Json Load Failed: response larger than 1048576 bytes", ""},
         {"404 on the second picture",
          [&] { SetCatalogue("/promo.json", Catalogue({{Url("/img/new.png"), ""}, {Url("/img/gone.png"), ""}}, {})); },
-         "cross promo : Load FailedHTTP 404", "gone.png"},
+         "cross promo : Load Failed: HTTP 404", "gone.png"},
         {"garbage as a picture",
          [&] {
              SetRoute("/img/junk.png", Route::Body("<html>not a picture</html>", "image/png"));
              SetCatalogue("/promo.json", Catalogue({}, {{Url("/img/junk.png"), ""}}));
          },
-         "cross promo : Load Failednot a PNG or JPEG picture", "junk.png"},
+         "cross promo : Load Failed: not a PNG or JPEG picture", "junk.png"},
         {"redirect to file://",
          [&] {
              SetRoute("/img/evil.png", Route::Redirect("file:///etc/passwd"));
              SetCatalogue("/promo.json", Catalogue({{Url("/img/evil.png"), ""}}, {}));
          },
-         "cross promo : Load FailedProtocol \"file\"", "evil.png"},
+         "cross promo : Load Failed: Protocol \"file\"", "evil.png"},
         {"refused picture connection",
-         [&] { SetCatalogue("/promo.json", Catalogue({{closed + "/img/r.png", ""}}, {})); }, "cross promo : Load FailedFailed to connect",
+         [&] { SetCatalogue("/promo.json", Catalogue({{closed + "/img/r.png", ""}}, {})); }, "cross promo : Load Failed: Failed to connect",
          "r.png"},
         {"name with a backslash",
          [&] { SetCatalogue("/promo.json", Catalogue({{Url("/img/..\\..\\evil.png"), ""}}, {})); },

@@ -93,3 +93,48 @@ TEST(Records, AMisspeltKeyOrADeepRecordIsSetAsideNeverReadAsDefaults) {
         }
     }
 }
+
+// Two runs on one folder without the lock (a file system with no locks, a tool):
+// each save folds in what the other wrote since, so no best or game is lost.
+TEST(Records, ARecordChangedUnderUsIsMergedNeverOverwrittenByALowerBest) {
+    TestSupport::PersistenceRig a;
+    Platform::Files sameFolder{a.tmp.Path()};
+    TestSupport::PersistenceRig b;
+    b.world.GetServices().files = &sameFolder;
+    const auto [blocksA, statsA] = a.StartWith<BlocksPersister, StatisticsPersister>();
+    const auto [blocksB, statsB] = b.StartWith<BlocksPersister, StatisticsPersister>();
+
+    blocksB->SetGameIndex(1);
+    blocksB->SetHighScore(500);
+    blocksB->SetNeedTutorial(false);
+    statsB->RecordGame(1, {500, 12, 0, 60});
+    statsB->RecordGame(1, {20, 1, 1, 10});
+    LogCapture log;
+    ASSERT_TRUE(b.system->SaveAll());
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0) << "nothing changed under b";
+
+    blocksA->SetGameIndex(0);
+    blocksA->SetHighScore(300);
+    blocksA->SetGameIndex(1);
+    blocksA->SetHighScore(100);  // lower than b's best of that mode
+    statsA->RecordGame(1, {100, 3, 0, 90});
+    ASSERT_TRUE(a.system->SaveAll());
+    EXPECT_TRUE(log.HasPart("changed by another program"));
+
+    EXPECT_EQ(ReadText(a.tmp / "blocksdata.txt"),
+              R"({"high":[300,500,0,0,0],"sfx":true,"bgm":true,"needTutorial":[true,false,true,true,true]})");
+    EXPECT_EQ(blocksA->HighScore(), 500);  // the game shows the merged best too
+    const ModeStatistics merged = statsA->Of(1);
+    EXPECT_EQ(merged.games, 3);
+    EXPECT_EQ(merged.totalScore, 620);
+    EXPECT_EQ(merged.best, 500);
+    EXPECT_EQ(merged.lines, 16);
+    EXPECT_EQ(merged.longestSeconds, 90);
+
+    // b saves again: a's games and best come back into b, none counted twice.
+    ASSERT_TRUE(b.system->SaveAll());
+    EXPECT_EQ(statsB->Of(1).games, 3);
+    blocksB->SetGameIndex(0);
+    EXPECT_EQ(blocksB->HighScore(), 300);
+    EXPECT_EQ(ListFolder(a.tmp.Path()), "blocksdata.txt statsdata.txt");
+}

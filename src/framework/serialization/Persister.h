@@ -13,6 +13,9 @@
 //    persister's missing-file line (when it has one) and is recreated: Fresh() in
 //    memory, written at once.
 //  - Save writes Data(); Reset recreates the record as Init does for a missing file.
+//  - A persister that sets m_mergeOnSave reads its file again before each save: when
+//    another program wrote it since this run last read or wrote it, Merge folds that
+//    record into Data() first (a best is never overwritten by a lower one).
 //  - GetPath is the data folder joined with the file name; empty when the persister
 //    is not on a scene object or the world has no data folder (nothing is stored then).
 //
@@ -40,7 +43,10 @@ public:
     const char* FileName() const override { return m_fileName; }
     const T& Data() const { return m_data; }
 
-    bool Save(IDataSerializer& serializer) override { return serializer.Save(m_data, GetPath()); }
+    bool Save(IDataSerializer& serializer) override {
+        MergeChangesOnDisk(serializer);
+        return Write(serializer, m_data);
+    }
     void Reset(IDataSerializer& serializer) override { Recreate(serializer); }
     void Init(IDataSerializer& serializer) override {
         if (LoadOrRescue(serializer)) {
@@ -61,6 +67,22 @@ protected:
     virtual T Fresh() const { return T{}; }
     // After a record was read from the file: checks and repairs (may save).
     virtual void OnLoaded(IDataSerializer&) {}
+    // Folds into Data() the file's record written by another program; synced is
+    // Data() as it was when this run last read or wrote the file.
+    virtual void Merge(const T& /*onDisk*/, const T& /*synced*/) {}
+
+    // With m_mergeOnSave: Merge when the file changed since this run last read or wrote it.
+    void MergeChangesOnDisk(IDataSerializer& serializer) {
+        if (!m_mergeOnSave || !m_synced) return;
+        std::optional<T> disk = serializer.Load<T>(GetPath());
+        if (disk && Platform::JsonRecord::Write(*disk) != m_syncedText) Merge(*disk, *m_synced);
+    }
+    // Writes the record (Data() or what the persister makes of it); true when written.
+    bool Write(IDataSerializer& serializer, const T& record) {
+        if (!serializer.Save(record, GetPath())) return false;
+        if (m_mergeOnSave) Synced(record);
+        return true;
+    }
 
     // True with Data() the file's record; false (Data() untouched) when the file is
     // missing, unreadable (set aside) or could not be read.
@@ -68,6 +90,7 @@ protected:
         std::optional<T> loaded = serializer.Load<T>(GetPath());
         if (!loaded) return false;
         m_data = std::move(*loaded);
+        if (m_mergeOnSave) Synced(m_data);
         return true;
     }
     // A new player's record, written at once.
@@ -77,8 +100,17 @@ protected:
     }
 
     T m_data{};
+    bool m_mergeOnSave = false;  // set by a persister whose record another copy may change
 
 private:
+    void Synced(const T& onDisk) {
+        m_syncedText = Platform::JsonRecord::Write(onDisk);
+        m_synced = m_data;
+    }
+
+    std::string m_syncedText;  // the file as this run last read or wrote it
+    std::optional<T> m_synced;  // Data() at that moment
+
     const char* m_fileName = "";
     const char* m_missingLine = nullptr;
 };

@@ -9,7 +9,21 @@ namespace Fernwick::Blocks {
 
 using Platform::Log;
 
-BlocksPersister::BlocksPersister() : Persister(Constants::SavedFileName, "data doesnt exist, create new") {}
+BlocksPersister::BlocksPersister() : Persister(Constants::SavedFileName, "data doesnt exist, create new") {
+    m_mergeOnSave = true;
+}
+
+void BlocksPersister::Merge(const GameData& onDisk, const GameData& synced) {
+    Log::Warning("blocks persister : the save file was changed by another program; its bests are kept");
+    const size_t count = std::max(m_data.high.size(), onDisk.high.size());
+    m_data.high.resize(count, 0);
+    m_data.needTutorial.resize(std::max(count, m_data.needTutorial.size()), true);
+    for (size_t i = 0; i < onDisk.high.size(); ++i) m_data.high[i] = std::max(m_data.high[i], onDisk.high[i]);
+    for (size_t i = 0; i < onDisk.needTutorial.size() && i < m_data.needTutorial.size(); ++i)
+        m_data.needTutorial[i] = m_data.needTutorial[i] && onDisk.needTutorial[i];
+    if (m_data.sfx == synced.sfx) m_data.sfx = onDisk.sfx;
+    if (m_data.bgm == synced.bgm) m_data.bgm = onDisk.bgm;
+}
 
 GameData BlocksPersister::Fresh() const {
     GameData fresh;

@@ -42,6 +42,9 @@ protected:
     // One entry per mode: best 0, tutorial needed.
     GameData Fresh() const override;
     void OnLoaded(IDataSerializer& serializer) override { CheckGameModeData(serializer); }
+    // Another copy's save: the higher best of each mode, a tutorial done in either
+    // is done, and its sound switches unless this run changed them.
+    void Merge(const GameData& onDisk, const GameData& synced) override;
 
 private:
     bool HasEntry(int index) const;

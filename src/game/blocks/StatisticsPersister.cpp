@@ -1,5 +1,8 @@
 #include "game/blocks/StatisticsPersister.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/blocks/Constants.h"
 #include "platform/Log.h"
 
@@ -7,7 +10,35 @@ namespace Fernwick::Blocks {
 
 using Platform::Log;
 
-bool StatisticsPersister::Save(IDataSerializer& serializer) { return serializer.Save(ToWrite(), GetPath()); }
+bool StatisticsPersister::Save(IDataSerializer& serializer) {
+    MergeChangesOnDisk(serializer);
+    return Write(serializer, ToWrite());
+}
+
+void StatisticsPersister::Merge(const StatisticsData& onDisk, const StatisticsData& synced) {
+    Log::Warning("statistics : the file was changed by another program; its games are kept");
+    StatisticsData merged = onDisk;
+    if (merged.modes.size() < m_data.modes.size()) merged.modes.resize(m_data.modes.size());
+    for (size_t i = 0; i < m_data.modes.size(); ++i) {
+        const ModeStatistics& ours = m_data.modes[i];
+        const ModeStatistics before = i < synced.modes.size() ? synced.modes[i] : ModeStatistics{};
+        ModeStatistics& out = merged.modes[i];
+        // What this run added (a sum that went down here is no game's), stopping at
+        // the largest value rather than wrapping.
+        const auto add = [](int64_t& sum, int64_t now, int64_t then) {
+            const int64_t added = now > then ? now - then : 0;
+            sum = sum > std::numeric_limits<int64_t>::max() - added ? std::numeric_limits<int64_t>::max() : sum + added;
+        };
+        add(out.games, ours.games, before.games);
+        add(out.totalScore, ours.totalScore, before.totalScore);
+        add(out.lines, ours.lines, before.lines);
+        add(out.continues, ours.continues, before.continues);
+        out.best = std::max(out.best, ours.best);
+        out.longestSeconds = std::max(out.longestSeconds, ours.longestSeconds);
+    }
+    m_data = std::move(merged);
+    Normalise();
+}
 
 void StatisticsPersister::SetLiveGame(const void* owner, int gameIndex, std::function<GameSummary()> summary) {
     m_liveOwner = owner;

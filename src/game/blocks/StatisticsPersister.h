@@ -22,7 +22,7 @@ public:
     using IDataSerializer = Quillon::Serialization::IDataSerializer;
     static constexpr const char* kFileName = "statsdata.txt";
 
-    StatisticsPersister() : Persister(kFileName, "statistics : data doesnt exist, create new") {}
+    StatisticsPersister() : Persister(kFileName, "statistics : data doesnt exist, create new") { m_mergeOnSave = true; }
 
     // Writes ToWrite().
     bool Save(IDataSerializer& serializer) override;
@@ -42,6 +42,9 @@ protected:
     // One zero entry per mode.
     StatisticsData Fresh() const override;
     void OnLoaded(IDataSerializer&) override { Normalise(); }
+    // Another copy's statistics: its counts plus what this run added since it last
+    // read or wrote the file, the higher best and longest game.
+    void Merge(const StatisticsData& onDisk, const StatisticsData& synced) override;
 
 private:
     // One entry per mode at least; later versions' extra entries are kept.
