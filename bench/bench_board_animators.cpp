@@ -36,7 +36,6 @@ struct Host : IBlocksGameHost {
     int done = 0;
     void OnScored(int, Vector2, bool) override {}
     void OnAddRotate(float) override {}
-    void ShowGaugeStep(float) override {}
     BlocksGame& Game() override { return *game; }
     std::unique_ptr<BlocksGame> game;
     bool CanRotate() const override { return false; }

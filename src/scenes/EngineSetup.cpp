@@ -10,14 +10,15 @@
 #include "framework/audio/CSound.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
-#include "framework/locale/LocalePersister.h"
 #include "framework/locale/LocalizationManager.h"
 #include "framework/serialization/GamePersisters.h"
+#include "framework/serialization/SettingsPersister.h"
 #include "framework/ui/DialogQueue.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/DailyPersister.h"
 #include "game/blocks/StatisticsPersister.h"
 #include "game/shell/BlocksSystem.h"
+#include "game/shell/DailyScoresSystem.h"
 #include "game/shell/ShellSetup.h"
 #include "platform/AssetStore.h"
 #include "platform/Audio.h"
@@ -41,7 +42,7 @@ SceneObject* PersistenceTemplate(World& world, SceneObject* holder) {
     world.CreateObject("DailyPersister", tpl)->AddComponent<DailyPersister>();
     world.CreateObject("CrossPromoPersister", tpl)->AddComponent<CrossPromo::CrossPromoPersister>();
     world.CreateObject("RatePersister", tpl)->AddComponent<RateGameSystem::RatePersister>();
-    world.CreateObject("LocalePersister", tpl)->AddComponent<Quillon::Locale::LocalePersister>();
+    world.CreateObject("SettingsPersister", tpl)->AddComponent<Quillon::Serialization::SettingsPersister>();
     world.CreateObject("StatisticsPersister", tpl)->AddComponent<StatisticsPersister>();
     return tpl;
 }
@@ -57,7 +58,8 @@ std::vector<std::string> DataFileNames() {
     for (const Quillon::Serialization::IPersister* p : persisters)
         if (p->FileName()) names.emplace_back(p->FileName());
     using Quillon::Analytic::LocalAnalyticsSdk;
-    for (const char* other : {LocalAnalyticsSdk::kLogName, LocalAnalyticsSdk::kSettingsName,
+    using Quillon::Serialization::SettingsPersister;
+    for (const char* other : {LocalAnalyticsSdk::kLogName, SettingsPersister::kOldLocaleFile, SettingsPersister::kOldAnalyticsFile,
                               CrossPromo::CrossPromoUtils::kFolderName, Platform::FolderLock::kFileName})
         names.emplace_back(other);
     return names;
@@ -158,6 +160,7 @@ SceneObject* SystemTemplate(World& world, SceneObject* holder, const EngineSetti
     auto* system = tpl->GetComponent<BlocksSystem>();
     system->m_moreGamesAndroid = settings.links.moreGamesAndroid;
     system->m_moreGamesIOS = settings.links.moreGamesIOS;
+    system->m_moreGamesWeb = settings.links.moreGamesWeb;
     system->m_rateGameUrlAndroid = settings.links.rateGameAndroid;
     system->m_rateGameUrlIOS = settings.links.rateGameIOS;
     system->m_emailTo = settings.links.emailTo;
@@ -167,6 +170,13 @@ SceneObject* SystemTemplate(World& world, SceneObject* holder, const EngineSetti
     system->m_rewardVideo.m_showOrder = 0;
     system->m_rewardVideo.m_shouldLoad = true;
     system->m_rewardAdmob.m_shouldLoad = false;
+    return tpl;
+}
+
+SceneObject* DailyScoresTemplate(World& world, SceneObject* holder, const EngineSettings& settings) {
+    SceneObject* tpl = world.CreateObject("DailyScoresSystem", holder);
+    tpl->SetActive(false);
+    tpl->AddComponent<DailyScoresSystem>()->m_url = settings.scoresUrl;
     return tpl;
 }
 
@@ -187,10 +197,11 @@ SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
         RatePromptTemplate(world, holder, {settings.rateShowCounter, settings.links.rateGameAndroid, settings.links.rateGameIOS});
     SceneObject* transitions = TransitionTemplate(world, holder, settings);
     SceneObject* system = SystemTemplate(world, holder, settings);
+    SceneObject* scores = DailyScoresTemplate(world, holder, settings);
 
     SceneObject* engineObj = world.CreateObject("QuillonEngine");
     auto* engine = engineObj->AddComponent<Quillon::Core::QuillonEngine>();
-    engine->m_systemTemplates = {persistence, audio, ads, analytics, locale, dialogs, promo, rate, transitions, system};
+    engine->m_systemTemplates = {persistence, audio, ads, analytics, locale, dialogs, promo, rate, transitions, system, scores};
     return engineObj;
 }
 

@@ -39,13 +39,13 @@ TEST(StatisticsScenes, ScriptedBlockGamesAreCountedAtTheirEndAndWhenLeft) {
     ASSERT_NE(game, nullptr);
     IBlocksGameHost& host = *game;
     host.OnScored(40, {0, 0}, true);
-    host.OnLinesCleared(2);
+    game->AddLinesCleared(2);
     game->SetGameover();
     rig.Seconds(0.5f);
     game->OnRewarded();  // the continue after a watched ad
     EXPECT_FALSE(game->IsGameOver());
     host.OnScored(20, {0, 0}, true);
-    host.OnLinesCleared(1);
+    game->AddLinesCleared(1);
     game->SetGameover();
     game->OnEnded();
     game->OnEnded();  // a second call changes nothing

@@ -36,26 +36,16 @@ public:
 
     // Points won outside a turn: added to the game model's score, then shown.
     virtual void OnScored(int score, Platform::Vector2 pos, bool playSfx) = 0;
-    // A turn's points, which the game model has counted already: its score went from
-    // `from` to `to`. The board reports a placed piece with playSfx false, then
-    // cleared lines with playSfx true at the anchored position of the first cleared
-    // cell. The default hands them to OnScored, for hosts whose OnScored only takes
-    // note of points; a host whose OnScored adds to the model overrides this.
-    virtual void OnTurnScored(int from, int to, Platform::Vector2 pos, bool playSfx) {
-        OnScored(to - from, pos, playSfx);
-    }
-    // Lines one drop cleared, for the statistics.
-    virtual void OnLinesCleared(int /*lines*/) {}
     // Feeds the rotation gauge (only in modes that have it).
     virtual void OnAddRotate(float inc) = 0;
-    // A turn fed the gauge by `inc` (the game model already added it): the gauge shows it.
-    virtual void ShowGaugeStep(float inc) = 0;
     // The game model: board, tray, dealer and gauge the components work on, and the turn.
     virtual BlocksGame& Game() = 0;
     // At least one rotation is held.
     virtual bool CanRotate() const = 0;
 
-    // Drops the piece on the board and plays the drop or snap-back sound; true when placed.
+    // The drop, one way: the board gives the placement it previewed, the game model
+    // plays the turn, and the board, HUD, statistics and gauge show the turn's result
+    // (none of them calls back); then the drop or snap-back sound. True when placed.
     virtual bool OnSelectItemDragged(BlocksSelectItem& item) = 0;
     // One drag step: the board previews the piece.
     virtual void OnSelectItemDragging(BlocksSelectItem& item) = 0;

@@ -83,15 +83,23 @@ struct FakeHost : IBlocksGameHost {
         gauge.push_back(inc);
         tray->OnAddRotate(inc);
     }
-    // A drop's gauge step (the game model fed the gauge).
-    void ShowGaugeStep(float inc) override {
-        gauge.push_back(inc);
-        tray->ShowGaugeStep();
-    }
     BlocksGame& Game() override { return *game; }
     std::unique_ptr<BlocksGame> game;
     bool CanRotate() const override { return tray->CanRotate(); }
-    bool OnSelectItemDragged(BlocksSelectItem& item) override { return grid->ProcessDraggedItem(item); }
+    // The drop as the game controller plays it, noting what the HUD and gauge are handed.
+    bool OnSelectItemDragged(BlocksSelectItem& item) override {
+        const std::optional<BoardRules::Placement> target = grid->ProcessDraggedItem(item);
+        if (!target) return false;
+        BlocksSelect* select = tray;
+        const BlocksTurn turn =
+            game->PlayTurn(item.Id(), *target, item.GetColor(), [select](int id) { return select->FitTest(id); });
+        scored.push_back({turn.drop.piecePoints, {}, false});
+        if (const std::optional<Vector2> linesAt = grid->ShowTurn(item, turn))
+            scored.push_back({turn.drop.linePoints, *linesAt, true});
+        gauge.push_back(turn.drop.gaugeIncrement);
+        tray->ShowGaugeStep();
+        return true;
+    }
     void OnSelectItemDragging(BlocksSelectItem& item) override { grid->ProcessDraggingItem(item); }
     bool CanPlaceOnGrid(BlocksSelectItem& item) override {
         ++fitTests;

@@ -38,6 +38,7 @@ struct SettingsWorld : ::testing::Test {
                 s.m_emailTo = "help@fernwick.example";
                 s.m_moreGamesAndroid = "https://store.example/dev/fernwick";
                 s.m_moreGamesIOS = "https://apps.example/dev/fernwick";
+                s.m_moreGamesWeb = "https://games.example/fernwick";
                 if (configure) configure(s);
             });
             SceneObject* panel = w.CreateObject("Settings");
@@ -96,7 +97,7 @@ TEST_F(SettingsWorld, TogglingFlipsVolumesImagesAndFlagsAndSavesAtOnce) {
     TestSupport::LogCapture log;
     settings->ToggleSfx();
     EXPECT_EQ(shell.Sfx()->Volume(), 0.0f);
-    EXPECT_FALSE(shell.Persister()->SfxOn());
+    EXPECT_FALSE(shell.Settings()->SfxOn());
     EXPECT_TRUE(sfxOff->ActiveSelf());
     settings->ToggleSfx();
     EXPECT_EQ(shell.Sfx()->Volume(), 1.0f);
@@ -107,7 +108,7 @@ TEST_F(SettingsWorld, TogglingFlipsVolumesImagesAndFlagsAndSavesAtOnce) {
 
     settings->ToggleBgm();
     EXPECT_EQ(shell.Bgm()->Volume(), 0.0f);
-    EXPECT_FALSE(shell.Persister()->BgmOn());
+    EXPECT_FALSE(shell.Settings()->BgmOn());
     EXPECT_TRUE(bgmOff->ActiveSelf());
     EXPECT_EQ(log.lines.size(), 2u) << "the music switch writes no log line";
     EXPECT_NE(TestSupport::ReadText(shell.SavePath()), before);
@@ -124,9 +125,13 @@ TEST_F(SettingsWorld, SupportMailAndMoreGamesOpenThroughTheUrlOpener) {
     settings->OnMoreGames();
     shell.world.GetServices().platform = Platform::RunningPlatform::IOS;
     settings->OnMoreGames();
+    // A browser on a computer has no app store: the maker's web page.
+    shell.world.GetServices().storeOnDevice = false;
+    settings->OnMoreGames();
     EXPECT_EQ(shell.urls.opened,
               (std::vector<std::string>{"mailto:help@fernwick.example?subject=Tessalune&body=",
-                                        "https://store.example/dev/fernwick", "https://apps.example/dev/fernwick"}));
+                                        "https://store.example/dev/fernwick", "https://apps.example/dev/fernwick",
+                                        "https://games.example/fernwick"}));
 }
 
 TEST_F(SettingsWorld, NoPlacementFlagsLeaveTheRewardManagerEmpty) {

@@ -163,37 +163,27 @@ void BlocksGrid::ProcessDraggingItem(BlocksSelectItem& item) {
     for (BlocksGridItem* cell : m_itemScratch) cell->SetLineHighlight(true);
 }
 
-bool BlocksGrid::ProcessDraggedItem(BlocksSelectItem& item) {
+std::optional<BoardRules::Placement> BlocksGrid::ProcessDraggedItem(BlocksSelectItem& item) {
     Clear();
     // Only the dropped piece's own preview counts (one drag at a time).
     if (!m_hasFormed || m_formedItem != &item) {
         DropFormed();
-        return false;
+        return std::nullopt;
     }
     if (m_tutorialController && !m_tutorialController->IsValidTutorialGridPlacement(m_formed)) {
         DropFormed();
-        return false;
+        return std::nullopt;
     }
-    const BoardRules::Mask wasFilled = m_rules->Filled();
-    BlocksSelect* tray = item.Select();
-    const BlocksTurn turn = m_controller->Game().PlayTurn(item.Id(), m_formedPlacement, item.GetColor(), [tray](int id) {
-        return tray && tray->FitTest(id);
-    });
-    ShowTurn(item, turn, wasFilled);
-    DropFormed();
-    return true;
+    return m_formedPlacement;
 }
 
-void BlocksGrid::ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn, BoardRules::Mask wasFilled) {
+std::optional<Vector2> BlocksGrid::ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn) {
     const BoardRules::Drop& d = turn.drop;
-    // The turn counted its points in the model; the piece's and the lines' are shown apart.
-    const int scored = m_controller->Game().Score();
-    const int before = scored - d.piecePoints - d.linePoints;
-    m_controller->OnTurnScored(before, before + d.piecePoints, {0.0f, 0.0f}, false);
+    std::optional<Vector2> linesAt;
     for (BlocksGridItem* cell : m_formed) {
         if (!item.IsBombMode()) {
             cell->ShowFilled(true, item.Sprite());
-        } else if (BoardRules::Has(wasFilled, cell->CellIndex())) {
+        } else if (BoardRules::Has(turn.filledBefore, cell->CellIndex())) {
             cell->ShowScored();
         }
     }
@@ -201,14 +191,13 @@ void BlocksGrid::ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn, 
         m_rules->LineCellsInOrder(d.cleared, m_cellScratch);
         m_itemScratch.clear();
         for (int cell : m_cellScratch) m_itemScratch.push_back(m_grids[static_cast<size_t>(cell)]);
-        const Vector2 pos = m_itemScratch.front()->ItemRect()->anchoredPosition;
+        linesAt = m_itemScratch.front()->ItemRect()->anchoredPosition;
         for (BlocksGridItem* cell : m_itemScratch) cell->ShowScored();
-        m_controller->OnTurnScored(before + d.piecePoints, scored, pos, true);
-        m_controller->OnLinesCleared(d.lines);
         if (m_breakAnimator) m_breakAnimator->AddGrid(m_itemScratch);
     }
-    m_controller->ShowGaugeStep(d.gaugeIncrement);
     if (m_placeAnimator) m_placeAnimator->AddGrid(m_formed);
+    DropFormed();
+    return linesAt;
 }
 
 bool BlocksGrid::CanPlaceOnGrid(BlocksSelectItem& selectItem) {

@@ -1,7 +1,8 @@
 // The block boards. BlocksGrid is the shared board: hit test under the finger,
-// drag preview with line highlights, the drop (the game model's turn, then its
-// result on the cells), fit test with the rotation hint, game-over collection and
-// reset, all on the game model's board (BoardRules, from the host's Game()).
+// drag preview with line highlights, the drop (the placement it previewed, then the
+// game controller's turn shown on the cells), fit test with the rotation hint,
+// game-over collection and reset, all on the game model's board (BoardRules, from
+// the host's Game()).
 // BlocksRectGrid (8 x 8 squares) and BlocksHexaGrid (a hexagon of 96 triangles in
 // an 8 x 15 array) lay out the cells.
 //
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/blocks/board/BlocksGridItem.h"
@@ -61,9 +63,15 @@ public:
 
     // One drag step: previews the piece where it hangs and marks the lines it would complete.
     void ProcessDraggingItem(BlocksSelectItem& item);
-    // The drop: the game model plays the turn and the board shows its result; true
-    // when the piece was placed (scored, lines cleared, gauge fed, tray dealt).
-    bool ProcessDraggedItem(BlocksSelectItem& item);
+    // The drop: clears the marks and gives the placement the last drag step previewed
+    // for this piece; none when there is none or the tutorial refuses it (the piece
+    // snaps back). The game controller then plays the turn and hands it to ShowTurn.
+    std::optional<BoardRules::Placement> ProcessDraggedItem(BlocksSelectItem& item);
+    // The turn of that drop on the cells: the piece drawn (or the cells under the bomb
+    // emptied), complete lines scored and broken, the place animation. Gives the
+    // anchored position of the first cleared cell, where the lines' points show;
+    // none when no line was cleared.
+    std::optional<Platform::Vector2> ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn);
     // Whether the tray piece can still be played; shows a rotation hint when only
     // another orientation fits and a rotation is held.
     bool CanPlaceOnGrid(BlocksSelectItem& selectItem);
@@ -130,9 +138,6 @@ private:
     void CellsOf(BoardRules::Mask cells, std::vector<BlocksGridItem*>& out) const;
     void PieceCells(const GridSelectData& data, const BoardRules::Placement& p, std::vector<BlocksGridItem*>& out) const;
     void DropFormed();
-    // The turn's result on the cells: the piece drawn (or the bomb's cells scored),
-    // points shown, complete lines scored and broken, the gauge step, the place animation.
-    void ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn, BoardRules::Mask wasFilled);
 
     BoardRules* m_rules = nullptr;  // the game model's board
     // The last drag step's answer: the placement for the model, its cells in piece

@@ -88,10 +88,6 @@ void BlocksGameController::OnAddRotate(float inc) {
     if (m_haveRotateFeature && m_selection) m_selection->OnAddRotate(inc);
 }
 
-void BlocksGameController::ShowGaugeStep(float /*inc*/) {
-    if (m_haveRotateFeature && m_selection) m_selection->ShowGaugeStep();
-}
-
 BlocksGame& BlocksGameController::Game() {
     if (!m_model) m_model = MakeBlocksGame(KindOf(m_itemData.get()));
     return *m_model;
@@ -100,7 +96,14 @@ BlocksGame& BlocksGameController::Game() {
 bool BlocksGameController::CanRotate() const { return m_selection && m_selection->CanRotate(); }
 
 bool BlocksGameController::OnSelectItemDragged(BlocksSelectItem& item) {
-    const bool placed = m_grid && m_grid->ProcessDraggedItem(item);
+    const std::optional<BoardRules::Placement> target = m_grid ? m_grid->ProcessDraggedItem(item) : std::nullopt;
+    const bool placed = target.has_value();
+    if (placed) {
+        BlocksSelect* tray = item.Select();
+        const BlocksTurn turn =
+            Game().PlayTurn(item.Id(), *target, item.GetColor(), [tray](int id) { return tray && tray->FitTest(id); });
+        ShowTurn(item, turn);
+    }
     if (m_gameSfxController) {
         if (placed) {
             m_gameSfxController->PlaySelectItemPlaced(item.IsBombMode());
@@ -109,6 +112,19 @@ bool BlocksGameController::OnSelectItemDragged(BlocksSelectItem& item) {
         }
     }
     return placed;
+}
+
+void BlocksGameController::ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn) {
+    // The model counted the points; the piece's and the lines' are shown apart.
+    const BoardRules::Drop& d = turn.drop;
+    const int afterPiece = turn.scoreBefore + d.piecePoints;
+    ShowScored(turn.scoreBefore, afterPiece, {0.0f, 0.0f}, false);
+    const std::optional<Platform::Vector2> linesAt = m_grid->ShowTurn(item, turn);
+    if (linesAt) {
+        ShowScored(afterPiece, Game().Score(), *linesAt, true);
+        AddLinesCleared(d.lines);
+    }
+    if (m_haveRotateFeature && m_selection) m_selection->ShowGaugeStep();
 }
 
 void BlocksGameController::OnSelectItemDragging(BlocksSelectItem& item) {

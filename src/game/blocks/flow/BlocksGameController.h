@@ -56,12 +56,7 @@ public:
 
     // IBlocksGameHost
     void OnScored(int score, Platform::Vector2 pos, bool playSfx) override { GameController::OnScored(score, pos, playSfx); }
-    void OnTurnScored(int from, int to, Platform::Vector2 pos, bool playSfx) override {
-        ShowScored(from, to, pos, playSfx);
-    }
-    void OnLinesCleared(int lines) override { AddLinesCleared(lines); }
     void OnAddRotate(float inc) override;
-    void ShowGaugeStep(float inc) override;
     // The rules' game model of the mode's board (made on first use).
     BlocksGame& Game() override;
     bool CanRotate() const override;
@@ -95,6 +90,9 @@ protected:
     const IGameModel* Model() const override { return m_model.get(); }
 
 private:
+    // Hands a played turn to the board, the HUD, the statistics and the gauge.
+    void ShowTurn(const BlocksSelectItem& item, const BlocksTurn& turn);
+
     std::unique_ptr<BlocksGame> m_model;
     int m_resizeListener = 0;
 };

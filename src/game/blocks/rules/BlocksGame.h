@@ -16,11 +16,15 @@
 
 namespace Fernwick::Blocks {
 
-// A drop's result on either board: points, complete lines and their cells (in line
-// search order through the board's LineCellsInOrder), the gauge step, whether the
-// tray dealt again, whether the game is over.
+// A drop's result on either board, all the board, tray, HUD, gauge and effects show
+// of it: the score before it, the board before it (the bomb empties what it covers),
+// points, complete lines and their cells (in line search order through the board's
+// LineCellsInOrder), the gauge step, whether the tray dealt again, whether the game
+// is over.
 struct BlocksTurn {
     bool placed = false;
+    int scoreBefore = 0;
+    BoardRules::Mask filledBefore = 0;
     BoardRules::Drop drop;
     bool dealt = false;
     bool gameOver = false;
@@ -71,8 +75,10 @@ public:
     void Prepare(const BlocksItemData& items, bool haveRotateFeature) override { m_model.Prepare(items, haveRotateFeature); }
 
     BlocksTurn PlayTurn(int piece, const BoardRules::Placement& p, GridColor color, const Fits& fits) override {
-        const auto t = m_model.PlayTurn(piece, static_cast<typename BoardModel::Placement>(p), color, fits);
         BlocksTurn out;
+        out.scoreBefore = m_model.Score();
+        out.filledBefore = m_rules.Filled();
+        const auto t = m_model.PlayTurn(piece, static_cast<typename BoardModel::Placement>(p), color, fits);
         out.placed = p.ok;
         out.drop = {t.drop.piecePoints, t.drop.linePoints,  t.drop.cleared.lines, t.drop.cleared.count,
                     BoardRules::Mask(t.drop.cleared.cells), t.drop.gaugeIncrement};
