@@ -14,7 +14,8 @@ packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libfribidi-dev fonts-dejavu-core fonts-wqy-microhei
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  clang libclang-rt-14-dev libtweeny-dev vorbis-tools webp)
+  clang libclang-rt-14-dev libtweeny-dev vorbis-tools webp
+  libsqlite3-dev libpq-dev postgresql)
 
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh

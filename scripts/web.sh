@@ -6,6 +6,7 @@
 #                                 build, then serve build-web/ on http://127.0.0.1:8021/
 #                                 (--lan: on every address, for a phone on the network)
 #   scripts/web.sh test           build, then play it in a headless Chromium
+#   scripts/web.sh measure        build, then measure the first load and frame times
 #
 # The web libraries (SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, freetype, fribidi, libogg,
 # libvorbis) are built from Debian's source packages into a cache folder outside the
@@ -245,8 +246,12 @@ case "$mode" in
     build_all
     exec "$root/tests/web/run.sh" "$out/site" "$cache"
     ;;
+  measure)
+    build_all
+    exec "$root/tests/web/run.sh" "$out/site" "$cache" measure.mjs
+    ;;
   *)
-    echo "usage: scripts/web.sh deps|build|serve [--lan] [port]|test" >&2
+    echo "usage: scripts/web.sh deps|build|serve [--lan] [port]|test|measure" >&2
     exit 2
     ;;
 esac

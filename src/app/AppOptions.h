@@ -37,12 +37,14 @@ struct AppOptions {
     std::optional<uint64_t> frames;       // none: until the window closes (headless: kHeadlessFrames)
     std::string screenshot;               // PNG of the last frame
     Platform::RunningPlatform platform = Platform::RunningPlatform::Android;
+    bool storeOnDevice = true;  // --platform web: Android's values, the web page for store links
     bool verbose = false;
     std::string record;     // pointer input (and a window's frame times) as JSON lines
     std::string replay;     // JSON lines fed instead of the mouse
     std::string dumpState;  // what the player sees after the last frame, as JSON
     bool autoplay = false;  // a bot plays through pointer events
     std::optional<std::string> promoUrl;  // the cross-promo catalogue address (empty: none)
+    std::string scoresUrl;  // the daily score server's address (empty: nothing is sent)
     std::string lang;       // a language id for this run only (screenshots, tests); empty: the usual choice
     std::optional<Fernwick::Blocks::DailyDate> daily;  // set: the --scene mode plays that UTC day's deal
 
@@ -108,6 +110,8 @@ inline bool IsPromoUrl(const std::string& url) {
 
 // The environment variable that sets the catalogue address when --promo-url is not given.
 inline constexpr const char* kPromoUrlVariable = "TESSALUNE_PROMO_URL";
+// The same for the daily score server and --scores-url.
+inline constexpr const char* kScoresUrlVariable = "TESSALUNE_SCORES_URL";
 
 inline bool EndsWithPng(const std::string& path) {
     if (path.size() < 5) return false;
@@ -150,8 +154,8 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
     app.add_option("--screenshot", o.screenshot, "Write the last frame to FILE.png (works headless)")
         ->check(CLI::Validator(
             [](std::string& s) { return AppCli::EndsWithPng(s) ? std::string() : "must be a .png file"; }, "FILE.png"));
-    app.add_option("--platform", platform, "Which platform's values apply")
-        ->check(CLI::IsMember({"android", "ios"}));
+    app.add_option("--platform", platform, "Which platform's values apply (web: a computer, no app store)")
+        ->check(CLI::IsMember({"android", "ios", "web"}));
     app.add_flag("--verbose", o.verbose, "Log info lines too");
     app.add_option("--record", o.record, "Write the pointer input (and a window's frame times) to F.jsonl");
     CLI::Option* replayOpt =
@@ -163,6 +167,12 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
         app.add_option("--promo-url", promoUrl,
                        std::string("Cross-promotion catalogue address, http or https (default: $") + AppCli::kPromoUrlVariable +
                            ", else none)")
+            ->check(CLI::Validator(
+                [](std::string& s) { return AppCli::IsPromoUrl(s) ? std::string() : "must be an http:// or https:// address"; },
+                "URL"));
+    app.add_option("--scores-url", o.scoresUrl,
+                       std::string("Daily score server address, http or https (default: $") + AppCli::kScoresUrlVariable +
+                           ", else none: nothing is sent)")
             ->check(CLI::Validator(
                 [](std::string& s) { return AppCli::IsPromoUrl(s) ? std::string() : "must be an http:// or https:// address"; },
                 "URL"));
@@ -212,6 +222,7 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
         }
     }
     o.platform = platform == "ios" ? Platform::RunningPlatform::IOS : Platform::RunningPlatform::Android;
+    o.storeOnDevice = platform != "web";
     return result;
 }
 
@@ -282,6 +293,17 @@ inline void ApplyPromoUrlVariable(AppOptions& o, const char* value, std::string&
         return;
     }
     o.promoUrl = value;
+}
+
+// The score server's address from the environment when the command line gave none;
+// a value that is not an http or https address is ignored with a warning.
+inline void ApplyScoresUrlVariable(AppOptions& o, const char* value, std::string& warning) {
+    if (!o.scoresUrl.empty() || !value) return;
+    if (!AppCli::IsPromoUrl(value)) {
+        warning = std::string(AppCli::kScoresUrlVariable) + " ignored: \"" + value + "\" is not an http or https address";
+        return;
+    }
+    o.scoresUrl = value;
 }
 
 // Empty when the scene exists (or none was asked for), else the message to print.

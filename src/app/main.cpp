@@ -40,6 +40,7 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
     c.simulatedClock = o.seed.has_value();
     c.sound = !o.headless;
     c.platform = o.platform;
+    c.storeOnDevice = o.storeOnDevice;
     c.language = o.lang;
     c.pointerDevices = o.replay.empty() && !o.autoplay;
     // The first scene's background, shown while that scene is built.
@@ -53,7 +54,7 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
 template <class App>
 int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clock::time_point started) {
     Platform::World& world = app.GetWorld();
-    RegisterScenes(world, {o.promoUrl});
+    RegisterScenes(world, {o.promoUrl, o.scoresUrl});
 #ifdef __EMSCRIPTEN__
     PageState::Expose(world);
 #endif
@@ -115,6 +116,9 @@ int Main(int argc, char** argv) {
     AppOptions options = parsed.options;
     std::string warning;
     ApplyPromoUrlVariable(options, std::getenv(AppCli::kPromoUrlVariable), warning);
+    if (!warning.empty()) Platform::Log::Warning("app : " + warning);
+    warning.clear();
+    ApplyScoresUrlVariable(options, std::getenv(AppCli::kScoresUrlVariable), warning);
     if (!warning.empty()) Platform::Log::Warning("app : " + warning);
     AppRecording::Script replay;
     std::string message;

@@ -87,13 +87,16 @@ AppCore::AppCore(const AppConfig& config)
     s.audio = &m_audio;
     s.urls = &m_systemUrls;
     s.web = &m_web;
+    s.share = &m_systemShare;
     s.platform = config.platform;
+    s.storeOnDevice = config.storeOnDevice;
     s.language = config.language;
 }
 
 AppCore::~AppCore() { m_world.reset(); }
 
 void AppCore::SetUrlOpener(UrlOpener* opener) { m_world->GetServices().urls = opener ? opener : &m_systemUrls; }
+void AppCore::SetShare(Share* share) { m_world->GetServices().share = share ? share : &m_systemShare; }
 
 void AppCore::Pointer(const PointerSample& sample) {
     if (hooks.onPointer) hooks.onPointer(m_world->FrameCount(), sample);

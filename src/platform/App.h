@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
+#include "platform/Share.h"
 #include "platform/UrlOpener.h"
 #include "platform/Web.h"
 #include "platform/World.h"
@@ -33,6 +34,7 @@ struct AppConfig {
     bool simulatedClock = false;   // seeded runs: the date starts fixed and moves with dt
     bool sound = false;            // open the sound device (silent when that fails)
     RunningPlatform platform = RunningPlatform::Android;
+    bool storeOnDevice = true;     // false: store links open the web page (a browser on a computer)
     std::string language;          // a language id that overrides the player's and the system's
     bool pointerDevices = true;    // false: the window ignores mouse and touch (a replay or the bot feeds the pointer)
     std::string firstPicture;      // a picture's name (as AssetStore::GetSprite takes it), shown covering as soon as the window opens
@@ -87,6 +89,8 @@ public:
     AudioOutput& Audio() { return m_audio; }
     // Replaces the link opener (tests); null puts the system one back.
     void SetUrlOpener(UrlOpener* opener);
+    // Replaces the share service (tests); null restores the system's.
+    void SetShare(Share* share);
 
     FrameHooks hooks;
 
@@ -120,6 +124,7 @@ private:
     AssetStore m_assets;
     AudioOutput m_audio;
     UrlOpener m_systemUrls;
+    Share m_systemShare;
     Web m_web;
     std::unique_ptr<World> m_world;
     bool m_paused = false;

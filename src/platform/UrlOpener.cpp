@@ -4,6 +4,10 @@
 
 #include <cctype>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/Log.h"
 
 namespace Platform {
@@ -44,11 +48,28 @@ bool UrlOpener::Open(const std::string& url) {
 }
 
 bool UrlOpener::Launch(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A mail link hands over to the mail program from this page (a new tab would stay
+    // blank); a web page opens beside the game, which keeps running.
+    const int opened = EM_ASM_INT(
+        {
+            var url = UTF8ToString($0);
+            if (/^mailto:/i.test(url)) {
+                window.location.href = url;
+                return 1;
+            }
+            window.open(url, '_blank', 'noopener');  // null with noopener: nothing to check
+            return 1;
+        },
+        url.c_str());
+    return opened != 0;
+#else
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::Warning(std::string("url opener : SDL_OpenURL: ") + SDL_GetError());
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace Platform

@@ -15,6 +15,9 @@ struct Web::Transfer {
     size_t maxBytes = 0;
     bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+
+    ~Transfer() { curl_slist_free_all(headers); }
 };
 
 size_t Web::OnBody(char* data, size_t size, size_t count, void* user) {
@@ -57,6 +60,14 @@ Web::~Web() {
 }
 
 std::shared_ptr<const WebRequest> Web::Get(const std::string& url, size_t maxBytes) {
+    return Start(url, nullptr, maxBytes);
+}
+
+std::shared_ptr<const WebRequest> Web::PostJson(const std::string& url, const std::string& body, size_t maxBytes) {
+    return Start(url, &body, maxBytes);
+}
+
+std::shared_ptr<const WebRequest> Web::Start(const std::string& url, const std::string* body, size_t maxBytes) {
     auto request = std::make_shared<WebRequest>();
     request->m_url = url;
     auto t = std::make_unique<Transfer>();
@@ -72,7 +83,7 @@ std::shared_ptr<const WebRequest> Web::Get(const std::string& url, size_t maxByt
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, body ? 0L : 1L);  // a POST is not sent on to another address
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, m_limits.maxRedirects);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -85,6 +96,12 @@ std::shared_ptr<const WebRequest> Web::Get(const std::string& url, size_t maxByt
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    if (body) {
+        t->headers = curl_slist_append(nullptr, "Content-Type: application/json");
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, body->c_str());
+    }
     if (curl_multi_add_handle(m_multi, e) != CURLM_OK) {
         curl_easy_cleanup(e);
         request->m_error = "web request could not be started";

@@ -1,4 +1,4 @@
-// Web GET requests on libcurl's multi interface, advanced by Poll() once per frame on
+// Web GET and POST requests on libcurl's multi interface, advanced by Poll() once per frame on
 // the main thread: nothing blocks the frame loop and no frame waits on the network.
 //
 //   std::shared_ptr<const WebRequest> req = web.Get(url, 1 << 20);
@@ -57,6 +57,8 @@ public:
     // Starts a GET; the result arrives in a later Poll(). A request that cannot be
     // started at all is done at once with its error.
     std::shared_ptr<const WebRequest> Get(const std::string& url, size_t maxBytes);
+    // Starts a POST of a JSON body; as Get otherwise (a redirect is not followed).
+    std::shared_ptr<const WebRequest> PostJson(const std::string& url, const std::string& body, size_t maxBytes);
     // A request that is done already, failed with the error (no web service here).
     static std::shared_ptr<const WebRequest> Failed(const std::string& url, const std::string& error);
     // Moves every running request on without waiting; finished ones get their result.
@@ -65,6 +67,7 @@ public:
 
 private:
     struct Transfer;
+    std::shared_ptr<const WebRequest> Start(const std::string& url, const std::string* body, size_t maxBytes);
     static size_t OnBody(char* data, size_t size, size_t count, void* transfer);
     void Finish(Transfer& transfer, int result);
 

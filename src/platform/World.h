@@ -24,6 +24,7 @@ class AssetStore;
 class AudioOutput;
 class UrlOpener;
 class Web;
+class Share;
 class UiGraphic;
 class UiEventTrigger;
 class UiScaler;
@@ -38,7 +39,9 @@ struct Services {
     AudioOutput* audio = nullptr;
     UrlOpener* urls = nullptr;
     Web* web = nullptr;
+    Share* share = nullptr;  // the clipboard or the browser's share sheet
     RunningPlatform platform = RunningPlatform::Android;
+    bool storeOnDevice = true;  // false (a desktop browser): a store link opens the web page instead
     std::string language;  // a language id asked for on the command line; empty: none
 };
 

@@ -18,6 +18,7 @@
 #include "game/blocks/DailyPersister.h"
 #include "game/blocks/StatisticsPersister.h"
 #include "game/shell/BlocksSystem.h"
+#include "game/shell/DailyScoresSystem.h"
 #include "game/shell/ShellSetup.h"
 #include "platform/AssetStore.h"
 #include "platform/Audio.h"
@@ -158,6 +159,7 @@ SceneObject* SystemTemplate(World& world, SceneObject* holder, const EngineSetti
     auto* system = tpl->GetComponent<BlocksSystem>();
     system->m_moreGamesAndroid = settings.links.moreGamesAndroid;
     system->m_moreGamesIOS = settings.links.moreGamesIOS;
+    system->m_moreGamesWeb = settings.links.moreGamesWeb;
     system->m_rateGameUrlAndroid = settings.links.rateGameAndroid;
     system->m_rateGameUrlIOS = settings.links.rateGameIOS;
     system->m_emailTo = settings.links.emailTo;
@@ -167,6 +169,13 @@ SceneObject* SystemTemplate(World& world, SceneObject* holder, const EngineSetti
     system->m_rewardVideo.m_showOrder = 0;
     system->m_rewardVideo.m_shouldLoad = true;
     system->m_rewardAdmob.m_shouldLoad = false;
+    return tpl;
+}
+
+SceneObject* DailyScoresTemplate(World& world, SceneObject* holder, const EngineSettings& settings) {
+    SceneObject* tpl = world.CreateObject("DailyScoresSystem", holder);
+    tpl->SetActive(false);
+    tpl->AddComponent<DailyScoresSystem>()->m_url = settings.scoresUrl;
     return tpl;
 }
 
@@ -187,10 +196,11 @@ SceneObject* BuildEngine(World& world, const EngineSettings& settings) {
         RatePromptTemplate(world, holder, {settings.rateShowCounter, settings.links.rateGameAndroid, settings.links.rateGameIOS});
     SceneObject* transitions = TransitionTemplate(world, holder, settings);
     SceneObject* system = SystemTemplate(world, holder, settings);
+    SceneObject* scores = DailyScoresTemplate(world, holder, settings);
 
     SceneObject* engineObj = world.CreateObject("QuillonEngine");
     auto* engine = engineObj->AddComponent<Quillon::Core::QuillonEngine>();
-    engine->m_systemTemplates = {persistence, audio, ads, analytics, locale, dialogs, promo, rate, transitions, system};
+    engine->m_systemTemplates = {persistence, audio, ads, analytics, locale, dialogs, promo, rate, transitions, system, scores};
     return engineObj;
 }
 

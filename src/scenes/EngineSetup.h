@@ -21,6 +21,7 @@ namespace Fernwick::Blocks::Scenes {
 struct GameLinks {
     std::string moreGamesAndroid = "https://play.google.com/store/apps/developer?id=Fernwick";
     std::string moreGamesIOS = "https://apps.apple.com/developer/fernwick/id0";
+    std::string moreGamesWeb = "https://fernwick.example/games";  // where there is no app store
     std::string rateGameAndroid = "https://play.google.com/store/apps/details?id=games.fernwick.tessalune";
     std::string rateGameIOS = "https://apps.apple.com/app/tessalune/id0";
     std::string emailTo = "support@fernwick.example";
@@ -29,6 +30,7 @@ struct GameLinks {
 // What a user may change from outside (the command line, the environment).
 struct SetupOptions {
     std::optional<std::string> promoUrl;  // the catalogue address on every platform
+    std::string scoresUrl = {};           // the daily score server's address; empty: none
 };
 
 struct EngineSettings {
@@ -40,6 +42,7 @@ struct EngineSettings {
     GameLinks links;
     PromoSettings promo;           // catalogue address and interval, scenes of banner and popup
     int rateShowCounter = 3;       // finished games between two rate prompts
+    std::string scoresUrl;         // the daily score server (empty: nothing is sent)
 };
 
 // Builds the engine object (top level, nothing else on it) with every system template.

@@ -42,6 +42,9 @@ constexpr Vector2 kEndScorePos{0, -22};
 constexpr Vector2 kEndBestPos{0, -96};
 constexpr float kEndButtonsY = -222;
 constexpr float kEndButtonPitch = 128;
+constexpr Vector2 kPercentilePos{0, -298};  // under the end buttons
+constexpr Vector2 kShareButtonPos{0, -394};  // under the end panel
+constexpr Vector2 kShareButtonSize{186, 67};
 constexpr Vector2 kBadgePos{0, 420};  // above the panel's ribbon, clear of its title
 constexpr Vector2 kBadgeSize{210, 180};
 
@@ -197,6 +200,15 @@ void HudBuilder::EndScreen(SceneObject* canvas) {
                   {ScaleTo({0.8f, 0.8f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.4f, Easing::OutBack, 0.2f)});
     ActionButton(p, kRateButton, "btn_rate", {kEndButtonPitch, kEndButtonsY}, {100, 100}, HudAction::RateGame);
 
+    // Daily games: what the score server said of this game, and the Share button.
+    UiText* percentile =
+        kit.LocText(p, "daily_percentile", "daily_percentile", kPercentilePos, {440, 30}, 21, TextStyle::InkBold);
+    percentile->color = look.accent;
+    percentile->Object()->SetActive(false);
+    SceneObject* share = ActionButton(p, kShareButton, "btn_wide_blue", kShareButtonPos, kShareButtonSize, HudAction::Share);
+    kit.LocText(share, "label", "share_button", {0, 4}, {160, 44}, 28, TextStyle::Light);
+    share->SetActive(false);
+
     // The new-best celebration: the badge and a trophy of its own pop in, confetti
     // rains, then stars twinkle round the trophy while the score counts.
     SceneObject* celebration = kit.Node(p, "HighScoreAnimation", {}, kEndPanel);
@@ -222,6 +234,8 @@ void HudBuilder::EndScreen(SceneObject* canvas) {
     m_ui->m_txtEndScore = score;
     m_ui->m_txtHighEndScore = bestText;
     m_ui->m_txtDailyStreak = streak;
+    m_ui->m_txtDailyPercentile = percentile;
+    m_ui->m_btnShare = share;
     m_ui->m_imgEndNewBest = badge->Object();
     m_ui->m_highScoreAnimation = celebration;
     m_ui->m_highscoreCup = cup->Object();

@@ -24,6 +24,7 @@ inline constexpr const char* kHomeButton = "home";
 inline constexpr const char* kRestartButton = "restart";
 inline constexpr const char* kEndHomeButton = "end_home";
 inline constexpr const char* kRateButton = "rate";
+inline constexpr const char* kShareButton = "share";
 inline constexpr const char* kContinueButton = "continue";
 inline constexpr const char* kNoThanksButton = "no_thanks";
 

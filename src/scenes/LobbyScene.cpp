@@ -18,6 +18,7 @@
 #include "game/shell/BlocksIntro.h"
 #include "game/shell/BlocksLobby.h"
 #include "game/shell/BlocksSettings.h"
+#include "game/shell/BlocksDailyTop.h"
 #include "game/shell/BlocksStatistics.h"
 #include "scenes/EngineSetup.h"
 #include "scenes/Looks.h"
@@ -77,6 +78,8 @@ constexpr float kCardShowStart = kIntroSeconds - 0.35f;
 constexpr float kCardShowStagger = 0.08f;
 constexpr Vector2 kCornerButton{76, 76};
 constexpr Vector2 kCornerInset{-50, -50};
+constexpr Vector2 kDailyTopButtonSize{170, 56};
+constexpr Vector2 kDailyTopButtonPos{100, -128};  // under the statistics button
 
 constexpr Vector2 kPanelSize{440, 520};
 constexpr float kRibbonY = 209;
@@ -229,19 +232,36 @@ constexpr float kStatsPitch = 46;
 constexpr Vector2 kStatsBand{392, 42};
 constexpr Color kStatsBandColor = Color::Rgb(0x6A4FA8, 0.09f);
 
-SettingsParts StatisticsPanel(const SceneKit& kit, SceneObject* canvas, BlocksStatistics* stats, BlocksLobby* lobby) {
+// The frame both mode panels share: a dimmed screen of its own, the panel, its
+// title, the mode pill (its text for the controller) and the close button.
+struct ModePanelNames {
+    const char* object;
+    const char* screen;
+    const char* title;
+    const char* modeButton;
+    const char* closeButton;
+};
+struct ModePanelParts {
     SettingsParts parts;
-    SceneObject* root = kit.Stretched(canvas, kStatisticsPanel);
+    SceneObject* panel = nullptr;
+    SceneObject* pill = nullptr;
+    UiText* pillText = nullptr;
+};
+
+ModePanelParts ModePanel(const SceneKit& kit, SceneObject* canvas, BlocksLobby* lobby, const ModePanelNames& names) {
+    ModePanelParts out;
+    SettingsParts& parts = out.parts;
+    SceneObject* root = kit.Stretched(canvas, names.object);
     root->AddComponent<Platform::UiAlphaGroup>();
     parts.screen = root->AddComponent<Quillon::UI::CScreen>();
-    parts.screen->m_data.m_viewId = kStatisticsScreen;
+    parts.screen->m_data.m_viewId = names.screen;
     parts.screen->m_data.m_isDefault = false;
     parts.screen->m_data.m_closesOnBack = true;
 
     UiImage* dim = kit.Quad(root, "dim", kDim, {}, {});
     dim->Rect().Stretch();
     dim->catchesPointer = true;
-    parts.navigators.push_back(Navigator(dim->Object(), kStatisticsScreen, false));
+    parts.navigators.push_back(Navigator(dim->Object(), names.screen, false));
     kit.Fade(root, "onshowscreen", {FadeTo(0, 0, Easing::Linear), FadeTo(1, 0.18f, Easing::OutQuad)});
     kit.Fade(root, "onhidescreen", {FadeTo(0, 0.15f, Easing::InQuad)});
 
@@ -253,12 +273,29 @@ SettingsParts StatisticsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSt
     kit.Scale(p, "onshowscreen",
               {ScaleTo({0.7f, 0.7f}, 0, Easing::Linear), ScaleTo({1, 1}, 0.28f, Easing::OutBack)});
     kit.Scale(p, "onhidescreen", {ScaleTo({0.8f, 0.8f}, 0.15f, Easing::InQuad)});
-    kit.LocText(p, "title", "stats_title", {0, kStatsRibbonY + 2}, {340, 60}, 38, TextStyle::Title);
+    kit.LocText(p, "title", names.title, {0, kStatsRibbonY + 2}, {340, 60}, 38, TextStyle::Title);
 
-    SceneObject* pill = kit.Button(p, kStatisticsModeButton, "btn_wide_blue", {0, kModePillY}, kModePillSize);
+    SceneObject* pill = kit.Button(p, names.modeButton, "btn_wide_blue", {0, kModePillY}, kModePillSize);
     lobby->m_buttons.push_back(pill->AddComponent<BlocksButton>());
-    stats->m_txtMode = kit.Text(pill, "label", "", {0, 3}, {kModePillSize.x - 28, 36}, 24, TextStyle::Light);
-    SceneKit::OnClick(pill, [stats] { stats->NextMode(); });
+    out.pillText = kit.Text(pill, "label", "", {0, 3}, {kModePillSize.x - 28, 36}, 24, TextStyle::Light);
+
+    SceneObject* close =
+        kit.Button(p, names.closeButton, "btn_close", {kStatsPanelSize.x / 2 - 30, kStatsRibbonY + 30}, {64, 64});
+    lobby->m_buttons.push_back(close->AddComponent<BlocksButton>());
+    parts.navigators.push_back(Navigator(close, names.screen, false));
+    root->SetActive(false);
+    out.panel = p;
+    out.pill = pill;
+    return out;
+}
+
+SettingsParts StatisticsPanel(const SceneKit& kit, SceneObject* canvas, BlocksStatistics* stats, BlocksLobby* lobby) {
+    ModePanelParts frame = ModePanel(
+        kit, canvas, lobby,
+        {kStatisticsPanel, kStatisticsScreen, "stats_title", kStatisticsModeButton, kCloseStatisticsButton});
+    SceneObject* p = frame.panel;
+    stats->m_txtMode = frame.pillText;
+    SceneKit::OnClick(frame.pill, [stats] { stats->NextMode(); });
 
     static constexpr std::array<const char*, BlocksStatistics::RowCount> kLabels = {
         "stats_games", "stats_total", "stats_mean", "stats_best", "stats_lines", "stats_continues", "stats_longest"};
@@ -275,13 +312,34 @@ SettingsParts StatisticsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSt
         stats->m_txtValues[i] = value;
         if (i == BlocksStatistics::Lines) stats->m_txtLinesLabel = label->Object()->GetComponent<Quillon::Locale::LocaleText>();
     }
+    return frame.parts;
+}
 
-    SceneObject* close =
-        kit.Button(p, kCloseStatisticsButton, "btn_close", {kStatsPanelSize.x / 2 - 30, kStatsRibbonY + 30}, {64, 64});
-    lobby->m_buttons.push_back(close->AddComponent<BlocksButton>());
-    parts.navigators.push_back(Navigator(close, kStatisticsScreen, false));
-    root->SetActive(false);
-    return parts;
+// Today's top ten of one mode: ten rows of rank and name, and score.
+constexpr float kTopFirstRow = 96;
+constexpr float kTopPitch = 33;
+constexpr Vector2 kTopBand{392, 30};
+
+SettingsParts DailyTopPanel(const SceneKit& kit, SceneObject* canvas, BlocksDailyTop* top, BlocksLobby* lobby) {
+    ModePanelParts frame =
+        ModePanel(kit, canvas, lobby, {kDailyTopPanel, kDailyTopScreen, "daily_top_title", kDailyTopModeButton, kCloseDailyTopButton});
+    SceneObject* p = frame.panel;
+    top->m_txtMode = frame.pillText;
+    SceneKit::OnClick(frame.pill, [top] { top->NextMode(); });
+    for (int i = 0; i < BlocksDailyTop::kRows; ++i) {
+        const float y = kTopFirstRow - kTopPitch * static_cast<float>(i);
+        const std::string row = "row_" + std::to_string(i);
+        if (i % 2 == 0) kit.Quad(p, "band_" + row, kStatsBandColor, {0, y}, kTopBand);
+        UiText* name = kit.Text(p, row + "_name", "", {-60, y}, {260, 30}, 20, TextStyle::InkBold);
+        name->alignment = Platform::TextAnchor::MiddleLeft;
+        UiText* score = kit.Text(p, row + "_score", "", {128, y}, {120, 30}, 21, TextStyle::InkBold);
+        score->alignment = Platform::TextAnchor::MiddleRight;
+        name->Object()->AddComponent<Quillon::Locale::MirrorInRightToLeft>();
+        score->Object()->AddComponent<Quillon::Locale::MirrorInRightToLeft>();
+        top->m_txtNames[size_t(i)] = name;
+        top->m_txtScores[size_t(i)] = score;
+    }
+    return frame.parts;
 }
 
 // The intro: the moon mascot pops up over the lobby's sky with the logo, then the
@@ -336,6 +394,7 @@ void BuildLobby(World& world, const SetupOptions& options) {
     EngineSettings engine;
     for (int i = 0; i < world.SceneCount(); ++i) engine.scenes.push_back(world.SceneName(i));
     if (options.promoUrl) engine.promo.urlAndroid = engine.promo.urlIOS = *options.promoUrl;
+    engine.scoresUrl = options.scoresUrl;
     BuildEngine(world, engine);
 
     SceneObject* canvas = kit.Canvas("LobbyCanvas");
@@ -346,6 +405,7 @@ void BuildLobby(World& world, const SetupOptions& options) {
     if (afterGame) controllers->AddComponent<RatePromptOnReturn>();
     auto* settings = world.CreateObject("Settings", controllers)->AddComponent<BlocksSettings>();
     auto* stats = world.CreateObject("Statistics", controllers)->AddComponent<BlocksStatistics>();
+    auto* dailyTop = world.CreateObject("DailyTop", controllers)->AddComponent<BlocksDailyTop>();
     auto* screens = world.CreateObject("Screens", controllers)->AddComponent<Quillon::UI::CScreenManager>();
 
     // Slow twinkles over the sky.
@@ -383,6 +443,13 @@ void BuildLobby(World& world, const SetupOptions& options) {
     SceneObject* chart = kit.Button(canvas, kStatisticsButton, "btn_stats", {-kCornerInset.x, kCornerInset.y}, kCornerButton);
     chart->Rect().anchorMin = chart->Rect().anchorMax = {0, 1};
     lobby->m_buttons.push_back(chart->AddComponent<BlocksButton>());
+    // Today's top ten: a pill under the statistics button, shown when a score server is set.
+    SceneObject* topButton = kit.Button(canvas, kDailyTopButton, "btn_wide_blue", kDailyTopButtonPos, kDailyTopButtonSize);
+    topButton->Rect().anchorMin = topButton->Rect().anchorMax = {0, 1};
+    kit.LocText(topButton, "label", "daily_top_title", {0, 3}, {kDailyTopButtonSize.x - 24, 30}, 18, TextStyle::Light);
+    lobby->m_buttons.push_back(topButton->AddComponent<BlocksButton>());
+    SceneKit::OnClick(topButton, [dailyTop] { dailyTop->Open(); });
+    dailyTop->m_openButton = topButton;
     SettingsParts panel = SettingsPanel(kit, canvas, settings, lobby);
     std::vector<Quillon::UI::ViewComponent*> views{panel.screen, Navigator(cog, kSettingsScreen, true)};
     views.insert(views.end(), panel.navigators.begin(), panel.navigators.end());
@@ -390,6 +457,10 @@ void BuildLobby(World& world, const SetupOptions& options) {
     views.push_back(statsPanel.screen);
     views.push_back(Navigator(chart, kStatisticsScreen, true));
     views.insert(views.end(), statsPanel.navigators.begin(), statsPanel.navigators.end());
+    SettingsParts topPanel = DailyTopPanel(kit, canvas, dailyTop, lobby);
+    views.push_back(topPanel.screen);
+    views.push_back(Navigator(topButton, kDailyTopScreen, true));
+    views.insert(views.end(), topPanel.navigators.begin(), topPanel.navigators.end());
     screens->m_viewComponents = views;
 
     // The intro greets a player once a run; a return from a game goes straight to the cards.
@@ -404,7 +475,8 @@ void BuildLobby(World& world, const SetupOptions& options) {
     auto* locale = world.CreateObject("Locale", controllers)->AddComponent<Quillon::Locale::LocaleSceneManager>();
     locale->m_root = canvas;
 
-    std::vector<SceneObject*> sceneControllers{controllers, settings->Object(), stats->Object(), screens->Object()};
+    std::vector<SceneObject*> sceneControllers{controllers, settings->Object(), stats->Object(), dailyTop->Object(),
+                                               screens->Object()};
     if (intro) sceneControllers.push_back(intro->Object());
     sceneControllers.push_back(locale->Object());
     world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = sceneControllers;

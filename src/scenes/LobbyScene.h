@@ -27,6 +27,11 @@ inline constexpr const char* kStatisticsModeButton = "statistics_mode";
 inline constexpr const char* kCloseStatisticsButton = "close_statistics";
 inline constexpr const char* kStatisticsScreen = "statistics";        // the screen's id
 inline constexpr const char* kStatisticsPanel = "StatisticsScreen";  // its object
+inline constexpr const char* kDailyTopButton = "daily_top";
+inline constexpr const char* kDailyTopModeButton = "daily_top_mode";
+inline constexpr const char* kCloseDailyTopButton = "close_daily_top";
+inline constexpr const char* kDailyTopScreen = "daily_top";        // the screen's id
+inline constexpr const char* kDailyTopPanel = "DailyTopScreen";    // its object
 // How long the intro covers the lobby.
 inline constexpr float kIntroSeconds = 1.6f;
 

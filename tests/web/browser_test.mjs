@@ -2,10 +2,14 @@
 //   node browser_test.mjs <site folder>
 // loads the page on a phone-sized, touch, high-density screen, sees the lobby drawn
 // (pixels, not a blank canvas), taps a mode card, drags a piece until the score goes
-// up, hides the page (the game pauses and saves), reloads and finds the best kept.
+// up, hides the page (the game pauses and saves), reloads and finds the best kept;
+// then as a player on other phones and in other languages: every text filled (no
+// "??", no missing table) in en, ar and jp, no band above the game at 390x844 and
+// 412x915, and a reload without network still starts the game. The files are served
+// pre-compressed, as web.sh serve sends them, and the first load's bytes are counted.
 // Every wait has a time limit and every failure says what was expected.
 import { createServer } from 'node:http';
-import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { readFile, mkdtemp, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { inflateSync } from 'node:zlib';
@@ -27,13 +31,18 @@ function check(ok, what) {
 }
 
 // --- a static server for the site, on a free port of the loopback ---------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+// The .gz beside a file goes out as it is, to a browser that takes gzip.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 const server = createServer(async (req, res) => {
   const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
   const file = join(site, path === '/' ? 'index.html' : path);
   try {
-    const body = await readFile(file);
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    const zipped = /\bgzip\b/.test(req.headers['accept-encoding'] || '') && (await stat(file + '.gz').catch(() => null));
+    const body = await readFile(zipped ? file + '.gz' : file);
+    const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    if (zipped) headers['Content-Encoding'] = 'gzip';
+    res.writeHead(200, headers);
     res.end(body);
   } catch {
     res.writeHead(404);
@@ -227,6 +236,55 @@ async function dragUntilScored(page, game) {
   throw new Failure('no drag scored');
 }
 
+// Every text on screen is filled in: no "??" (an id without its text).
+function checkTexts(st, where) {
+  const bad = (st.texts || []).filter((t) => !t.text || t.text.includes('??'));
+  check(bad.length === 0, `${where}: texts not filled: ${JSON.stringify(bad.slice(0, 5))}`);
+  return (st.texts || []).length;
+}
+
+// The top rows of the canvas are the game's, not a black band.
+async function checkNoBand(page, where) {
+  const clip = await canvasClip(page);
+  const shot = await page.screenshot({ type: 'png', clip: { x: clip.x, y: clip.y, width: clip.width, height: 24 } });
+  const { width, height, channels, px } = decodePng(Buffer.from(shot));
+  let dark = 0;
+  for (let i = 0; i < width * height; ++i) {
+    const o = i * channels;
+    if (px[o] < 16 && px[o + 1] < 16 && px[o + 2] < 16) ++dark;
+  }
+  const share = dark / (width * height);
+  check(clip.width > 0 && clip.y <= 0.5 && share < 0.2, `${where}: a band above the game (canvas top ${clip.y}, ${(share * 100).toFixed(0)}% black)`);
+  const size = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
+  check(Math.abs(clip.width - size[0]) < 1 && Math.abs(clip.height - size[1]) < 1,
+    `${where}: the canvas is ${clip.width}x${clip.height}, the page ${size.join('x')}`);
+}
+
+// The game's own warnings that a healthy run may print; any other fails the test.
+const expectedWarnings = [/^$/];
+async function gameWarnings(page) {
+  const all = await page.evaluate(() => (window.Module && window.Module.tlWarnings) || []);
+  return all.filter((w) => !expectedWarnings.some((re) => re.test(w)));
+}
+
+async function openModeByName(page, lobby, name) {
+  const card = lobby.buttons.find((b) => b.name === name);
+  check(card, `the lobby has no ${name} card`);
+  const at = await toPage(page, card);
+  for (let tap = 0; tap < 8; ++tap) {
+    await page.touchscreen.tap(at.x, at.y);
+    try {
+      return await waitFor(`the ${name} scene`, 4, async () => {
+        const st = await state(page);
+        return st && st.scene === name ? st : null;
+      });
+    } catch (e) {
+      if (!(e instanceof Failure)) throw e;
+    }
+  }
+  throw new Failure(`tapping the ${name} card did not open it`);
+}
+
 // --- the run -----------------------------------------------------------------------
 const profile = await mkdtemp(join(tmpdir(), 'tessalune-chromium-'));
 const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -251,7 +309,14 @@ try {
   await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   const url = `${base}?seed=21`;
 
+  // What the first load moves over the wire (compressed bytes).
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Network.enable');
+  let wireBytes = 0;
+  cdp.on('Network.loadingFinished', (e) => { wireBytes += e.encodedDataLength; });
   const first = await loadAndSeeLobby(page, url);
+  const firstLoadBytes = wireBytes;
+  log(`first load: ${(firstLoadBytes / 1e6).toFixed(2)} MB over the wire`);
   const audioBefore = await page.evaluate(() => window.Module.SDL2?.audioContext?.state || 'none');
   const canvasPixels = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check(canvasPixels[0] === 720 && canvasPixels[1] === 1280, `canvas has ${canvasPixels.join('x')} pixels, expected 720x1280 (2x of 360x640)`);
@@ -280,8 +345,39 @@ try {
   const reopened = await openMode(page, again.state);
   check(reopened.best === scored.best, `after a reload the best is ${reopened.best}, expected ${scored.best}`);
   log(`after a reload the best is kept: ${reopened.best}`);
+  const warned = await gameWarnings(page);
+  check(warned.length === 0, `the game warned:\n  ${warned.join('\n  ')}`);
+
+  // Other phones, other languages: every text filled, no missing table, no band.
+  for (const [lang, w, h] of [['en', 390, 844], ['ar', 412, 915], ['jp', 390, 844]]) {
+    await page.setViewport({ width: w, height: h, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const seen = await loadAndSeeLobby(page, `${base}?seed=21&lang=${lang}`);
+    check(seen.state.lang === lang, `?lang=${lang} shows ${seen.state.lang}`);
+    let texts = checkTexts(seen.state, `${lang} lobby`);
+    const game = await openModeByName(page, seen.state, 'Hexa');
+    await new Promise((r) => setTimeout(r, 1500));  // the scene's fade
+    texts += checkTexts(await state(page), `${lang} Hexa`);
+    await checkNoBand(page, `${lang} Hexa at ${w}x${h}`);
+    const missing = (await page.evaluate(() => window.Module.tlWarnings)).filter((l) => /missing/.test(l));
+    check(missing.length === 0, `${lang}: ${missing.join('; ')}`);
+    const warnedHere = await gameWarnings(page);
+    check(warnedHere.length === 0, `${lang}: the game warned:\n  ${warnedHere.join('\n  ')}`);
+    log(`${lang} at ${w}x${h}: ${texts} texts filled, no band, ${game.scene} open`);
+  }
+
+  // Installed and offline: the worker has cached the game; a reload with no network
+  // still starts it.
+  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  check(manifest.icons && manifest.icons.length >= 2 && manifest.orientation === 'portrait', 'the manifest lacks icons or orientation');
+  await waitFor('the service worker to control the page', 30, () =>
+    page.evaluate(async () => { await navigator.serviceWorker.ready; return !!navigator.serviceWorker.controller || (location.reload(), false); }).catch(() => false));
+  await page.setOfflineMode(true);
+  const offline = await loadAndSeeLobby(page, `${base}?seed=21`);
+  await page.setOfflineMode(false);
+  log(`offline reload: lobby drawn, first frame ${offline.firstFrame.toFixed(0)} ms`);
+
   check(pageErrors.length === 0, `the page reported errors:\n  ${pageErrors.join('\n  ')}`);
-  console.log(`PASS: first frame ${first.firstFrame.toFixed(0)} ms, reloaded ${again.firstFrame.toFixed(0)} ms, in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  console.log(`PASS: first frame ${first.firstFrame.toFixed(0)} ms, first load ${(firstLoadBytes / 1e6).toFixed(2)} MB, reloaded ${again.firstFrame.toFixed(0)} ms, in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   code = 0;
 } catch (e) {
   console.error(`FAIL: ${e instanceof Failure ? e.message : e.stack || e}`);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The browser test (scripts/web.sh test): run.sh <site folder> <cache folder>.
+# The browser test (scripts/web.sh test): run.sh <site folder> <cache folder> [script];
+# scripts/web.sh measure runs measure.mjs the same way.
 # puppeteer-core comes from npm at the locked version, once, into the cache.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -15,6 +16,7 @@ if ! cmp -s "$here/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$n
   (cd "$npm_dir" && timeout 300 npm ci --no-audit --no-fund --ignore-scripts --loglevel=error) ||
     { echo "web test: npm ci failed (is the npm registry reachable?)" >&2; exit 1; }
 fi
-cp "$here/browser_test.mjs" "$npm_dir/"
+script="${3:-browser_test.mjs}"
+cp "$here/$script" "$npm_dir/"
 # The whole run has a limit, so a hung browser cannot stall CI.
-timeout -k 10 300 node "$npm_dir/browser_test.mjs" "$site"
+timeout -k 10 300 node "$npm_dir/$script" "$site"

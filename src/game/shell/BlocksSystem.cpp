@@ -54,7 +54,10 @@ void BlocksSystem::StartSystem(Quillon::Core::QuillonEngine& gameEngine) {
     }
 }
 
-const std::string& BlocksSystem::MoreGamesUrl() { return ForPlatform(GetWorld(), m_moreGamesAndroid, m_moreGamesIOS); }
+const std::string& BlocksSystem::MoreGamesUrl() {
+    if (!GetWorld().GetServices().storeOnDevice && !m_moreGamesWeb.empty()) return m_moreGamesWeb;
+    return ForPlatform(GetWorld(), m_moreGamesAndroid, m_moreGamesIOS);
+}
 
 const std::string& BlocksSystem::RateGameUrl() {
     return ForPlatform(GetWorld(), m_rateGameUrlAndroid, m_rateGameUrlIOS);

@@ -27,6 +27,7 @@ public:
     // Scene set-up.
     std::string m_moreGamesIOS;
     std::string m_moreGamesAndroid;
+    std::string m_moreGamesWeb;  // a device without an app store
     Quillon::Monetization::VideoAdData m_rewardVideo;
     Quillon::Monetization::RewardAdmobData m_rewardAdmob;
     std::string m_emailTo;
@@ -39,6 +40,7 @@ public:
     void VisitSetup(Platform::SetupVisitor& v) override {
         v.Value(m_moreGamesIOS, "m_moreGamesIOS");
         v.Value(m_moreGamesAndroid, "m_moreGamesAndroid");
+        v.Value(m_moreGamesWeb, "m_moreGamesWeb");
         v.Value(m_rewardVideo, "m_rewardVideo");
         v.Value(m_rewardAdmob, "m_rewardAdmob");
         v.Value(m_emailTo, "m_emailTo");

@@ -29,6 +29,7 @@ struct Web::Transfer {
     std::shared_ptr<WebRequest> request;
     size_t maxBytes = 0;
     FetchEnd end;
+    std::string body;  // a POST's, alive while the browser sends it
 };
 
 namespace {
@@ -75,6 +76,14 @@ std::shared_ptr<const WebRequest> Web::Failed(const std::string& url, const std:
 }
 
 std::shared_ptr<const WebRequest> Web::Get(const std::string& url, size_t maxBytes) {
+    return Start(url, nullptr, maxBytes);
+}
+
+std::shared_ptr<const WebRequest> Web::PostJson(const std::string& url, const std::string& body, size_t maxBytes) {
+    return Start(url, &body, maxBytes);
+}
+
+std::shared_ptr<const WebRequest> Web::Start(const std::string& url, const std::string* body, size_t maxBytes) {
     if (!IsHttp(url)) return Failed(url, "only http and https URLs are fetched");
     auto request = std::make_shared<WebRequest>();
     request->m_url = url;
@@ -83,7 +92,14 @@ std::shared_ptr<const WebRequest> Web::Get(const std::string& url, size_t maxByt
     t->maxBytes = maxBytes;
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
+    std::strcpy(attr.requestMethod, body ? "POST" : "GET");
+    static const char* const kJsonHeaders[] = {"Content-Type", "application/json", nullptr};
+    if (body) {
+        t->body = *body;
+        attr.requestData = t->body.data();
+        attr.requestDataSize = t->body.size();
+        attr.requestHeaders = kJsonHeaders;
+    }
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     // The browser has no separate connect timeout: the whole request has one.
     attr.timeoutMSecs = static_cast<unsigned long>(std::max(0L, m_limits.totalTimeoutMs));

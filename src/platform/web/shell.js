@@ -32,6 +32,13 @@
   var flags = ['verbose', 'autoplay'];
   var args = [];
   var params = new URLSearchParams(window.location.search);
+  // The platform whose store the links open: the device's, from its browser's name;
+  // a computer has none (--platform web: the maker's web page).
+  if (!params.has('platform')) {
+    var ua = navigator.userAgent || '';
+    var ios = /iPhone|iPad|iPod/.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1);
+    args.push('--platform', /Android/.test(ua) ? 'android' : ios ? 'ios' : 'web');
+  }
   params.forEach(function (value, key) {
     if (key === 'lang' && !/^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*$/.test(value)) {
       console.warn('tessalune: lang=' + value + ' is not a language tag');
@@ -53,7 +60,10 @@
       console.warn(text);
       errors.push(text);
       if (errors.length > 20) errors.shift();
+      // Every warning of this run, for the browser test (bounded).
+      if (window.Module.tlWarnings.length < 500) window.Module.tlWarnings.push(text);
     },
+    tlWarnings: [],
     setStatus: function (text) {
       // "Downloading data... (12/34)" while the assets load; empty when done.
       var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');

@@ -38,6 +38,7 @@ struct SettingsWorld : ::testing::Test {
                 s.m_emailTo = "help@fernwick.example";
                 s.m_moreGamesAndroid = "https://store.example/dev/fernwick";
                 s.m_moreGamesIOS = "https://apps.example/dev/fernwick";
+                s.m_moreGamesWeb = "https://games.example/fernwick";
                 if (configure) configure(s);
             });
             SceneObject* panel = w.CreateObject("Settings");
@@ -124,9 +125,13 @@ TEST_F(SettingsWorld, SupportMailAndMoreGamesOpenThroughTheUrlOpener) {
     settings->OnMoreGames();
     shell.world.GetServices().platform = Platform::RunningPlatform::IOS;
     settings->OnMoreGames();
+    // A browser on a computer has no app store: the maker's web page.
+    shell.world.GetServices().storeOnDevice = false;
+    settings->OnMoreGames();
     EXPECT_EQ(shell.urls.opened,
               (std::vector<std::string>{"mailto:help@fernwick.example?subject=Tessalune&body=",
-                                        "https://store.example/dev/fernwick", "https://apps.example/dev/fernwick"}));
+                                        "https://store.example/dev/fernwick", "https://apps.example/dev/fernwick",
+                                        "https://games.example/fernwick"}));
 }
 
 TEST_F(SettingsWorld, NoPlacementFlagsLeaveTheRewardManagerEmpty) {

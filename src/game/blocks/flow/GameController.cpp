@@ -25,8 +25,13 @@
 #include "game/blocks/hud/BlocksUIController.h"
 #include "game/blocks/rules/IGameModel.h"
 #include "game/shell/BlocksSystem.h"
+#include "game/shell/DailyScores.h"
+#include "game/shell/DailyScoresSystem.h"
+#include "game/shell/DailyShare.h"
 #include "game/shell/Links.h"
 #include "platform/Log.h"
+#include "platform/Share.h"
+#include "platform/World.h"
 #include "scenetransition/SceneTransitionManager.h"
 
 namespace Fernwick::Blocks {
@@ -43,6 +48,7 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
     Quillon::Audio::SfxManager* sfxManager = nullptr;
     if (Quillon::Core::QuillonEngine* engine = sceneStarter.Engine()) {
         m_system = engine->GetSystem<BlocksSystem>();
+        if (auto* scores = engine->GetSystem<DailyScoresSystem>()) m_scores = scores->Scores();
         if (auto* ads = engine->GetSystem<Quillon::Monetization::AdSystem>())
             m_rewardManager = ads->GetManager<Quillon::Monetization::AdRewardManager>();
         if (auto* audio = engine->GetSystem<Quillon::Audio::AudioSystem>())
@@ -205,7 +211,12 @@ void GameController::OnEnded() {
     if (m_isEnded || !m_isGameOver) return;
     m_isEnded = true;
     const int score = Score();
-    if (IsDaily()) m_daily->RecordGame(DayNumber(*m_daily->Playing()), m_persister ? m_persister->GameIndex() : 0, score);
+    if (IsDaily()) {
+        const int gameIndex = m_persister ? m_persister->GameIndex() : 0;
+        m_daily->RecordGame(DayNumber(*m_daily->Playing()), gameIndex, score);
+        // The score server replays the moves on the day's deal; it answers in the background.
+        if (m_scores) m_scores->Submit(*m_daily->Playing(), gameIndex, EncodeMoveRecord(m_moves));
+    }
     RecordStatistics();
     Save();
     RequestScreen(Constants::ScreenGameContinue, false);
@@ -233,6 +244,23 @@ int GameController::BestShown() const {
     if (!IsDaily()) return m_persister ? m_persister->HighScore() : Score();
     const int gameIndex = m_persister ? m_persister->GameIndex() : 0;
     return std::max(Score(), int(DailyBest(m_daily->Data(), DayNumber(*m_daily->Playing()), gameIndex)));
+}
+
+std::optional<int> GameController::DailyPercentile() const {
+    if (!IsDaily() || !m_scores) return std::nullopt;
+    return m_scores->Percentile(*m_daily->Playing(), m_persister ? m_persister->GameIndex() : 0);
+}
+
+bool GameController::ShareDailyResult() {
+    if (!IsDaily()) return false;
+    DailyResult result;
+    result.date = *m_daily->Playing();
+    result.gameIndex = m_persister ? m_persister->GameIndex() : 0;
+    result.score = Score();
+    result.streak = DailyStreakShown();
+    result.percentile = DailyPercentile();
+    Platform::Share* share = Object() ? GetWorld().GetServices().share : nullptr;
+    return share && share->Text(DailyShareText(result));
 }
 
 int GameController::DailyStreakShown() const {

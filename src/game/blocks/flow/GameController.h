@@ -46,6 +46,7 @@ class IGameModel;
 class BlocksGameSfxController;
 class BlocksPersister;
 class DailyPersister;
+class DailyScores;
 class BlocksSystem;
 class BlocksUIController;
 class StatisticsPersister;
@@ -132,6 +133,10 @@ public:
     int BestShown() const;
     // Days in a row the daily was played, this game counted; 0 in a normal game.
     int DailyStreakShown() const;
+    // "Better than X% of today's players" for this daily game, once the score server answered.
+    std::optional<int> DailyPercentile() const;
+    // Shares this daily game's result (the clipboard, or the browser's share sheet).
+    bool ShareDailyResult();
     // The save a tutorial reads and clears its flag in; none in a daily game.
     BlocksPersister* TutorialPersister() const { return IsDaily() ? nullptr : m_persister; }
 
@@ -153,6 +158,7 @@ protected:
     Quillon::Serialization::GamePersisters* m_persisters = nullptr;
     BlocksPersister* m_persister = nullptr;
     DailyPersister* m_daily = nullptr;
+    DailyScores* m_scores = nullptr;  // the score server's client; null without an engine
     BlocksSystem* m_system = nullptr;
     Quillon::Monetization::AdRewardManager* m_rewardManager = nullptr;
     SceneTransition::SceneTransitionManager* m_sceneManager = nullptr;

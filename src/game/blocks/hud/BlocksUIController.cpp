@@ -55,6 +55,8 @@ void BlocksUIController::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_txtEndScore, "m_txtEndScore");
     v.Ref(m_txtHighEndScore, "m_txtHighEndScore");
     v.Ref(m_txtDailyStreak, "m_txtDailyStreak");
+    v.Ref(m_txtDailyPercentile, "m_txtDailyPercentile");
+    v.Ref(m_btnShare, "m_btnShare");
     v.Ref(m_txtContinueScore, "m_txtContinueScore");
     v.Ref(m_txtContinueCountdown, "m_txtContinueCountdown");
     v.Ref(m_txtLineCompleteScore, "m_txtLineCompleteScore");
@@ -143,11 +145,15 @@ void BlocksUIController::GameOver(float score, float delay) {
         if (auto* loc = m_txtDailyStreak->Object()->GetComponent<Quillon::Locale::LocaleText>())
             loc->SetArg(std::to_string(streak));
     }
+    const bool daily = m_controller && m_controller->IsDaily();
+    if (m_btnShare) m_btnShare->SetActive(daily);
+    if (m_txtDailyPercentile) m_txtDailyPercentile->Object()->SetActive(false);
     m_timerGameOver.emplace(delay);
     if (m_sfxController) m_sfxController->PlayGameover(delay);
 }
 
 void BlocksUIController::UpdateUIController(float dt) {
+    PollPercentile();
     if (m_scoreCounting && !m_tweenScore->UpdateTween(dt)) m_scoreCounting = false;
     if (m_tweenEndScore && !m_tweenEndScore->UpdateTween(dt)) {
         m_tweenEndScore.reset();
@@ -285,7 +291,22 @@ void BlocksUIController::Act(HudAction action) {
         case HudAction::RateGame: RateGame(); break;
         case HudAction::ContinuePlaying: ContinuePlaying(); break;
         case HudAction::Decline: Decline(); break;
+        case HudAction::Share: Share(); break;
     }
+}
+
+void BlocksUIController::Share() {
+    if (m_controller) m_controller->ShareDailyResult();
+}
+
+void BlocksUIController::PollPercentile() {
+    if (!m_txtDailyPercentile || !m_controller || !m_controller->IsEnded() || m_txtDailyPercentile->Object()->ActiveSelf())
+        return;
+    const std::optional<int> percentile = m_controller->DailyPercentile();
+    if (!percentile) return;
+    if (auto* loc = m_txtDailyPercentile->Object()->GetComponent<Quillon::Locale::LocaleText>())
+        loc->SetArg(std::to_string(*percentile));
+    m_txtDailyPercentile->Object()->SetActive(true);
 }
 
 void BlocksUIController::DropCountdown() {

@@ -80,7 +80,7 @@ private:
 };
 
 // What a button of the end or continue screen does when clicked.
-enum class HudAction : int32_t { Restart = 0, Home = 1, RateGame = 2, ContinuePlaying = 3, Decline = 4 };
+enum class HudAction : int32_t { Restart = 0, Home = 1, RateGame = 2, ContinuePlaying = 3, Decline = 4, Share = 5 };
 
 struct HudButtonAction {
     Platform::SceneObject* m_button = nullptr;
@@ -101,6 +101,8 @@ public:
     Platform::UiText* m_txtEndScore = nullptr;
     Platform::UiText* m_txtHighEndScore = nullptr;
     Platform::UiText* m_txtDailyStreak = nullptr;  // "end" screen, daily games only; may be null
+    Platform::UiText* m_txtDailyPercentile = nullptr;  // "end" screen, once the score server answered; may be null
+    Platform::SceneObject* m_btnShare = nullptr;       // "end" screen, daily games only; may be null
     Platform::UiText* m_txtContinueScore = nullptr;
     Platform::UiText* m_txtContinueCountdown = nullptr;
     Platform::UiText* m_txtLineCompleteScore = nullptr;
@@ -148,6 +150,8 @@ public:
     void OnRewardMissed(Quillon::Monetization::RewardMiss why);
     // The decline control of the continue screen: the game ends.
     void Decline();
+    // The daily end screen's Share button: the result to the clipboard or share sheet.
+    void Share();
 
     bool IsCountdownRunning() const { return m_timerContinue.has_value(); }
     // Seconds left on the countdown; 0 when none runs.
@@ -158,6 +162,8 @@ public:
 
 private:
     void Act(HudAction action);
+    // Shows "better than X%" once the server's answer is in (daily end screen only).
+    void PollPercentile();
     void DropCountdown();
     void ShowCountdown(int seconds);
     static void SetText(Platform::UiText* label, int value);

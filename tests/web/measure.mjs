@@ -1,0 +1,123 @@
+// Measures the web build in a headless Chromium (scripts/web.sh measure): what a first
+// visit moves over the wire, the time to the first frame and to the first accepted
+// tap on a throttled phone (10 Mbit/s, 40 ms, 4x slower CPU, CDP's emulation), and
+// frame times in a game at 1x, 2x and 3x pixel density (software rendering here, no
+// phone GPU). It reports; it asserts nothing.
+//   node measure.mjs <site folder>
+import { createServer } from 'node:http';
+import { readFile, mkdtemp, rm, stat } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const site = process.argv[2];
+if (!site) throw new Error('usage: node measure.mjs <site folder>');
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
+const server = createServer(async (req, res) => {
+  const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+  const file = join(site, path === '/' ? 'index.html' : path);
+  try {
+    const zipped = /\bgzip\b/.test(req.headers['accept-encoding'] || '') && (await stat(file + '.gz').catch(() => null));
+    const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+    if (zipped) headers['Content-Encoding'] = 'gzip';
+    const body = await readFile(zipped ? file + '.gz' : file);
+    res.writeHead(200, headers);
+    res.end(body);
+  } catch {
+    res.writeHead(404);
+    res.end();
+  }
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const base = `http://127.0.0.1:${server.address().port}/`;
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--no-default-browser-check', '--mute-audio',
+  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+
+const state = (page) => page.evaluate(() => {
+  const m = window.Module;
+  if (!m || !m.ccall || m.tlFirstFrameMs === undefined) return null;
+  return JSON.parse(m.ccall('tessalune_state', 'string', [], []));
+});
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function fresh(fn) {
+  const profile = await mkdtemp(join(tmpdir(), 'tessalune-measure-'));
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
+    userDataDir: profile, protocolTimeout: 180000 });
+  try {
+    return await fn(await browser.newPage());
+  } finally {
+    await browser.close().catch(() => {});
+    await rm(profile, { recursive: true, force: true }).catch(() => {});
+  }
+}
+
+// A first visit on a throttled phone.
+const first = await fresh(async (page) => {
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40,
+    downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8 });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  let bytes = 0;
+  let framed = -1;
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  await page.goto(`${base}?seed=21`, { waitUntil: 'domcontentloaded', timeout: 120000 });
+  for (;;) {
+    const s = await state(page).catch(() => null);
+    if (s) {
+      framed = bytes;
+      break;
+    }
+    await sleep(50);
+  }
+  const firstFrame = await page.evaluate(() => window.Module.tlFirstFrameMs);
+  // Taps on the first mode card from the first frame on; a tap is taken when the mode
+  // opens within 1.5 s of it (the scene's fade), else the next tap goes in.
+  const lobby = await state(page);
+  const card = lobby.buttons.find((b) => b.name === 'FlowerBlocks') || lobby.buttons[0];
+  const at = await page.evaluate((x, y) => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
+  }, card.x, card.y);
+  let accepted = -1;
+  for (let i = 0; i < 40 && accepted < 0; ++i) {
+    const tapped = await page.evaluate(() => performance.now());
+    await page.touchscreen.tap(at.x, at.y);
+    for (let w = 0; w < 30 && accepted < 0; ++w) {
+      await sleep(50);
+      if ((await state(page)).scene !== 'Lobby') accepted = tapped;
+    }
+  }
+  return { framedBytes: framed, firstFrame, accepted };
+});
+console.log(`first visit at 10 Mbit/s, 4x CPU: ${(first.framedBytes / 1e6).toFixed(2)} MB to the first frame, ` +
+  `first frame at ${(first.firstFrame / 1000).toFixed(2)} s, first accepted tap at ${(first.accepted / 1000).toFixed(2)} s`);
+
+// Frame times in a game, by pixel density.
+for (const dpr of [1, 2, 3]) {
+  const t = await fresh(async (page) => {
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
+    await page.goto(`${base}?seed=21&scene=Hexa`, { waitUntil: 'load', timeout: 120000 });
+    while (!(await state(page))) await sleep(100);
+    await sleep(2000);
+    return page.evaluate(() => new Promise((resolve) => {
+      const times = [];
+      let last = performance.now();
+      const step = (now) => {
+        times.push(now - last);
+        last = now;
+        if (times.length < 180) requestAnimationFrame(step);
+        else resolve(times.slice(1).sort((a, b) => a - b));
+      };
+      requestAnimationFrame(step);
+    }));
+  });
+  const at = (q) => t[Math.min(t.length - 1, Math.floor(q * t.length))].toFixed(1);
+  console.log(`frame times at ${dpr}x (${390 * dpr}x${844 * dpr} pixels): median ${at(0.5)} ms, 95% ${at(0.95)} ms, worst ${at(1)} ms`);
+}
+server.close();

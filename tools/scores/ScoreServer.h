@@ -1,0 +1,66 @@
+// The score server's HTTP side: routes, checks, limits, one log line per request.
+//
+//   POST /v1/daily/{date}/{mode}   {"player","name","moves"} -> {"score","rank","players","percentile"}
+//   GET  /v1/daily/{date}/{mode}?top=N&player=ID -> {"players","top":[{"name","score"}],"rank","buckets"}
+//
+// A refused request gets a 4xx and {"error":CODE,"reason":TEXT}, and nothing is stored.
+#pragma once
+#include <httplib.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "RateLimiter.h"
+#include "ScoreStore.h"
+#include "Verify.h"
+
+namespace Scores {
+
+inline constexpr size_t kMaxBodyBytes = 256 * 1024;  // a long game's record is a few tens of KiB
+inline constexpr int kMaxTop = 100;
+inline constexpr int kMaxJsonDepth = 16;
+
+struct ServerOptions {
+    std::string listen = "127.0.0.1";
+    int port = 8780;                                  // 0: any free port
+    std::optional<Fernwick::Blocks::DailyDate> today;  // none: the system's UTC day
+    int threads = 8;
+    double playerPerMinute = 12.0;   // submissions per player; 0: no limit
+    double playerBurst = 10.0;
+    double addressPerMinute = 1200.0;  // requests per address; 0: no limit
+    double addressBurst = 200.0;
+    bool forwardedFor = false;  // the address is the last one of X-Forwarded-For (behind a trusted balancer)
+    int timeoutSeconds = 5;     // reading a request, writing an answer, an idle kept-alive connection
+    std::function<void(const std::string&)> log;  // one line per request; none: stderr
+};
+
+class ScoreServer {
+public:
+    ScoreServer(ScoreStore& store, ServerOptions options);
+    ScoreServer(const ScoreServer&) = delete;
+    ScoreServer& operator=(const ScoreServer&) = delete;
+    ~ScoreServer();
+
+    // Binds the address; the port bound (the asked one or a free one), or -1.
+    int Bind();
+    // Serves until Stop(); returns false when it could not.
+    bool Run();
+    void Stop();
+    bool Running() const;
+
+private:
+    void Submit(const httplib::Request& req, httplib::Response& res);
+    void Standings(const httplib::Request& req, httplib::Response& res);
+    Fernwick::Blocks::DailyDate Today() const;
+    std::string AddressOf(const httplib::Request& req) const;
+
+    ScoreStore& m_store;
+    ServerOptions m_options;
+    RateLimiter m_players;
+    RateLimiter m_addresses;
+    httplib::Server m_http;
+};
+
+}  // namespace Scores
