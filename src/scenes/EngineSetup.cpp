@@ -10,9 +10,9 @@
 #include "framework/audio/CSound.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/QuillonEngine.h"
-#include "framework/locale/LocalePersister.h"
 #include "framework/locale/LocalizationManager.h"
 #include "framework/serialization/GamePersisters.h"
+#include "framework/serialization/SettingsPersister.h"
 #include "framework/ui/DialogQueue.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/DailyPersister.h"
@@ -42,7 +42,7 @@ SceneObject* PersistenceTemplate(World& world, SceneObject* holder) {
     world.CreateObject("DailyPersister", tpl)->AddComponent<DailyPersister>();
     world.CreateObject("CrossPromoPersister", tpl)->AddComponent<CrossPromo::CrossPromoPersister>();
     world.CreateObject("RatePersister", tpl)->AddComponent<RateGameSystem::RatePersister>();
-    world.CreateObject("LocalePersister", tpl)->AddComponent<Quillon::Locale::LocalePersister>();
+    world.CreateObject("SettingsPersister", tpl)->AddComponent<Quillon::Serialization::SettingsPersister>();
     world.CreateObject("StatisticsPersister", tpl)->AddComponent<StatisticsPersister>();
     return tpl;
 }
@@ -58,7 +58,8 @@ std::vector<std::string> DataFileNames() {
     for (const Quillon::Serialization::IPersister* p : persisters)
         if (p->FileName()) names.emplace_back(p->FileName());
     using Quillon::Analytic::LocalAnalyticsSdk;
-    for (const char* other : {LocalAnalyticsSdk::kLogName, LocalAnalyticsSdk::kSettingsName,
+    using Quillon::Serialization::SettingsPersister;
+    for (const char* other : {LocalAnalyticsSdk::kLogName, SettingsPersister::kOldLocaleFile, SettingsPersister::kOldAnalyticsFile,
                               CrossPromo::CrossPromoUtils::kFolderName, Platform::FolderLock::kFileName})
         names.emplace_back(other);
     return names;

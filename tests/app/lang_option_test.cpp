@@ -45,8 +45,8 @@ TEST(LangOption, TheDumpTellsTheLanguageAndEveryLabelAsDrawn) {
     // A first game: the tutorial's hint is on screen; the hidden continue and end
     // screens and the pretend ad's panel are not listed.
     EXPECT_EQ(j["texts"], nlohmann::json::parse(R"([{"id":"tutorial_drag","text":"ピースを盤面にドラッグしよう"}])"));
-    // Only for this run: no language record is written.
-    EXPECT_FALSE(std::filesystem::exists(tmp / "data/localedata.txt"));
+    // Only for this run: no language is chosen in the settings record.
+    EXPECT_NE(TestSupport::ReadText(tmp / "data/settings.json").find(R"("lang":"")"), std::string::npos);
 
     const TestSupport::ProgramRun bad = TestSupport::RunProgram("tessalune", "--headless --lang xx");
     EXPECT_EQ(bad.code, 2);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "crosspromo/CrossPromoPersister.h"
-#include "framework/locale/LocalePersister.h"
+#include "framework/serialization/SettingsPersister.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/DailyPersister.h"
 #include "game/blocks/StatisticsPersister.h"
@@ -37,7 +37,7 @@ const std::vector<RecordFile>& RecordFiles() {
         {"daily.json", R"({"lastDay":19000,"streak":2,"modes":[{"day":19000,"best":40}]})"},
         {"ratedata.txt", R"({"m_stopRateGame":false,"m_counter":2})"},
         {"crosspromo.txt", R"({"banners":[{"img":"http://x/a.png","url":"https://y"}],"popups":[]})"},
-        {"localedata.txt", R"({"lang":"fr"})"},
+        {"settings.json", R"({"sfx":false,"bgm":true,"analytics":false,"lang":"fr"})"},
     };
     return files;
 }
@@ -45,7 +45,7 @@ const std::vector<RecordFile>& RecordFiles() {
 // Starts the persistence on a folder holding only this file.
 void StartOn(TestSupport::PersistenceRig& rig) {
     rig.StartWith<BlocksPersister, StatisticsPersister, DailyPersister, RateGameSystem::RatePersister,
-                  CrossPromo::CrossPromoPersister, Quillon::Locale::LocalePersister>();
+                  CrossPromo::CrossPromoPersister, Quillon::Serialization::SettingsPersister>();
 }
 
 // Each key of the text with one letter changed ("high" -> "hagh").
@@ -137,4 +137,37 @@ TEST(Records, ARecordChangedUnderUsIsMergedNeverOverwrittenByALowerBest) {
     blocksB->SetGameIndex(0);
     EXPECT_EQ(blocksB->HighScore(), 300);
     EXPECT_EQ(ListFolder(a.tmp.Path()), "blocksdata.txt statsdata.txt");
+}
+
+// The switches moved into one record: a player of an earlier version keeps every
+// one, read from the old files once; the save file still carries the sound switches.
+TEST(Records, TheSwitchesOfEarlierVersionsAreReadOnceIntoTheSettings) {
+    using Quillon::Serialization::SettingsPersister;
+    TestSupport::PersistenceRig rig;
+    const std::string save = R"({"high":[40,0,0,0,0],"sfx":false,"bgm":true,"needTutorial":[false,true,true,true,true]})";
+    WriteText(rig.tmp / "blocksdata.txt", save);
+    WriteText(rig.tmp / SettingsPersister::kOldLocaleFile, R"({"lang":"de"})");
+    WriteText(rig.tmp / SettingsPersister::kOldAnalyticsFile, R"({"enabled":false})");
+    LogCapture log;
+    {
+        const auto [blocks, settings] = rig.StartWith<BlocksPersister, SettingsPersister>();
+        EXPECT_FALSE(settings->SfxOn());
+        EXPECT_TRUE(settings->BgmOn());
+        EXPECT_FALSE(settings->AnalyticsOn());
+        EXPECT_EQ(settings->Lang(), "de");
+    }
+    EXPECT_EQ(ReadText(rig.tmp / SettingsPersister::kFileName), R"({"sfx":false,"bgm":true,"analytics":false,"lang":"de"})");
+    EXPECT_EQ(ReadText(rig.tmp / "blocksdata.txt"), save);
+    EXPECT_EQ(ReadText(rig.tmp / SettingsPersister::kOldLocaleFile), R"({"lang":"de"})");  // left as it was
+    EXPECT_EQ(log.Errors(), 0);
+
+    // Once only: the old files no longer count, the settings record does.
+    WriteText(rig.tmp / SettingsPersister::kOldLocaleFile, R"({"lang":"fr"})");
+    const auto [blocks, settings] = rig.StartWith<BlocksPersister, SettingsPersister>();
+    EXPECT_EQ(settings->Lang(), "de");
+    // A switch is written at once, and the save file's copy follows at its next save.
+    ASSERT_TRUE(settings->SetBgmOn(false));
+    EXPECT_NE(ReadText(rig.tmp / SettingsPersister::kFileName).find(R"("bgm":false)"), std::string::npos);
+    ASSERT_TRUE(rig.system->SaveAll());
+    EXPECT_NE(ReadText(rig.tmp / "blocksdata.txt").find(R"("sfx":false,"bgm":false)"), std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/serialization/SettingsPersister.h"
 #include "drive/Finger.h"
 #include "framework/core/QuillonEngine.h"
 #include "framework/generic/MathExtensions.h"
@@ -64,6 +65,9 @@ struct SceneRig {
     void Seconds(float s) { app->Step(static_cast<int>(s * 60.0f + 0.5f)); }
 
     Fernwick::Blocks::BlocksPersister* Persister() const { return EnginePersister<Fernwick::Blocks::BlocksPersister>(); }
+    Quillon::Serialization::SettingsPersister* Settings() const {
+        return EnginePersister<Quillon::Serialization::SettingsPersister>();
+    }
 
     // The finger (drive/Finger.h), in screen pixels (y up), one sample per frame.
     void Down(Vector2 p) { finger.Down(p); }

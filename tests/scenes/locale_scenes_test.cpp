@@ -11,7 +11,6 @@
 #include <string>
 
 #include "framework/locale/LocaleConstant.h"
-#include "framework/locale/LocalePersister.h"
 #include "framework/locale/LocaleText.h"
 #include "framework/locale/LocalizationManager.h"
 #include "framework/serialization/CJson.h"
@@ -139,7 +138,8 @@ TEST(LocaleScenes, TheLanguageRowMovesOnRefillsTheLobbyAndIsKept) {
     ASSERT_TRUE(rig.TapObject(Scenes::kLanguageButton));
     EXPECT_EQ(title->text, "Ajustes");
     EXPECT_EQ(TextOf(rig.World(), std::string(Scenes::kSettingsPanel) + "/fit/panel/language/label")->text, "Español");
-    EXPECT_EQ(TestSupport::ReadText(rig.data / LocalePersister::kFileName), R"({"lang":"es"})");
+    EXPECT_EQ(rig.Settings()->Lang(), "es");
+    EXPECT_NE(TestSupport::ReadText(rig.data / "settings.json").find(R"("lang":"es")"), std::string::npos);
 
     // On round to Arabic: shaped, right to left.
     auto* locale = Quillon::Core::QuillonEngine::Instance()->GetSystem<LocalizationManager>();
@@ -165,7 +165,8 @@ TEST(LocaleScenes, TheAnalyticsSwitchIsKeptAndStopsTheRecord) {
     EXPECT_EQ(state->text, "An");
     ASSERT_TRUE(rig.TapObject(Scenes::kAnalyticsButton));
     EXPECT_EQ(state->text, "Aus");
-    EXPECT_EQ(TestSupport::ReadText(rig.data / "analyticsdata.txt"), R"({"enabled":false})");
+    EXPECT_NE(TestSupport::ReadText(rig.data / "settings.json").find(R"("analytics":false)"), std::string::npos);
+    EXPECT_FALSE(rig.Settings()->AnalyticsOn());
 }
 
 TEST(LocaleScenes, SystemPanelsTakeTheLanguageWhenShown) {

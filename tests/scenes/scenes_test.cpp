@@ -146,11 +146,11 @@ TEST(Scenes, SettingsPanelSwitchesSoundAndCloses) {
 
     ASSERT_TRUE(rig.TapObject(Scenes::kSfxButton));
     ASSERT_TRUE(rig.TapObject(Scenes::kBgmButton));
-    EXPECT_FALSE(rig.Persister()->SfxOn());
-    EXPECT_FALSE(rig.Persister()->BgmOn());
+    EXPECT_FALSE(rig.Settings()->SfxOn());
+    EXPECT_FALSE(rig.Settings()->BgmOn());
     EXPECT_TRUE(rig.World().Find(Scenes::kSfxButton)->FindChild("off")->ActiveSelf());
     ASSERT_TRUE(rig.TapObject(Scenes::kSfxButton));
-    EXPECT_TRUE(rig.Persister()->SfxOn());
+    EXPECT_TRUE(rig.Settings()->SfxOn());
     EXPECT_FALSE(rig.World().Find(Scenes::kSfxButton)->FindChild("off")->ActiveSelf());
 
     ASSERT_TRUE(rig.TapObject(Scenes::kCloseSettingsButton));

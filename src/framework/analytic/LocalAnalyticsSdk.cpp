@@ -1,7 +1,9 @@
 #include "framework/analytic/LocalAnalyticsSdk.h"
 
-#include "framework/serialization/JsonDataSerializer.h"
+#include "framework/core/QuillonEngine.h"
+#include "framework/serialization/GamePersisters.h"
 #include "framework/serialization/Persister.h"
+#include "framework/serialization/SettingsPersister.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -17,25 +19,25 @@ std::string LocalAnalyticsSdk::PathOf(const char* name) const { return Serializa
 std::string LocalAnalyticsSdk::LogPath() const { return PathOf(kLogName); }
 
 void LocalAnalyticsSdk::Init(std::function<void()> onInitComplete) {
-    const std::string settings = PathOf(kSettingsName);
-    if (!settings.empty()) {
-        Serialization::JsonDataSerializer serializer;
-        m_settings = serializer.Load<AnalyticsSettings>(settings).value_or(AnalyticsSettings{});
-        m_initialized = true;
+    if (!m_settings) {
+        // The persisters were started before any other system.
+        auto* engine = Core::QuillonEngine::Instance();
+        auto* persisters = engine ? engine->GetSystem<Serialization::GamePersisters>() : nullptr;
+        m_settings = persisters ? persisters->GetPersister<Serialization::SettingsPersister>() : nullptr;
     }
+    m_initialized = !LogPath().empty();
     if (onInitComplete) onInitComplete();
 }
 
+bool LocalAnalyticsSdk::Enabled() const { return m_settings ? m_settings->AnalyticsOn() : m_enabled; }
+
 bool LocalAnalyticsSdk::SetEnabled(bool enabled) {
-    m_settings.enabled = enabled;
-    const std::string settings = PathOf(kSettingsName);
-    if (settings.empty()) return false;
-    Serialization::JsonDataSerializer serializer;
-    return serializer.Save(m_settings, settings);
+    m_enabled = enabled;
+    return m_settings && m_settings->SetAnalyticsOn(enabled);
 }
 
 void LocalAnalyticsSdk::ActivateApp() {
-    if (!m_initialized || !m_settings.enabled) return;
+    if (!m_initialized || !Enabled()) return;
     const std::string path = LogPath();
     const Platform::Clock* clock = GetWorld().GetServices().clock;
     const int64_t now = clock ? clock->NowSeconds() : 0;

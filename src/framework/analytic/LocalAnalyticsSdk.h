@@ -2,7 +2,7 @@
 // {"event":"activate","time":<seconds since 1970>}, to "analytics.jsonl" in the data
 // folder; past 1 MiB the file moves to "analytics.jsonl.1" (the older one goes) and
 // a new one starts. Nothing is ever sent anywhere. The player can switch it off in
-// settings; the switch lives in its own record file, "analyticsdata.txt".
+// settings; the switch lives in the player's settings record (SettingsPersister).
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -11,18 +11,20 @@
 #include "framework/analytic/IAnalyticsSdk.h"
 #include "platform/SceneObject.h"
 
-namespace Quillon::Analytic {
+namespace Quillon::Serialization {
+class SettingsPersister;
+}
 
-struct AnalyticsSettings {
-    bool enabled = true;
-    template <class V> void Visit(V& v) { v("enabled", enabled); }
-};
+namespace Quillon::Analytic {
 
 class LocalAnalyticsSdk : public Platform::Component<LocalAnalyticsSdk>, public IAnalyticsSdk {
 public:
     static constexpr const char* kLogName = "analytics.jsonl";
-    static constexpr const char* kSettingsName = "analyticsdata.txt";
     static constexpr size_t kRotateBytes = 1 << 20;
+
+    // Where the switch is kept: the engine's settings record when not set; without
+    // one the switch lives in memory only.
+    Serialization::SettingsPersister* m_settings = nullptr;
 
     // Ready once it knows the data folder; the callback runs before Init returns.
     bool IsInitialized() const override { return m_initialized; }
@@ -30,7 +32,7 @@ public:
     // Appends the activation line, unless switched off.
     void ActivateApp() override;
 
-    bool Enabled() const { return m_settings.enabled; }
+    bool Enabled() const;
     // Kept at once in the settings record; false when that write failed (logged).
     bool SetEnabled(bool enabled);
 
@@ -39,7 +41,7 @@ public:
 private:
     std::string PathOf(const char* name) const;
 
-    AnalyticsSettings m_settings;
+    bool m_enabled = true;  // without a settings record
     bool m_initialized = false;
 };
 

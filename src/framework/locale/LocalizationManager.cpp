@@ -5,7 +5,7 @@
 
 #include "framework/core/QuillonEngine.h"
 #include "framework/locale/LocaleConstant.h"
-#include "framework/locale/LocalePersister.h"
+#include "framework/serialization/SettingsPersister.h"
 #include "framework/serialization/CJson.h"
 #include "platform/JsonRecord.h"
 #include "framework/serialization/GamePersisters.h"
@@ -53,7 +53,7 @@ void LocalizationManager::InitSystem() {
 
 void LocalizationManager::StartSystem(Core::QuillonEngine& gameEngine) {
     auto* persisters = gameEngine.GetSystem<Serialization::GamePersisters>();
-    m_record = persisters ? persisters->GetPersister<LocalePersister>() : nullptr;
+    m_record = persisters ? persisters->GetPersister<Serialization::SettingsPersister>() : nullptr;
     SetLang(StartLanguage(gameEngine));
 }
 
@@ -120,12 +120,7 @@ bool LocalizationManager::ChooseLanguage(const std::string& langId) {
     }
     const std::string id = Lower(langId);
     SetLang(id);
-    if (m_record) {
-        m_record->SetLang(id);
-        auto* engine = Core::QuillonEngine::Instance();
-        auto* persisters = engine ? engine->GetSystem<Serialization::GamePersisters>() : nullptr;
-        if (persisters) m_record->Save(persisters->Serializer());
-    }
+    if (m_record) m_record->SetLang(id);  // written at once
     return true;
 }
 

@@ -21,10 +21,12 @@
 namespace Platform {
 class UiText;
 }
+namespace Quillon::Serialization {
+class SettingsPersister;
+}
 
 namespace Quillon::Locale {
 
-class LocalePersister;
 
 class LocalizationManager : public Platform::Component<LocalizationManager>, public Core::ISystem {
 public:
@@ -84,7 +86,7 @@ private:
     std::string m_defaultLanguage = "en";
     std::string m_lang;  // empty until set
     ILocaleListener* m_listener = nullptr;
-    LocalePersister* m_record = nullptr;
+    Serialization::SettingsPersister* m_record = nullptr;
 };
 
 // Sets a text that code chooses at run time (a note, the mode on a pill) from the

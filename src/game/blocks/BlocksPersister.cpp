@@ -34,7 +34,23 @@ GameData BlocksPersister::Fresh() const {
 
 void BlocksPersister::Init(IDataSerializer& serializer) {
     m_gameIndex = 0;
+    m_settings = nullptr;
     Persister::Init(serializer);
+}
+
+void BlocksPersister::StartPersister(Quillon::Serialization::GamePersisters& persisters) {
+    auto* settings = persisters.GetPersister<Quillon::Serialization::SettingsPersister>();
+    if (settings) settings->TakeOldSoundSwitches(m_data.sfx, m_data.bgm);
+    m_settings = settings;
+}
+
+bool BlocksPersister::Save(IDataSerializer& serializer) {
+    // The file keeps its format; older versions of the game read their switches there.
+    if (m_settings) {
+        m_data.sfx = m_settings->SfxOn();
+        m_data.bgm = m_settings->BgmOn();
+    }
+    return Persister::Save(serializer);
 }
 
 void BlocksPersister::CheckGameModeData(IDataSerializer& serializer) {

@@ -8,6 +8,7 @@
 
 #include "framework/serialization/GamePersisters.h"
 #include "framework/serialization/Persister.h"
+#include "framework/serialization/SettingsPersister.h"
 #include "game/blocks/GameData.h"
 
 namespace Fernwick::Blocks {
@@ -20,6 +21,11 @@ public:
 
     // Sets the game index to 0, then loads or creates the save file.
     void Init(IDataSerializer& serializer) override;
+    // Hands the sound switches to the settings record when it was just made from the
+    // old files; from then on the save file's switches are a copy of the settings'.
+    void StartPersister(Quillon::Serialization::GamePersisters& persisters) override;
+    // Copies the settings' sound switches into the save file's fields, then saves.
+    bool Save(IDataSerializer& serializer) override;
     // Extends both lists to one entry per mode (and to each other's length), then saves.
     void CheckGameModeData(IDataSerializer& serializer);
 
@@ -33,11 +39,6 @@ public:
     bool NeedTutorial() const;
     void SetNeedTutorial(bool need);
 
-    bool SfxOn() const { return m_data.sfx; }
-    void SetSfxOn(bool on) { m_data.sfx = on; }
-    bool BgmOn() const { return m_data.bgm; }
-    void SetBgmOn(bool on) { m_data.bgm = on; }
-
 protected:
     // One entry per mode: best 0, tutorial needed.
     GameData Fresh() const override;
@@ -50,6 +51,7 @@ private:
     bool HasEntry(int index) const;
 
     int m_gameIndex = 0;
+    const Quillon::Serialization::SettingsPersister* m_settings = nullptr;
 };
 
 }  // namespace Fernwick::Blocks

@@ -1,5 +1,6 @@
 #include "game/shell/BlocksSettings.h"
 
+#include "framework/serialization/SettingsPersister.h"
 #include "framework/analytic/AnalyticSystem.h"
 #include "framework/analytic/LocalAnalyticsSdk.h"
 #include "framework/audio/AudioSystem.h"
@@ -23,13 +24,16 @@ void BlocksSettings::StartSceneController(Quillon::Core::ISceneStarter& sceneSta
     if (!engine) return;
     m_system = engine->GetSystem<BlocksSystem>();
     m_persisters = engine->GetSystem<Quillon::Serialization::GamePersisters>();
-    if (m_persisters) m_persister = m_persisters->GetPersister<BlocksPersister>();
+    if (m_persisters) {
+        m_persister = m_persisters->GetPersister<BlocksPersister>();
+        m_settings = m_persisters->GetPersister<Quillon::Serialization::SettingsPersister>();
+    }
     if (auto* audio = engine->GetSystem<Quillon::Audio::AudioSystem>()) {
         m_sfxManager = audio->GetManager<Quillon::Audio::SfxManager>();
         m_bgmManager = audio->GetManager<Quillon::Audio::BgmManager>();
     }
-    if (m_persister && m_sfxManager) m_sfxManager->SetVolume(m_persister->SfxOn() ? 1.0f : 0.0f);
-    if (m_persister && m_bgmManager) m_bgmManager->SetVolume(m_persister->BgmOn() ? 1.0f : 0.0f);
+    if (m_settings && m_sfxManager) m_sfxManager->SetVolume(m_settings->SfxOn() ? 1.0f : 0.0f);
+    if (m_settings && m_bgmManager) m_bgmManager->SetVolume(m_settings->BgmOn() ? 1.0f : 0.0f);
     RenderSoundButtons();
     if (auto* analytics = engine->GetSystem<Quillon::Analytic::AnalyticSystem>())
         m_analytics = analytics->Object()->GetComponentInChildren<Quillon::Analytic::LocalAnalyticsSdk>();
@@ -44,9 +48,9 @@ void BlocksSettings::VisitSetup(Platform::SetupVisitor& v) {
 }
 
 void BlocksSettings::ToggleSfx() {
-    if (!m_persister) return;
-    m_persister->SetSfxOn(!m_persister->SfxOn());
-    const float volume = m_persister->SfxOn() ? 1.0f : 0.0f;
+    if (!m_settings) return;
+    m_settings->SetSfxOn(!m_settings->SfxOn());
+    const float volume = m_settings->SfxOn() ? 1.0f : 0.0f;
     if (m_sfxManager) m_sfxManager->SetVolume(volume);
     Platform::Log::Info(volume >= 1.0f ? "1" : "0");
     RenderSoundButtons();
@@ -54,15 +58,16 @@ void BlocksSettings::ToggleSfx() {
 }
 
 void BlocksSettings::ToggleBgm() {
-    if (!m_persister) return;
-    m_persister->SetBgmOn(!m_persister->BgmOn());
-    if (m_bgmManager) m_bgmManager->SetVolume(m_persister->BgmOn() ? 1.0f : 0.0f);
+    if (!m_settings) return;
+    m_settings->SetBgmOn(!m_settings->BgmOn());
+    if (m_bgmManager) m_bgmManager->SetVolume(m_settings->BgmOn() ? 1.0f : 0.0f);
     RenderSoundButtons();
     SaveSwitches();
 }
 
 void BlocksSettings::SaveSwitches() {
-    // A switch is a choice the player expects kept even if the game is killed next.
+    // A switch is a choice the player expects kept even if the game is killed next:
+    // the settings wrote it; the save file's copy of the sound switches follows.
     if (m_persister && m_persisters) m_persister->Save(m_persisters->Serializer());
 }
 

@@ -7,6 +7,7 @@
 
 namespace Quillon::Serialization {
 class GamePersisters;
+class SettingsPersister;
 }  // namespace Quillon::Serialization
 
 namespace Quillon::Audio {
@@ -70,6 +71,7 @@ private:
     BlocksSystem* m_system = nullptr;
     Quillon::Serialization::GamePersisters* m_persisters = nullptr;
     BlocksPersister* m_persister = nullptr;
+    Quillon::Serialization::SettingsPersister* m_settings = nullptr;
     Quillon::Audio::BgmManager* m_bgmManager = nullptr;
     Quillon::Audio::SfxManager* m_sfxManager = nullptr;
     Quillon::Analytic::LocalAnalyticsSdk* m_analytics = nullptr;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/serialization/SettingsPersister.h"
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/BgmManager.h"
 #include "framework/audio/SfxManager.h"
@@ -17,16 +18,19 @@ namespace Fernwick::Blocks {
 using namespace Quillon::Monetization;
 
 void BlocksSystem::StartSystem(Quillon::Core::QuillonEngine& gameEngine) {
-    if (auto* persisters = gameEngine.GetSystem<Quillon::Serialization::GamePersisters>())
+    const Quillon::Serialization::SettingsPersister* settings = nullptr;
+    if (auto* persisters = gameEngine.GetSystem<Quillon::Serialization::GamePersisters>()) {
         m_persister = persisters->GetPersister<BlocksPersister>();
+        settings = persisters->GetPersister<Quillon::Serialization::SettingsPersister>();
+    }
     if (!m_persister) Platform::Log::Error("blocks system : no BlocksPersister");
 
     if (auto* audio = gameEngine.GetSystem<Quillon::Audio::AudioSystem>()) {
         m_sfxManager = audio->GetManager<Quillon::Audio::SfxManager>();
         m_bgmManager = audio->GetManager<Quillon::Audio::BgmManager>();
     }
-    if (m_persister && m_sfxManager) m_sfxManager->SetVolume(m_persister->SfxOn() ? 1.0f : 0.0f);
-    if (m_persister && m_bgmManager) m_bgmManager->SetVolume(m_persister->BgmOn() ? 1.0f : 0.0f);
+    if (settings && m_sfxManager) m_sfxManager->SetVolume(settings->SfxOn() ? 1.0f : 0.0f);
+    if (settings && m_bgmManager) m_bgmManager->SetVolume(settings->BgmOn() ? 1.0f : 0.0f);
 
     auto* ads = gameEngine.GetSystem<AdSystem>();
     AdRewardManager* rewards = ads ? ads->GetManager<AdRewardManager>() : nullptr;

@@ -13,6 +13,8 @@
 #include "framework/analytic/AnalyticSystem.h"
 #include "framework/analytic/FBAnalytic.h"
 #include "framework/analytic/LocalAnalyticsSdk.h"
+#include "framework/serialization/JsonDataSerializer.h"
+#include "framework/serialization/SettingsPersister.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/World.h"
@@ -154,12 +156,18 @@ protected:
     void SetUp() override {
         world.GetServices().files = &files;
         world.GetServices().clock = &clock;
+        settings = world.CreateObject("settings")->AddComponent<Quillon::Serialization::SettingsPersister>();
         sdk = world.CreateObject("sdk")->AddComponent<LocalAnalyticsSdk>();
+        sdk->m_settings = settings;
     }
+    // The settings record as a start loads it (the SDK's Init comes after).
+    void StartSettings() { settings->Init(serializer); }
     TempFolder data;
     Platform::Files files{data.Path()};
     Platform::Clock clock = Platform::Clock::Simulated();
     World world;
+    Quillon::Serialization::JsonDataSerializer serializer;
+    Quillon::Serialization::SettingsPersister* settings = nullptr;
     LocalAnalyticsSdk* sdk = nullptr;
 };
 
@@ -180,13 +188,19 @@ TEST_F(LocalSdkTest, EachActivationAppendsOneLineWithTheTime) {
 }
 
 TEST_F(LocalSdkTest, SwitchedOffWritesNothingAndTheSwitchIsKept) {
+    StartSettings();
     sdk->Init({});
     ASSERT_TRUE(sdk->SetEnabled(false));
     sdk->ActivateApp();
     EXPECT_FALSE(std::filesystem::exists(data / LocalAnalyticsSdk::kLogName));
-    EXPECT_EQ(ReadText(data / LocalAnalyticsSdk::kSettingsName), R"({"enabled":false})");
+    EXPECT_EQ(ReadText(data / Quillon::Serialization::SettingsPersister::kFileName),
+              R"({"sfx":true,"bgm":true,"analytics":false,"lang":""})");
 
+    // The next run reads it back.
+    auto* reread = world.CreateObject("reread")->AddComponent<Quillon::Serialization::SettingsPersister>();
+    reread->Init(serializer);
     auto* next = world.CreateObject("next")->AddComponent<LocalAnalyticsSdk>();
+    next->m_settings = reread;
     next->Init({});
     EXPECT_FALSE(next->Enabled());
     next->SetEnabled(true);
@@ -206,11 +220,14 @@ TEST_F(LocalSdkTest, TheFileMovesAsideAtOneMebibyte) {
     EXPECT_EQ(ReadText(data / (std::string(LocalAnalyticsSdk::kLogName) + ".1")), full);
 }
 
-TEST_F(LocalSdkTest, AnUnreadableSwitchFileIsKeptAsideAndTheSdkStaysOn) {
-    WriteText(data / LocalAnalyticsSdk::kSettingsName, "{\"enabled\": \"no\"}");
+TEST_F(LocalSdkTest, TheSwitchOfAnEarlierVersionsOwnFileIsKept) {
+    WriteText(data / Quillon::Serialization::SettingsPersister::kOldAnalyticsFile, R"({"enabled":false})");
+    StartSettings();
     sdk->Init({});
-    EXPECT_TRUE(sdk->Enabled());
-    EXPECT_TRUE(std::filesystem::exists(data / (std::string(LocalAnalyticsSdk::kSettingsName) + ".bad")));
+    EXPECT_FALSE(sdk->Enabled());
+    sdk->ActivateApp();
+    EXPECT_FALSE(std::filesystem::exists(data / LocalAnalyticsSdk::kLogName));
+    EXPECT_EQ(ReadText(data / Quillon::Serialization::SettingsPersister::kOldAnalyticsFile), R"({"enabled":false})");
 }
 
 TEST_F(LocalSdkTest, ALinkedLogIsNeitherReadThroughNorCopied) {

@@ -11,7 +11,7 @@
 #include "framework/core/QuillonEngine.h"
 #include "framework/core/SceneStarter.h"
 #include "framework/locale/LocaleConstant.h"
-#include "framework/locale/LocalePersister.h"
+#include "framework/serialization/SettingsPersister.h"
 #include "framework/locale/LocaleSceneManager.h"
 #include "framework/locale/LocaleText.h"
 #include "framework/locale/LocalizationManager.h"
@@ -56,7 +56,7 @@ protected:
         SceneObject* persistence = w.CreateObject("GamePersisters", templates);
         persistence->SetActive(false);
         persistence->AddComponent<Quillon::Serialization::GamePersisters>();
-        w.CreateObject("LocalePersister", persistence)->AddComponent<LocalePersister>();
+        w.CreateObject("SettingsPersister", persistence)->AddComponent<Quillon::Serialization::SettingsPersister>();
         SceneObject* locale = w.CreateObject("Locale", templates);
         locale->SetActive(false);
         auto* manager = locale->AddComponent<LocalizationManager>();
@@ -243,7 +243,8 @@ TEST_F(LocaleTest, ChoiceKeptAcrossRuns) {
     ASSERT_TRUE(manager->ChooseLanguage("de"));
     EXPECT_FALSE(manager->ChooseLanguage("xx"));
     EXPECT_EQ(manager->Lang(), "de");
-    EXPECT_EQ(ReadText(dataDir / LocalePersister::kFileName), R"({"lang":"de"})");
+    EXPECT_EQ(ReadText(dataDir / Quillon::Serialization::SettingsPersister::kFileName),
+              R"({"sfx":true,"bgm":true,"analytics":true,"lang":"de"})");
 
     // The next run starts in the recorded language, whatever the system says.
     const Platform::Services services = world->GetServices();
@@ -256,18 +257,19 @@ TEST_F(LocaleTest, ChoiceKeptAcrossRuns) {
 }
 
 TEST_F(LocaleTest, CorruptRecordIsSetAsideAndTheStartFallsBack) {
-    WriteText(dataDir / LocalePersister::kFileName, "{\"lang\": 7");
+    WriteText(dataDir / Quillon::Serialization::SettingsPersister::kFileName, "{\"lang\": 7");
     world->GetServices().language = "";
     TestSupport::LogCapture log;
     Start();
-    EXPECT_TRUE(std::filesystem::exists(dataDir / (std::string(LocalePersister::kFileName) + ".bad")));
+    EXPECT_TRUE(std::filesystem::exists(dataDir / (std::string(Quillon::Serialization::SettingsPersister::kFileName) + ".bad")));
     // The system's language when there is a table for it, else English: never "??".
     EXPECT_TRUE(manager->HasTable(manager->Lang())) << manager->Lang();
     EXPECT_NE(hello->text, "??");
 }
 
 TEST_F(LocaleTest, CommandLineLanguageWinsOverTheRecordAndCyclingWraps) {
-    WriteText(dataDir / LocalePersister::kFileName, R"({"lang":"de"})");
+    // A player who chose German in a version that kept it in its own file.
+    WriteText(dataDir / Quillon::Serialization::SettingsPersister::kOldLocaleFile, R"({"lang":"de"})");
     world->GetServices().language = "AR";
     Start();
     EXPECT_EQ(manager->Lang(), "ar");

@@ -42,12 +42,12 @@ struct SaveRig {
     BlocksPersister* persister = nullptr;
 };
 
-// The child: load, then better the best and flip a switch, saving each time, until killed.
+// The child: load, then better the best and flip a tutorial flag, saving each time, until killed.
 [[noreturn]] void SaveUntilKilled(const std::string& folder) {
     SaveRig rig(folder);
     for (;;) {
         rig.persister->SetHighScore(rig.persister->HighScore() + 1);
-        rig.persister->SetSfxOn(!rig.persister->SfxOn());
+        rig.persister->SetNeedTutorial(!rig.persister->NeedTutorial());
         rig.system->SaveAll();
     }
 }

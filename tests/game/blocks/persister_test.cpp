@@ -64,20 +64,19 @@ TEST_F(SaveFileTest, NewPlayerGetsTheExactFileAndTheLogLine) {
         EXPECT_EQ(p->HighScore(), 0) << i;
         EXPECT_TRUE(p->NeedTutorial()) << i;
     }
-    EXPECT_TRUE(p->SfxOn());
-    EXPECT_TRUE(p->BgmOn());
+    EXPECT_TRUE(p->Data().sfx);
+    EXPECT_TRUE(p->Data().bgm);
     EXPECT_EQ(ListFolder(tmp.Path()), "blocksdata.txt");
 }
 
-TEST_F(SaveFileTest, BestScoreAndSwitchesReachTheFileOnlyAtSaveAll) {
+TEST_F(SaveFileTest, BestScoreAndTutorialFlagsReachTheFileOnlyAtSaveAll) {
     BlocksPersister* p = Start();
     p->SetGameIndex(2);
     p->SetHighScore(340);
     p->SetNeedTutorial(false);
-    p->SetSfxOn(false);
     EXPECT_EQ(OnDisk(), kNewPlayer);  // setters never write
     ASSERT_TRUE(system->SaveAll());
-    EXPECT_EQ(OnDisk(), R"({"high":[0,0,340,0,0],"sfx":false,"bgm":true,"needTutorial":[true,true,false,true,true]})");
+    EXPECT_EQ(OnDisk(), R"({"high":[0,0,340,0,0],"sfx":true,"bgm":true,"needTutorial":[true,true,false,true,true]})");
 
     // The next start reads it back, with the index at 0 again.
     world.Destroy(system->Object());
@@ -88,7 +87,6 @@ TEST_F(SaveFileTest, BestScoreAndSwitchesReachTheFileOnlyAtSaveAll) {
     again->SetGameIndex(2);
     EXPECT_EQ(again->HighScore(), 340);
     EXPECT_FALSE(again->NeedTutorial());
-    EXPECT_FALSE(again->SfxOn());
 }
 
 TEST_F(SaveFileTest, OldAndFutureFilesAreExtendedNeverShortened) {

@@ -17,6 +17,7 @@
 #include "framework/core/QuillonEngine.h"
 #include "framework/core/SceneStarter.h"
 #include "framework/serialization/GamePersisters.h"
+#include "framework/serialization/SettingsPersister.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/shell/BlocksSystem.h"
 #include "game/shell/ShellFakes.h"
@@ -50,6 +51,7 @@ struct ShellWorld {
         persist->SetActive(false);
         persist->AddComponent<Quillon::Serialization::GamePersisters>();
         w.CreateObject("BlocksPersister", persist)->AddComponent<Fernwick::Blocks::BlocksPersister>();
+        w.CreateObject("SettingsPersister", persist)->AddComponent<Quillon::Serialization::SettingsPersister>();
 
         SceneObject* audioTpl = w.CreateObject("AudioSystem", holder);
         audioTpl->SetActive(false);
@@ -89,6 +91,10 @@ struct ShellWorld {
     Fernwick::Blocks::BlocksPersister* Persister() const {
         auto* p = System<Quillon::Serialization::GamePersisters>();
         return p ? p->GetPersister<Fernwick::Blocks::BlocksPersister>() : nullptr;
+    }
+    Quillon::Serialization::SettingsPersister* Settings() const {
+        auto* p = System<Quillon::Serialization::GamePersisters>();
+        return p ? p->GetPersister<Quillon::Serialization::SettingsPersister>() : nullptr;
     }
     Quillon::Audio::SfxManager* Sfx() const {
         auto* a = System<Quillon::Audio::AudioSystem>();

@@ -97,7 +97,7 @@ TEST_F(SettingsWorld, TogglingFlipsVolumesImagesAndFlagsAndSavesAtOnce) {
     TestSupport::LogCapture log;
     settings->ToggleSfx();
     EXPECT_EQ(shell.Sfx()->Volume(), 0.0f);
-    EXPECT_FALSE(shell.Persister()->SfxOn());
+    EXPECT_FALSE(shell.Settings()->SfxOn());
     EXPECT_TRUE(sfxOff->ActiveSelf());
     settings->ToggleSfx();
     EXPECT_EQ(shell.Sfx()->Volume(), 1.0f);
@@ -108,7 +108,7 @@ TEST_F(SettingsWorld, TogglingFlipsVolumesImagesAndFlagsAndSavesAtOnce) {
 
     settings->ToggleBgm();
     EXPECT_EQ(shell.Bgm()->Volume(), 0.0f);
-    EXPECT_FALSE(shell.Persister()->BgmOn());
+    EXPECT_FALSE(shell.Settings()->BgmOn());
     EXPECT_TRUE(bgmOff->ActiveSelf());
     EXPECT_EQ(log.lines.size(), 2u) << "the music switch writes no log line";
     EXPECT_NE(TestSupport::ReadText(shell.SavePath()), before);
