@@ -17,7 +17,8 @@ void BlocksGameScreenController::VisitSetup(Platform::SetupVisitor& v) {
 void BlocksGameScreenController::InitSceneController() { Fit(); }
 
 void BlocksGameScreenController::Refit() {
-    if (m_mainCanvas) Quillon::UI::ApplyLayout(*m_mainCanvas->Owner());
+    // The fit sets up what it reads itself (the canvas's mode, the column's width),
+    // so one layout pass over its result settles the tree.
     Fit();
     if (m_mainCanvas) Quillon::UI::ApplyLayout(*m_mainCanvas->Owner());
 }
@@ -39,6 +40,10 @@ void BlocksGameScreenController::Fit() {
     float inset = 0.0f;
     if (m_mainCanvas && screen.y > 0.0f) inset = GetWorld().SafeTop() * m_mainCanvas->Size().y / screen.y;
     if (m_topBar) m_topBar->anchoredPosition.y = m_baseTopBarY - inset;
+    // The column's own width from the canvas it now has (its children wait for the pass).
+    if (m_mainScreen)
+        for (const auto& c : m_mainScreen->Owner()->Components())
+            if (auto* fit = dynamic_cast<Quillon::UI::LayoutFit*>(c.get()); fit && fit->Enabled()) fit->Apply();
     m_gridScale = 1.0f;
     if (m_mainScreen && m_originalWidth > 0.0f) m_gridScale = m_mainScreen->Size().x / m_originalWidth;
     for (Platform::UiRect* rect : m_objectToScale)
