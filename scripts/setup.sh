@@ -13,7 +13,7 @@ shift || true
 packages=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev libfribidi-dev fonts-dejavu-core fonts-wqy-microhei
-  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev
   clang libclang-rt-14-dev libtweeny-dev vorbis-tools webp
   libsqlite3-dev libpq-dev postgresql)
 

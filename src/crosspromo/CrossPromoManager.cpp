@@ -1,15 +1,20 @@
 #include "crosspromo/CrossPromoManager.h"
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 #include "crosspromo/CrossPromoBanner.h"
 #include "crosspromo/CrossPromoPersister.h"
 #include "crosspromo/CrossPromoPopup.h"
 #include "crosspromo/CrossPromoUtils.h"
+#include "crosspromo/PictureJob.h"
 #include "framework/core/QuillonEngine.h"
 #include "framework/serialization/GamePersisters.h"
 #include "platform/Files.h"
-#include "platform/ImageCodec.h"
+#include "platform/AssetStore.h"
 #include "platform/Log.h"
 #include "platform/Web.h"
 #include "platform/World.h"
@@ -29,6 +34,11 @@ std::shared_ptr<const WebRequest> Request(Platform::World& world, const std::str
 }
 
 std::string ListText(const std::vector<IconData>& list) { return "stored(" + std::to_string(list.size()) + ")"; }
+
+void AddNames(const CrossPromoPersisterData& data, std::set<std::string>& names) {
+    for (const auto* list : {&data.banners, &data.popups})
+        for (const IconData& icon : *list) names.insert(CrossPromoUtils::GetFileName(icon.img));
+}
 
 }  // namespace
 
@@ -60,6 +70,7 @@ void CrossPromoManager::StartSystem(Quillon::Core::QuillonEngine& engine) {
     if (!folder.empty() && !Platform::Files::Exists(folder)) Platform::Files::MakeFolder(folder);
     // A picture write cut short by a crash leaves its temporary file behind.
     if (!folder.empty()) Platform::Files::RemoveStaleTemporaries(folder);
+    Prune(nullptr);
     if (m_indexSceneBanner.empty()) m_indexSceneBanner.push_back(0);
     if (m_indexScenePopup.empty()) m_indexScenePopup.push_back(0);
     if (m_banner) m_banner->InitView(*m_persister);
@@ -146,12 +157,16 @@ void CrossPromoManager::GetJson() {
 void CrossPromoManager::DownloadImages(const CrossPromoPersisterData& downloadedData) {
     m_isImagesDownloadFailed = false;
     m_isDifferentVersion = false;
+    m_counted.clear();
+    m_countedBytes = 0;
+    m_countedPixels = 0;
     Log::Info("cross promo : Start downloading, Image banner total : " + std::to_string(downloadedData.banners.size()));
     LoadIconImages(downloadedData.banners, m_persister->StoredData().banners, true, [this] { OnBannersDone(); });
 }
 
 void CrossPromoManager::OnBannersDone() {
     if (m_isImagesDownloadFailed) {
+        Prune(&m_persister->DownloadedData());
         m_isDownloading = false;
         m_persister->CleanDownloadedData();
         return;
@@ -169,6 +184,7 @@ void CrossPromoManager::OnPopupsDone() {
         if (m_popup) m_popup->RefreshIcon();
         ShowBanner(0);
     }
+    Prune(m_isImagesDownloadFailed ? &m_persister->DownloadedData() : nullptr);
     m_isDownloading = false;
     m_persister->CleanDownloadedData();
 }
@@ -179,12 +195,33 @@ void CrossPromoManager::FailPicture(const std::string& error) {
     m_persister->OnLoadFailed();
 }
 
+bool CrossPromoManager::Account(const std::string& fileName, size_t fileBytes, int64_t pixels) {
+    m_counted.insert(fileName);
+    m_countedBytes += fileBytes;
+    m_countedPixels += pixels;
+    if (m_countedBytes > CrossPromoUtils::kCatalogueMaxBytes || m_countedPixels > CrossPromoUtils::kCatalogueMaxPixels) {
+        FailPicture("the catalogue's pictures take more than " + std::to_string(CrossPromoUtils::kCatalogueMaxBytes) +
+                    " bytes or " + std::to_string(CrossPromoUtils::kCatalogueMaxPixels) + " pixels (at " + fileName + ")");
+        return false;
+    }
+    return true;
+}
+
+void CrossPromoManager::Prune(const CrossPromoPersisterData* downloading) {
+    std::set<std::string> keep;
+    AddNames(m_persister->StoredData(), keep);
+    if (downloading) AddNames(*downloading, keep);
+    CrossPromoUtils::PruneCache(GetWorld(), keep);
+}
+
 void CrossPromoManager::LoadIconImages(std::vector<IconData> iconData, std::vector<IconData> storedIconData,
                                        bool isUsingOrder, std::function<void()> onComplete) {
     if (!m_isDifferentVersion && !CrossPromoPersister::IsTotalDataSimilar(iconData, storedIconData))
         m_isDifferentVersion = true;
 
-    // One picture at a time: the routine resumes each frame until its request is done.
+    // One picture at a time: the routine resumes each frame until its request, then
+    // its check off the frame, is done.
+    using Steady = std::chrono::steady_clock;
     struct Loader {
         std::vector<IconData> icons;
         std::vector<IconData> stored;
@@ -192,7 +229,10 @@ void CrossPromoManager::LoadIconImages(std::vector<IconData> iconData, std::vect
         std::function<void()> onComplete;
         size_t index = 0;
         std::shared_ptr<const WebRequest> request;
+        std::shared_ptr<PictureJob> job;
+        Steady::time_point jobStarted;
         std::string path;
+        std::string fileName;
     };
     auto loader = std::make_shared<Loader>();
     loader->icons = std::move(iconData);
@@ -200,47 +240,99 @@ void CrossPromoManager::LoadIconImages(std::vector<IconData> iconData, std::vect
     loader->useOrder = isUsingOrder;
     loader->onComplete = std::move(onComplete);
 
+    auto startJob = [this](Loader& l, std::shared_ptr<const WebRequest> download) {
+        auto job = std::make_shared<PictureJob>();
+        job->download = std::move(download);
+        job->path = l.path;
+        job->limits = CrossPromoUtils::PictureLimits();
+        if (!job->download) job->limits.maxBytes = CrossPromoUtils::kMaxCachedPictureBytes;
+        // The room left: for one picture, for this catalogue, and in the whole cache.
+        const size_t used = CrossPromoUtils::CacheBytes(GetWorld());
+        size_t room = std::min(CrossPromoUtils::kMaxCachedPictureBytes, CrossPromoUtils::kCatalogueMaxBytes - std::min(m_countedBytes, CrossPromoUtils::kCatalogueMaxBytes));
+        room = std::min(room, CrossPromoUtils::kCacheMaxBytes - std::min(used, CrossPromoUtils::kCacheMaxBytes));
+        job->maxFileBytes = room;
+        l.job = job;
+        l.jobStarted = Steady::now();
+        StartPictureJob(std::move(job));
+    };
+    auto startDownload = [this](Loader& l) {
+        l.request = Request(GetWorld(), l.icons[l.index].img, kPictureMaxBytes);
+        Log::Info("cross promo : Load Icon " + ListText(l.stored) + " " + std::to_string(l.index) +
+                  " - fileName : " + l.fileName);
+    };
+
     // Moves on as far as it can without waiting; false once the list is done or failed.
-    auto advance = [this, loader]() -> bool {
+    auto advance = [this, loader, startJob, startDownload]() -> bool {
         Loader& l = *loader;
+        auto fail = [&](const std::string& error) {
+            FailPicture(error);
+            l.onComplete();
+            return false;
+        };
         if (l.request) {
             if (!l.request->Done()) return true;
             std::shared_ptr<const WebRequest> done = std::move(l.request);
-            std::string png, error;
-            if (!done->Ok()) {
-                FailPicture(done->Error());
-            } else if (!Platform::ImageCodec::ToPng(done->Body(), png, error)) {
-                FailPicture(error + " (" + done->Url() + ")");
-            } else if (png.size() > CrossPromoUtils::kMaxCachedPictureBytes) {
-                FailPicture("picture larger than " + std::to_string(CrossPromoUtils::kMaxCachedPictureBytes) +
-                            " bytes as PNG (" + done->Url() + ")");
-            } else if (!Platform::Files::Write(l.path, png)) {
-                FailPicture("could not write " + l.path);
-            } else {
-                ++l.index;
+            if (!done->Ok()) return fail(done->Error());
+            startJob(l, std::move(done));
+        }
+        if (l.job) {
+            if (!l.job->Done()) {
+                const double waited = std::chrono::duration<double>(Steady::now() - l.jobStarted).count();
+                if (waited < kPictureSeconds) return true;
+                // The thread ends on its own; what it makes is not used.
+                l.job.reset();
+                return fail("picture not checked within " + std::to_string(static_cast<int>(kPictureSeconds)) + " s (" +
+                            l.icons[l.index].img + ")");
             }
-            if (m_isImagesDownloadFailed) {
+            std::shared_ptr<PictureJob> job = std::move(l.job);
+            Platform::AssetStore* assets = GetWorld().GetServices().assets;
+            if (!job->pixels && !job->download) {
+                // A damaged cached picture: gone, and fetched again.
+                Platform::Files::Delete(l.path);
+                if (assets) assets->KeepPicture(CrossPromoUtils::KeptName(l.fileName), nullptr);
+                Log::Warning("cross promo : cached picture " + l.fileName + " refused (" + job->error + "); fetched again");
+                startDownload(l);
+                return true;
+            }
+            if (!job->pixels) return fail(job->error + " (" + job->download->Url() + ")");
+            const int64_t pixels = int64_t(job->pixels->w) * job->pixels->h;
+            if (!Account(l.fileName, job->fileBytes, pixels)) {
                 l.onComplete();
                 return false;
             }
+            if (assets)
+                assets->KeepPicture(CrossPromoUtils::KeptName(l.fileName),
+                                    assets->SpriteFromSurface(CrossPromoUtils::KeptName(l.fileName), job->pixels.release()));
+            ++l.index;
         }
         for (; l.index < l.icons.size(); ++l.index) {
             const IconData& icon = l.icons[l.index];
-            const std::string fileName = CrossPromoUtils::GetFileName(icon.img);
+            l.fileName = CrossPromoUtils::GetFileName(icon.img);
             if (!m_isDifferentVersion &&
                 !CrossPromoPersister::IsInStoredData(l.stored, icon, l.useOrder ? static_cast<int>(l.index) : -1))
                 m_isDifferentVersion = true;
             std::string why;
-            if (!CrossPromoUtils::IsSafeFileName(fileName, &why) ||
-                (l.path = CrossPromoUtils::CachePath(GetWorld(), fileName)).empty()) {
-                FailPicture("bad picture name \"" + fileName + "\": " + (why.empty() ? "no data folder" : why));
-                l.onComplete();
-                return false;
+            if (!CrossPromoUtils::IsSafeFileName(l.fileName, &why) ||
+                (l.path = CrossPromoUtils::CachePath(GetWorld(), l.fileName)).empty())
+                return fail("bad picture name \"" + l.fileName + "\": " + (why.empty() ? "no data folder" : why));
+            if (m_counted.count(l.fileName)) continue;  // one file for two addresses, counted once
+            if (Platform::Files::Exists(l.path)) {
+                // Cached: checked off the frame before it counts, unless checked already.
+                Platform::AssetStore* assets = GetWorld().GetServices().assets;
+                Platform::SpritePtr kept = assets ? assets->KeptPicture(CrossPromoUtils::KeptName(l.fileName)) : nullptr;
+                if (!kept) {
+                    startJob(l, nullptr);
+                    return true;
+                }
+                std::error_code ec;
+                const uintmax_t bytes = std::filesystem::file_size(l.path, ec);
+                if (!Account(l.fileName, ec ? 0 : static_cast<size_t>(bytes), int64_t(kept->width) * kept->height)) {
+                    l.onComplete();
+                    return false;
+                }
+                continue;
             }
-            if (Platform::Files::Exists(l.path)) continue;  // cached pictures are never fetched again
-            l.request = Request(GetWorld(), icon.img, kPictureMaxBytes);
-            Log::Info("cross promo : Load Icon " + ListText(l.stored) + " " + std::to_string(l.index) +
-                      " - fileName : " + fileName);
+            startDownload(l);
             return true;
         }
         l.onComplete();

@@ -7,17 +7,27 @@
 // passed since the last one let through (at once after a failure). Sequence: the
 // catalogue, then every banner picture, then every popup picture, one request at a
 // time, each waited for across frames by a routine on the main thread. Pictures are
-// cached as PNG under "crosspromo/" and never fetched again; the catalogue replaces
-// the stored one only when every picture is cached and it differs (count, or any
-// img/url pair at the same place). A failure anywhere leaves what is stored alone.
+// cached as PNG under "crosspromo/"; the catalogue replaces the stored one only when
+// every picture is cached and it differs (count, or any img/url pair at the same
+// place). A failure anywhere leaves what is stored alone.
+//
+// Pictures come from outside, so none is decoded on the frame: each is checked
+// (ImageCodec), decoded and written on a thread of its own (PictureJob) that the
+// routine waits for, at most kPictureSeconds. A cached picture is checked the same
+// way before it counts as cached; a bad one is removed and fetched again. The
+// catalogue uses at most kMaxIcons entries per list, its pictures at most
+// kCatalogueMaxBytes and kCatalogueMaxPixels, and the cache keeps only what the
+// stored and the latest downloaded catalogue name.
 //
 // Set-up: m_jsonUrlAndroid / m_jsonUrlIOS, m_loadJsonInterval, m_banner, m_popup,
 // m_indexSceneBanner, m_indexScenePopup (empty: scene 0 only). The engine must carry
 // GamePersisters with a CrossPromoPersister.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +50,8 @@ public:
     static constexpr const char* m_folderName = "crosspromo";
     static constexpr size_t kCatalogueMaxBytes = size_t(1) << 20;
     static constexpr size_t kPictureMaxBytes = size_t(8) << 20;
+    // The longest wait for one picture's check and decode off the frame.
+    static constexpr double kPictureSeconds = 10.0;
 
     // Scene set-up.
     std::string m_jsonUrlIOS;
@@ -81,6 +93,10 @@ private:
     void OnBannersDone();
     void OnPopupsDone();
     void FailPicture(const std::string& error);
+    // Counts a checked picture toward the catalogue's room; false (failed) when over.
+    bool Account(const std::string& fileName, size_t fileBytes, int64_t pixels);
+    // Removes cached pictures neither the stored nor (when given) this catalogue names.
+    void Prune(const CrossPromoPersisterData* downloading);
     static bool Contains(const std::vector<int>& list, int value);
 
     Quillon::Serialization::GamePersisters* m_gamePersisters = nullptr;
@@ -92,6 +108,10 @@ private:
     bool m_isGameStart = false;
     bool m_isDownloading = false;
     bool m_isSystemAdsOn = false;
+    // The download under way: the pictures counted, their bytes and pixels.
+    std::set<std::string> m_counted;
+    size_t m_countedBytes = 0;
+    int64_t m_countedPixels = 0;
 };
 
 }  // namespace CrossPromo

@@ -31,6 +31,13 @@ bool CrossPromoPersister::SetDownloadedData(const std::string& jsonString) {
         Log::Warning("cross promo : " + error);
         return false;
     }
+    // A server may list thousands: only the first few of each list are used.
+    for (std::vector<IconData>* list : {&parsed->banners, &parsed->popups})
+        if (list->size() > CrossPromoUtils::kMaxIcons) {
+            Log::Warning("cross promo : catalogue list of " + std::to_string(list->size()) + " entries; the first " +
+                         std::to_string(CrossPromoUtils::kMaxIcons) + " are used");
+            list->resize(CrossPromoUtils::kMaxIcons);
+        }
     m_downloadedData = std::move(*parsed);
     return true;
 }

@@ -29,8 +29,9 @@ public:
     const CrossPromoPersisterData& StoredData() const { return m_data; }
     const CrossPromoPersisterData& DownloadedData() const { return m_downloadedData; }
 
-    // Parses a downloaded catalogue into DownloadedData(); false (warning logged, the
-    // downloaded data unchanged) when the text is not a catalogue.
+    // Parses a downloaded catalogue into DownloadedData(), each list cut to its first
+    // CrossPromoUtils::kMaxIcons entries; false (warning logged, the downloaded data
+    // unchanged) when the text is not a catalogue.
     bool SetDownloadedData(const std::string& jsonString);
     // Stores the downloaded catalogue and reads it back as the stored one.
     void OnLoadSuccess();

@@ -60,13 +60,74 @@ std::string CrossPromoUtils::CachePath(Platform::World& world, std::string_view 
     return path.string();
 }
 
+Platform::ImageCodec::Limits CrossPromoUtils::PictureLimits() { return Platform::ImageCodec::Limits{}; }
+
+std::string CrossPromoUtils::KeptName(std::string_view fileName) { return std::string(kFolderName) + "/" + std::string(fileName); }
+
 Platform::SpritePtr CrossPromoUtils::LoadTexture(Platform::World& world, const std::string& fileName) {
     const std::string path = CachePath(world, fileName);
     Platform::AssetStore* assets = world.GetServices().assets;
-    if (path.empty() || !assets || !Platform::Files::Exists(path)) return nullptr;
-    Platform::FileRead read = Platform::Files::Read(path, kMaxCachedPictureBytes);
-    if (!read) return nullptr;
-    return assets->SpriteFromBytes("crosspromo/" + fileName, read.bytes);
+    if (path.empty() || !assets) return nullptr;
+    const std::string name = KeptName(fileName);
+    const bool exists = Platform::Files::Exists(path);
+    if (Platform::SpritePtr kept = assets->KeptPicture(name)) {
+        if (exists) return kept;
+        assets->KeepPicture(name, nullptr);  // removed since
+    }
+    if (!exists) return nullptr;
+    Platform::ImageCodec::Limits limits = PictureLimits();
+    limits.maxBytes = kMaxCachedPictureBytes;
+    Platform::FileRead read = Platform::Files::Read(path, limits.maxBytes);
+    std::string error = read.error;
+    Platform::ImageCodec::SurfacePtr pixels;
+    if (read) pixels = Platform::ImageCodec::Decode(read.bytes, limits, error);
+    if (!pixels) {
+        // A damaged or hostile file (an I/O error leaves it be): gone, so it is fetched again.
+        if (read.status != Platform::ReadStatus::Failed) Platform::Files::Delete(path);
+        Platform::Log::Warning("cross promo : cached picture " + fileName + " refused (" + error + "); removed");
+        return nullptr;
+    }
+    Platform::SpritePtr sprite = assets->SpriteFromSurface(name, pixels.release());
+    assets->KeepPicture(name, sprite);
+    return sprite;
+}
+
+int CrossPromoUtils::PruneCache(Platform::World& world, const std::set<std::string>& keep) {
+    namespace fs = std::filesystem;
+    const std::string folder = CacheFolder(world);
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(fs::symlink_status(folder, ec))) return 0;
+    Platform::AssetStore* assets = world.GetServices().assets;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        const std::string name = entry.path().filename().string();
+        std::error_code statusError;
+        const fs::file_status status = entry.symlink_status(statusError);
+        if (keep.count(name) || name.find(".tmp.") != std::string::npos) continue;  // a write under way
+        if (!fs::is_regular_file(status) && !fs::is_symlink(status)) continue;
+        if (Platform::Files::Delete(entry.path().string())) ++removed;
+        if (assets) assets->KeepPicture(KeptName(name), nullptr);
+    }
+    if (removed) Platform::Log::Info("cross promo : removed " + std::to_string(removed) + " cached pictures no catalogue names");
+    return removed;
+}
+
+size_t CrossPromoUtils::CacheBytes(Platform::World& world) {
+    namespace fs = std::filesystem;
+    const std::string folder = CacheFolder(world);
+    std::error_code ec;
+    size_t total = 0;
+    if (folder.empty()) return 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code sizeError;
+        if (entry.is_regular_file(sizeError)) {
+            const uintmax_t size = entry.file_size(sizeError);
+            if (!sizeError) total += static_cast<size_t>(size);
+        }
+    }
+    return total;
 }
 
 int64_t CrossPromoUtils::GetCurrentSecond(Platform::World& world) {

@@ -6,10 +6,12 @@
 // characters or more than 255 bytes are refused.
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "platform/Graphics.h"
+#include "platform/ImageCodec.h"
 #include "platform/World.h"
 
 namespace CrossPromo {
@@ -17,9 +19,20 @@ namespace CrossPromo {
 class CrossPromoUtils {
 public:
     static constexpr const char* kFolderName = "crosspromo";
+    // Entries used of each list of a downloaded catalogue; the rest are dropped.
+    static constexpr size_t kMaxIcons = 16;
     // A cached picture is at most this large (a downloaded one is at most 8 MiB
-    // before it is decoded and written again as PNG).
-    static constexpr size_t kMaxCachedPictureBytes = size_t(32) << 20;
+    // before it is decoded and written again as PNG; a PNG within the picture limits
+    // is smaller than this).
+    static constexpr size_t kMaxCachedPictureBytes = size_t(16) << 20;
+    // One catalogue's pictures together, on disk and decoded in memory.
+    static constexpr size_t kCatalogueMaxBytes = size_t(32) << 20;
+    static constexpr int64_t kCatalogueMaxPixels = int64_t(16) << 20;
+    // The whole cache folder: the stored catalogue's pictures and the downloading one's.
+    static constexpr size_t kCacheMaxBytes = 2 * kCatalogueMaxBytes;
+
+    // What a picture from outside may be: its size, its pixels, its bytes.
+    static Platform::ImageCodec::Limits PictureLimits();
 
     // The part after the last "/", every "?raw=1" removed.
     static std::string GetFileName(std::string_view filePath);
@@ -29,8 +42,17 @@ public:
     static std::string CacheFolder(Platform::World& world);
     // <data folder>/crosspromo/<fileName>; empty for an unsafe name or no data folder.
     static std::string CachePath(Platform::World& world, std::string_view fileName);
-    // The cached picture decoded; null when it is missing, unsafe or not a picture.
+    // The cached picture, checked and decoded (once: it is kept in the asset store);
+    // null when it is missing or unsafe. A cached file that is not a picture we accept
+    // is removed, so the next download fetches it again.
     static Platform::SpritePtr LoadTexture(Platform::World& world, const std::string& fileName);
+    // The asset store's name of a cached picture.
+    static std::string KeptName(std::string_view fileName);
+    // Removes the cached pictures (and their kept sprites) not named in keep; the
+    // number removed. A cache folder that is a link is left alone.
+    static int PruneCache(Platform::World& world, const std::set<std::string>& keep);
+    // The bytes of the files in the cache folder.
+    static size_t CacheBytes(Platform::World& world);
     // Seconds since 1970-01-01 UTC from the world's clock (the system's without one).
     static int64_t GetCurrentSecond(Platform::World& world);
     // Catalogue links open only when they are http or https with a host.

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <thread>
 
+#include "platform/ImageCodec.h"
 #include "platform/Log.h"
 
 namespace Platform {
@@ -163,6 +164,7 @@ void AssetStore::Decode(const std::vector<const SpriteAsset*>& assets) {
 
 AssetStore::AssetStore(std::string root) : m_root(std::move(root)) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
+    ImageCodec::InitDecoders();
     m_ttf = TTF_Init() == 0;
     if (!m_ttf) Log::Error(std::string("assets : text drawing unavailable: ") + TTF_GetError());
 }
@@ -224,13 +226,29 @@ float AssetStore::PictureScaleFor(Vector2 screen) {
 }
 
 SpritePtr AssetStore::SpriteFromBytes(const std::string& name, std::string_view bytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? ToRgba(IMG_Load_RW(rw, 1)) : nullptr;
+    std::string error;
+    ImageCodec::SurfacePtr surface = ImageCodec::Decode(bytes, ImageCodec::Limits{}, error);
     if (!surface) {
-        Log::Error("assets : picture \"" + name + "\" could not be decoded: " + IMG_GetError());
+        Log::Error("assets : picture \"" + name + "\" refused: " + error);
         return nullptr;
     }
-    return MakeSprite(name, surface);
+    return MakeSprite(name, surface.release());
+}
+
+SpritePtr AssetStore::SpriteFromSurface(const std::string& name, SDL_Surface* surface) {
+    return MakeSprite(name, ToRgba(surface));
+}
+
+void AssetStore::KeepPicture(const std::string& name, SpritePtr sprite) {
+    if (sprite)
+        m_kept[name] = std::move(sprite);
+    else
+        m_kept.erase(name);
+}
+
+SpritePtr AssetStore::KeptPicture(const std::string& name) const {
+    const auto it = m_kept.find(name);
+    return it == m_kept.end() ? nullptr : it->second;
 }
 
 SpritePtr AssetStore::SpriteFromPixels(const std::string& name, int width, int height, const uint8_t* rgba) {

@@ -88,8 +88,15 @@ public:
     static float PictureScaleFor(Vector2 screen);
     // Decodes the pictures that need it, in parallel (each at most once). Main thread.
     static void Decode(const std::vector<const SpriteAsset*>& assets);
-    // Decodes PNG or JPEG bytes (a downloaded image); null (logged) when they are not a picture.
+    // Decodes PNG or JPEG bytes from outside, checked first (ImageCodec); null (logged)
+    // when they are not a picture we accept.
     SpritePtr SpriteFromBytes(const std::string& name, std::string_view bytes);
+    // A sprite of RGBA32 pixels decoded elsewhere (another thread); takes the surface.
+    SpritePtr SpriteFromSurface(const std::string& name, SDL_Surface* surface);
+    // Pictures from outside already checked and decoded, kept by name so a view that
+    // asks again costs nothing; a null sprite forgets the name.
+    void KeepPicture(const std::string& name, SpritePtr sprite);
+    SpritePtr KeptPicture(const std::string& name) const;
     // From straight-alpha RGBA bytes, row by row from the top.
     SpritePtr SpriteFromPixels(const std::string& name, int width, int height, const uint8_t* rgba);
 
@@ -117,6 +124,7 @@ private:
     std::string m_fontFolder = kDefaultFontFolder;
     std::string m_fontPaths[2];  // regular and bold, made on first use
     std::unordered_map<std::string, SpritePtr> m_sprites;
+    std::unordered_map<std::string, SpritePtr> m_kept;  // pictures from outside
     struct OpenFont {
         int key = 0;  // pixelSize * 2 + bold
         TTF_Font* font = nullptr;

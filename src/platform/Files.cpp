@@ -145,9 +145,16 @@ FileRead Files::Read(const std::string& path, size_t maxBytes) {
 }
 
 bool Files::Write(const std::string& path, std::string_view bytes) {
+    std::string error;
+    if (Write(path, bytes, error)) return true;
+    Log::Error("files : could not write " + error);
+    return false;
+}
+
+bool Files::Write(const std::string& path, std::string_view bytes, std::string& error) {
     const std::string folder = ParentOf(path);
     if (!MakeFolder(folder)) {
-        Log::Error("files : could not write " + path + ": no folder " + folder);
+        error = path + ": no folder " + folder;
         return false;
     }
     std::string tmp = path + ".tmp.XXXXXX";
@@ -155,7 +162,7 @@ bool Files::Write(const std::string& path, std::string_view bytes) {
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
-        Log::Error("files : could not write " + path + ": " + ErrnoText(errno));
+        error = path + ": " + ErrnoText(errno);
         return false;
     }
     tmp = name.data();
@@ -176,7 +183,7 @@ bool Files::Write(const std::string& path, std::string_view bytes) {
     }
     if (!ok) {
         ::unlink(tmp.c_str());
-        Log::Error("files : could not write " + path + ": " + ErrnoText(err));
+        error = path + ": " + ErrnoText(err);
         return false;
     }
     SyncFolder(folder);

@@ -55,6 +55,8 @@ public:
     // Atomic replace; creates the folder when missing. False (logged) on failure,
     // and then the old file is untouched.
     static bool Write(const std::string& path, std::string_view bytes);
+    // The same, logging nothing (safe on another thread): why in error.
+    static bool Write(const std::string& path, std::string_view bytes, std::string& error);
     static bool Exists(const std::string& path);
     // True when the file is gone afterwards (a missing file is not an error).
     static bool Delete(const std::string& path);

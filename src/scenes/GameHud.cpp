@@ -20,6 +20,8 @@ constexpr Vector2 kScorePos{0, 16};
 constexpr float kScoreFont = 52;
 constexpr Vector2 kBestPos{0, -28};
 constexpr float kBestFont = 24;
+constexpr Vector2 kDailyBadgePos{-78, 4};  // from the bar's right edge
+constexpr Vector2 kDailyBadgeSize{124, 48};
 
 // Screens.
 constexpr Vector2 kContinuePanel{480, 560};
@@ -70,8 +72,15 @@ Platform::UiRect* HudBuilder::TopBar(SceneObject* column) {
     UiText* bestText = kit.IconNumber(bar, "best", "crown", {34, 30}, kBestPos, kBestFont, TextStyle::Number);
     bestText->outlineColor = look.accent;
 
+    // A daily game says so on the right of the bar, where the home button's mirror image would be.
+    SceneObject* daily = kit.Image(bar, "DailyBadge", "btn_wide_blue", kDailyBadgePos, kDailyBadgeSize)->Object();
+    daily->Rect().anchorMin = daily->Rect().anchorMax = {1, 0.5f};
+    kit.LocText(daily, "label", "daily_button", {0, 2}, {kDailyBadgeSize.x - 20, kDailyBadgeSize.y}, 22, TextStyle::Number);
+    daily->SetActive(false);
+
     m_ui->m_txtScore = score;
     m_ui->m_txtHighScore = bestText;
+    m_ui->m_dailyBadge = daily;
     if (m_fit) {
         m_fit->m_topBar = &bar->Rect();
     }

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <string>
 
 #include "framework/core/QuillonEngine.h"
 #include "framework/core/SceneStarter.h"
 #include "framework/locale/LocaleSceneManager.h"
+#include "framework/locale/LocaleText.h"
 #include "framework/locale/MirrorInRightToLeft.h"
 #include "framework/serialization/GamePersisters.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/Constants.h"
+#include "game/blocks/DailyPersister.h"
 #include "game/blocks/PlayerTexts.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/blocks/hud/BlocksUIController.h"
@@ -50,6 +53,52 @@ public:
     void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_text, "m_text"); }
 };
 
+DailyPersister* Daily() {
+    auto* engine = Quillon::Core::QuillonEngine::Instance();
+    auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
+    return persisters ? persisters->GetPersister<DailyPersister>() : nullptr;
+}
+
+int64_t Today() { return DayNumber(DailyDateOfUnixTime(int64_t(std::time(nullptr)))); }
+
+// A card's Daily pill once today's deal of its mode is played: a tick and the day's
+// best in place of the word (the pill still plays the deal again).
+class DailyPillState : public Platform::Component<DailyPillState> {
+public:
+    int m_gameIndex = 0;
+    SceneObject* m_word = nullptr;
+    UiText* m_done = nullptr;
+
+    void OnStart() override {
+        const DailyPersister* daily = Daily();
+        const auto index = static_cast<size_t>(m_gameIndex);
+        const bool played = daily && index < daily->Data().modes.size() && daily->Data().modes[index].day == Today();
+        if (m_word) m_word->SetActive(!played);
+        if (!m_done) return;
+        m_done->Object()->SetActive(played);
+        if (played) m_done->text = "\u2713 " + std::to_string(daily->Data().modes[index].best);
+    }
+    void VisitSetup(Platform::SetupVisitor& v) override {
+        v.Ref(m_word, "m_word");
+        v.Ref(m_done, "m_done");
+    }
+};
+
+// "Days in a row: N" under the logo while the streak of daily games is alive (played
+// today or yesterday).
+class DailyStreakLine : public Platform::Component<DailyStreakLine> {
+public:
+    Quillon::Locale::LocaleText* m_text = nullptr;
+
+    void OnStart() override {
+        const DailyPersister* daily = Daily();
+        const bool alive = daily && daily->Data().streak > 0 && daily->Data().lastDay >= Today() - 1;
+        Object()->SetActive(alive);
+        if (alive && m_text) m_text->SetArg(std::to_string(daily->Data().streak));
+    }
+    void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_text, "m_text"); }
+};
+
 // Layout of the lobby (units of the 540 x 960 design, y up from the centre).
 constexpr Vector2 kEmblemPos{0, 358};
 constexpr Vector2 kEmblemSize{280, 200};
@@ -74,6 +123,7 @@ constexpr Color kNameBand = Color::Rgb(0x1C1433, 0.55f);
 constexpr float kNameFont = 24;
 constexpr Vector2 kDailyPos{0, 126};                 // a pill over the card's top edge
 constexpr Vector2 kDailySize{132, 48};
+constexpr Vector2 kStreakPos{0, 172};                // under the logo's plate
 constexpr float kCardShowStart = kIntroSeconds - 0.35f;
 constexpr float kCardShowStagger = 0.08f;
 constexpr Vector2 kCornerButton{76, 76};
@@ -120,7 +170,13 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
 
     // The mode's daily deal: today's pieces, the same for every player.
     SceneObject* daily = kit.Button(card, look.Scene() + std::string("Daily"), "btn_wide_blue", kDailyPos, kDailySize);
-    kit.LocText(daily, "label", "daily_button", {0, 2}, {kDailySize.x - 24, kDailySize.y}, 24, TextStyle::Number);
+    UiText* word = kit.LocText(daily, "label", "daily_button", {0, 2}, {kDailySize.x - 24, kDailySize.y}, 24, TextStyle::Number);
+    auto* state = daily->AddComponent<DailyPillState>();
+    state->m_gameIndex = look.gameIndex;
+    state->m_word = word->Object();
+    state->m_done = kit.Text(daily, "done", "", {0, 2}, {kDailySize.x - 24, kDailySize.y}, 24, TextStyle::Number);
+    state->m_done->shrinkToFit = true;
+    state->m_done->Object()->SetActive(false);
     lobby->m_buttons.push_back(daily->AddComponent<BlocksButton>());
     SceneKit::OnClick(daily, [lobby, index] { lobby->ToDaily(index); });
 }
@@ -417,6 +473,9 @@ void BuildLobby(World& world, const SetupOptions& options) {
     content->AddComponent<FitScale>();
     content->AddComponent<BannerRoom>()->m_room = kBannerBand;
     SceneObject* logo = Logo(kit, content, "logo");
+    UiText* streak = kit.LocText(content, kDailyStreakLine, "daily_streak", kStreakPos, {420, 34}, 24, TextStyle::Light);
+    streak->Object()->AddComponent<DailyStreakLine>()->m_text =
+        streak->Object()->GetComponent<Quillon::Locale::LocaleText>();
     kit.Move(logo->FindChild("emblem"), "tw_show", {MoveTo(kEmblemPos + Vector2{0, 8}, 1.6f, Easing::InOutQuad)},
              LoopData(-1, Loop::Yoyo));
 

@@ -13,6 +13,7 @@ namespace Fernwick::Blocks::Scenes {
 
 // Names of the lobby's buttons (scene objects), for tests and tools.
 inline constexpr const char* kSettingsButton = "settings";
+inline constexpr const char* kDailyStreakLine = "daily_streak_line";
 inline constexpr const char* kSfxButton = "sfx";
 inline constexpr const char* kBgmButton = "bgm";
 inline constexpr const char* kMailButton = "mail";

@@ -6,6 +6,7 @@
 
 #include "crosspromo/CrossPromoUtils.h"
 #include "crosspromo/PromoTestWorld.h"
+#include "support/HostilePictures.h"
 
 namespace {
 
@@ -37,6 +38,12 @@ protected:
         Start(Url("/promo.json"), interval);
         UntilIdle();
         ASSERT_EQ(Stored(), good);
+    }
+    // A catalogue of one good banner and one hostile popup.
+    void Hostile(std::string bytes) {
+        SetPicture("/img/fine.png", 0x445566);
+        SetRoute("/img/hostile.png", Route::Body(std::move(bytes), "image/png"));
+        SetCatalogue("/promo.json", Catalogue({{Url("/img/fine.png"), ""}}, {{Url("/img/hostile.png"), ""}}));
     }
     std::string good;
 };
@@ -178,6 +185,7 @@ TEST_F(CatalogueTest, AFaultyServerChangesNothingStored) {
         std::function<void()> serve;
         std::string logged;       // a part of the expected line
         std::string notCached;    // a picture that must not appear
+        std::string cached = {};  // a picture that must stay for the next try
     };
     const std::vector<Fault> faults = {
         {"404", [&] { SetRoute("/promo.json", Route::Status(404)); }, "cross promo : Json Load Failed: HTTP 404", ""},
@@ -193,13 +201,24 @@ TEST_F(CatalogueTest, AFaultyServerChangesNothingStored) {
          "cross promo : Json Load Failed: response larger than 1048576 bytes", ""},
         {"404 on the second picture",
          [&] { SetCatalogue("/promo.json", Catalogue({{Url("/img/new.png"), ""}, {Url("/img/gone.png"), ""}}, {})); },
-         "cross promo : Load Failed: HTTP 404", "gone.png"},
+         "cross promo : Load Failed: HTTP 404", "gone.png", "new.png"},
         {"garbage as a picture",
          [&] {
              SetRoute("/img/junk.png", Route::Body("<html>not a picture</html>", "image/png"));
              SetCatalogue("/promo.json", Catalogue({}, {{Url("/img/junk.png"), ""}}));
          },
          "cross promo : Load Failed: not a PNG or JPEG picture", "junk.png"},
+        // What attacks sent: each a failed picture, decoded (or refused) off the frame.
+        {"a PNG of 42 bytes cut short", [&] { Hostile(TestSupport::CutPng42()); }, "cross promo : Load Failed: PNG cut short",
+         "hostile.png"},
+        {"a JPEG declaring 30000 x 30000", [&] { Hostile(TestSupport::JpegDeclaring(30000, 30000)); },
+         "30000 x 30000 is larger", "hostile.png"},
+        {"a one-bit PNG of 65535 x 32769", [&] { Hostile(TestSupport::ZeroPng(65535, 32769, 1, 0)); },
+         "65535 x 32769 is larger", "hostile.png"},
+        {"a PNG of 30000 x 30000", [&] { Hostile(TestSupport::ZeroPng(30000, 30000, 8, 0)); }, "30000 x 30000 is larger",
+         "hostile.png"},
+        {"a PNG declaring 63000 x 589830", [&] { Hostile(TestSupport::PngDeclaring(63000, 589830)); },
+         "63000 x 589830 is larger", "hostile.png"},
         {"redirect to file://",
          [&] {
              SetRoute("/img/evil.png", Route::Redirect("file:///etc/passwd"));
@@ -231,13 +250,98 @@ TEST_F(CatalogueTest, AFaultyServerChangesNothingStored) {
         if (!f.notCached.empty()) {
             EXPECT_FALSE(IsCached(f.notCached));
         }
+        if (!f.cached.empty()) {
+            EXPECT_TRUE(IsCached(f.cached));
+        }
         EXPECT_EQ(TestSupport::ListFolder(folder.Path()), "crosspromo crosspromo.txt");
         if (std::string(f.what) == "stalled past the timeout") {
             EXPECT_GT(frames, 50);  // frames ran while it hung
         }
     }
-    // Pictures fetched before a later one failed stay cached for the next try.
-    EXPECT_TRUE(IsCached("new.png"));
+    // A picture only a failed catalogue named stays until another catalogue comes.
+    EXPECT_FALSE(IsCached("new.png"));
+}
+
+// Bad pictures in the cache (a damaged disk, or an older game that cached anything):
+// each is checked before it counts as cached, removed, and fetched again.
+TEST_F(CatalogueTest, ACachedBadPictureIsReplacedOnTheNextFetch) {
+    Good();  // the pictures' routes
+    SetPicture("/img/q.png", 0x00FFFF);
+    const std::string stored = Catalogue({{Url("/img/a.png"), "https://example.com/a"}, {Url("/img/b.jpg?raw=1"), "https://example.com/b"}},
+                                         {{Url("/img/p.png"), "https://example.com/p"}, {Url("/img/q.png"), ""}});
+    TestSupport::WriteText(folder / "crosspromo.txt", stored);
+    std::filesystem::create_directories(folder / "crosspromo");
+    TestSupport::WriteText(folder / "crosspromo/a.png", TestSupport::CutPng42());  // shown at start
+    TestSupport::WriteText(folder / "crosspromo/b.jpg", TestSupport::PictureBytes(8, 8, 0x00FF00));
+    TestSupport::WriteText(folder / "crosspromo/p.png", TestSupport::PictureBytes(8, 8, 0x0000FF));
+    TestSupport::WriteText(folder / "crosspromo/q.png", TestSupport::ZeroPng(30000, 30000, 8, 0));  // not shown yet
+    SetCatalogue("/promo.json", stored);
+    Start(Url("/promo.json"));
+    UntilIdle();
+    EXPECT_TRUE(log.HasPart("cross promo : cached picture a.png refused (PNG cut short"));
+    EXPECT_TRUE(log.HasPart("cross promo : cached picture q.png refused (picture of 30000 x 30000 is larger"));
+    for (const char* name : {"a.png", "q.png"}) {
+        EXPECT_EQ(Hits(std::string("/img/") + name), 1) << name;
+        EXPECT_TRUE(TestSupport::IsPng(Cached(name))) << name;
+    }
+    EXPECT_EQ(Hits("/img/b.jpg"), 0);
+    EXPECT_EQ(Hits("/img/p.png"), 0);
+    EXPECT_EQ(Stored(), stored);  // the same catalogue: the file is left alone
+    EXPECT_FALSE(log.Has("cross promo : refresh stored json"));
+}
+
+TEST_F(CatalogueTest, OnlyTheFirstEntriesOfALongCatalogueAreUsed) {
+    std::vector<IconData> banners;
+    for (int i = 0; i < 40; ++i) {
+        const std::string path = "/img/i" + std::to_string(i) + ".png";
+        SetPicture(path, 0x101010 * static_cast<uint32_t>(i % 16));
+        banners.push_back({Url(path), ""});
+    }
+    SetCatalogue("/promo.json", Catalogue(banners, {}));
+    Start(Url("/promo.json"));
+    UntilIdle();
+    const size_t used = CrossPromo::CrossPromoUtils::kMaxIcons;
+    EXPECT_TRUE(log.Has("cross promo : catalogue list of 40 entries; the first " + std::to_string(used) + " are used"));
+    banners.resize(used);
+    EXPECT_EQ(Stored(), Catalogue(banners, {}));
+    EXPECT_EQ(Hits("/img/i" + std::to_string(used - 1) + ".png"), 1);
+    EXPECT_EQ(Hits("/img/i" + std::to_string(used) + ".png"), 0);
+    const auto files = std::distance(std::filesystem::directory_iterator(folder / "crosspromo"), {});
+    EXPECT_EQ(static_cast<size_t>(files), used);
+}
+
+TEST_F(CatalogueTest, TheCacheKeepsOnlyWhatACatalogueNames) {
+    std::filesystem::create_directories(folder / "crosspromo");
+    TestSupport::WriteText(folder / "crosspromo/left-over.png", TestSupport::PictureBytes(4, 4, 0));
+    StartGood();
+    EXPECT_EQ(TestSupport::ListFolder(folder / "crosspromo"), "a.png b.jpg p.png");
+    EXPECT_TRUE(log.Has("cross promo : removed 1 cached pictures no catalogue names"));
+    // A new catalogue: the old one's pictures go once it is stored.
+    SetPicture("/img/n.png", 0x777777);
+    SetCatalogue("/promo.json", Catalogue({{Url("/img/n.png"), ""}}, {{Url("/img/p.png"), "https://example.com/p"}}));
+    ChangeScene("Game");
+    UntilIdle();
+    EXPECT_TRUE(log.Has("cross promo : refresh stored json"));
+    EXPECT_EQ(TestSupport::ListFolder(folder / "crosspromo"), "n.png p.png");
+}
+
+TEST_F(CatalogueTest, PicturesOverTheCataloguesRoomAreAFailedDownload) {
+    StartGood();
+    // Six pictures of 2048 x 1536 (each allowed, small as files) decode to more
+    // pixels than one catalogue may keep.
+    std::vector<IconData> big;
+    for (int i = 0; i < 6; ++i) {
+        const std::string path = "/img/big" + std::to_string(i) + ".png";
+        SetRoute(path, Route::Body(TestSupport::ZeroPng(2048, 1536), "image/png"));
+        big.push_back({Url(path), ""});
+    }
+    SetCatalogue("/promo.json", Catalogue({}, big));
+    ChangeScene("Game");
+    UntilIdle();
+    EXPECT_TRUE(log.HasPart("cross promo : Load Failed: the catalogue's pictures take more than"));
+    EXPECT_EQ(Stored(), good);
+    EXPECT_EQ(Hits("/img/big5.png"), 1);
+    EXPECT_TRUE(banner->m_icons[0]->Object()->ActiveSelf());
 }
 
 TEST_F(CatalogueTest, AnUnreadableStoredCatalogueIsKeptAsideAndRecreated) {

@@ -47,3 +47,62 @@ TEST(LobbyDaily, TheDailyButtonPlaysTodaysDealAndTheCardANormalGame) {
     ASSERT_TRUE(rig.TapObject("Glitter"));
     EXPECT_FALSE(Daily()->Playing().has_value());
 }
+
+TEST(LobbyDaily, ADailyGameIsMarkedInTheHudAndAfterwardsThePillShowsItsBestAndTheStreak) {
+    SceneRig rig(Platform::Vector2{540, 960}, SceneTest::kTutorialsDone);
+    ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+    rig.Seconds(Scenes::kIntroSeconds + 0.6f);
+    EXPECT_FALSE(rig.World().Find(Scenes::kDailyStreakLine)->ActiveSelf()) << "no streak before a first daily game";
+    EXPECT_TRUE(rig.World().Find("HexaDaily")->FindChild("label")->ActiveSelf());
+    ASSERT_TRUE(rig.TapObject("HexaDaily"));
+    rig.Seconds(2.0f);
+    ASSERT_EQ(rig.World().ActiveSceneName(), "Hexa");
+    EXPECT_TRUE(rig.World().Find("DailyBadge")->ActiveInHierarchy());
+
+    auto* game = rig.World().Find("GameController")->GetComponent<BlocksGameController>();
+    ASSERT_NE(game, nullptr);
+    game->OnScored(37, {}, false);
+    game->SetIsGameOver(true);
+    game->OnEnded();
+    rig.Seconds(1.0f);
+    ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+    rig.Seconds(1.0f);
+    Platform::SceneObject* pill = rig.World().Find("HexaDaily");
+    EXPECT_FALSE(pill->FindChild("label")->ActiveSelf());
+    ASSERT_TRUE(pill->FindChild("done")->ActiveSelf());
+    EXPECT_EQ(pill->FindChild("done")->GetComponent<Platform::UiText>()->text, "\u2713 37");
+    EXPECT_TRUE(rig.World().Find("GlitterDaily")->FindChild("label")->ActiveSelf()) << "another mode is not done";
+    Platform::SceneObject* streak = rig.World().Find(Scenes::kDailyStreakLine);
+    ASSERT_TRUE(streak->ActiveSelf());
+    EXPECT_EQ(streak->GetComponent<Platform::UiText>()->text, "Days in a row: 1");
+
+    // A normal game has no badge.
+    ASSERT_TRUE(rig.TapObject("Glitter"));
+    rig.Seconds(2.0f);
+    ASSERT_EQ(rig.World().ActiveSceneName(), "Glitter");
+    EXPECT_FALSE(rig.World().Find("DailyBadge")->ActiveInHierarchy());
+}
+
+TEST(LobbyDaily, TheCrownCountsUpWithTheScoreNeverAheadOfIt) {
+    SceneRig rig(Platform::Vector2{540, 960}, SceneTest::kTutorialsDone);
+    ASSERT_TRUE(EnterScene(rig.World(), "Glitter"));
+    rig.Persister()->SetHighScore(30);
+    rig.Seconds(1.0f);
+    auto* game = rig.World().Find("GameController")->GetComponent<BlocksGameController>();
+    ASSERT_NE(game, nullptr);
+    Platform::UiText* score = rig.World().Find("TopBar")->FindChild("score")->GetComponent<Platform::UiText>();
+    Platform::UiText* best = rig.World().Find("TopBar")->FindChild("best")->FindChild("score")->GetComponent<Platform::UiText>();
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(best, nullptr);
+    best->text = "30";
+    game->OnScored(50, {}, false);
+    bool passed = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        rig.app->Step();
+        const int shownScore = std::stoi(score->text), shownBest = std::stoi(best->text);
+        EXPECT_EQ(shownBest, std::max(30, shownScore)) << "frame " << frame;
+        passed = passed || shownScore > 30;
+    }
+    EXPECT_TRUE(passed);
+    EXPECT_EQ(best->text, "50");
+}

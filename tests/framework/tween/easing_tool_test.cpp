@@ -96,7 +96,7 @@ TEST_F(EasingTool, BadOptionsExplainAndExitWithTwo) {
 }
 
 TEST_F(EasingTool, PlotWritesAPictureAndReportsAnUnwritablePath) {
-    const std::string path = ::testing::TempDir() + "tessalune_easing_plot.png";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_tessalune_easing_plot.png";
     std::remove(path.c_str());
     const ToolRun r = RunTool("easing --plot '" + path + "'");
     ASSERT_EQ(r.code, 0) << r.out;

@@ -1,5 +1,6 @@
 #include "game/blocks/hud/BlocksUIController.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "game/blocks/BlocksGameSfxController.h"
@@ -52,6 +53,7 @@ void BlocksUIController::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_buttons, "m_buttons");
     v.Ref(m_txtScore, "m_txtScore");
     v.Ref(m_txtHighScore, "m_txtHighScore");
+    v.Ref(m_dailyBadge, "m_dailyBadge");
     v.Ref(m_txtEndScore, "m_txtEndScore");
     v.Ref(m_txtHighEndScore, "m_txtHighEndScore");
     v.Ref(m_txtDailyStreak, "m_txtDailyStreak");
@@ -81,6 +83,7 @@ void BlocksUIController::InitUIController(GameController& controller, BlocksGame
 
     SetText(m_txtHighScore, m_controller->BestShown());
     SetText(m_txtScore, 0);
+    if (m_dailyBadge) m_dailyBadge->SetActive(m_controller->IsDaily());
     SetText(m_txtEndScore, 0);
     SetText(m_txtHighEndScore, 0);
 
@@ -123,7 +126,12 @@ void BlocksUIController::OnScored(float prevScore, float currentScore, bool isHi
         m_tweenScore->Start();
         m_scoreCounting = true;
     }
-    if (isHighScore) SetText(m_txtHighScore, static_cast<int>(currentScore));
+    if (isHighScore) {
+        // The crown follows the counting score up from the old best, never ahead of it.
+        m_bestTarget = static_cast<int>(currentScore);
+        m_bestFollowsScore = m_scoreCounting;
+        if (!m_bestFollowsScore) SetText(m_txtHighScore, m_bestTarget);
+    }
     if (!playSfx) return;
     if (m_sfxController) m_sfxController->PlayLineComplete();
     if (m_txtLineCompleteScore) {
@@ -155,6 +163,7 @@ void BlocksUIController::GameOver(float score, float delay) {
 void BlocksUIController::UpdateUIController(float dt) {
     PollPercentile();
     if (m_scoreCounting && !m_tweenScore->UpdateTween(dt)) m_scoreCounting = false;
+    if (m_bestFollowsScore) FollowScoreWithBest();
     if (m_tweenEndScore && !m_tweenEndScore->UpdateTween(dt)) {
         m_tweenEndScore.reset();
         if (m_sfxController) m_sfxController->PlayEndScore();
@@ -318,6 +327,20 @@ void BlocksUIController::ShowCountdown(int seconds) {
     if (seconds == m_shownCountdown) return;
     m_shownCountdown = seconds;
     SetText(m_txtContinueCountdown, seconds);
+}
+
+void BlocksUIController::FollowScoreWithBest() {
+    if (!m_scoreCounting || !m_txtScore || !m_txtHighScore) {
+        m_bestFollowsScore = false;
+        SetText(m_txtHighScore, m_bestTarget);
+        return;
+    }
+    const auto Number = [](const std::string& s) {
+        int value = 0;
+        std::from_chars(s.data(), s.data() + s.size(), value);
+        return value;
+    };
+    if (Number(m_txtScore->text) > Number(m_txtHighScore->text)) m_txtHighScore->text = m_txtScore->text;
 }
 
 void BlocksUIController::SetText(Platform::UiText* label, int value) {

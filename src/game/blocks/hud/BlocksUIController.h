@@ -101,6 +101,7 @@ public:
     Platform::UiText* m_txtEndScore = nullptr;
     Platform::UiText* m_txtHighEndScore = nullptr;
     Platform::UiText* m_txtDailyStreak = nullptr;  // "end" screen, daily games only; may be null
+    Platform::SceneObject* m_dailyBadge = nullptr;  // on the top bar, shown in daily games only; may be null
     Platform::UiText* m_txtDailyPercentile = nullptr;  // "end" screen, once the score server answered; may be null
     Platform::SceneObject* m_btnShare = nullptr;       // "end" screen, daily games only; may be null
     Platform::UiText* m_txtContinueScore = nullptr;
@@ -167,6 +168,7 @@ private:
     void DropCountdown();
     void ShowCountdown(int seconds);
     static void SetText(Platform::UiText* label, int value);
+    void FollowScoreWithBest();
     void StartEndScore(int score);
     void OnHighScoreShown(int score);
 
@@ -180,6 +182,9 @@ private:
     std::optional<Quillon::Chrono::Timer> m_timerGameOver;
     std::optional<Quillon::Tween::CTweenNumber> m_tweenScore;
     bool m_scoreCounting = false;  // m_tweenScore is kept after its count ends
+    // A new best is shown as the score counts up to it.
+    bool m_bestFollowsScore = false;
+    int m_bestTarget = 0;
     std::optional<Quillon::Tween::CTweenNumber> m_tweenEndScore;
     bool m_rewardGiven = false;
     int m_shownCountdown = -1;  // last whole seconds written, so the label is set once a second

@@ -85,6 +85,7 @@ TEST_F(SquareGame, AWholeGameWithOneContinueAndANewBest) {
     EXPECT_EQ(game.scene.controller->Score(), 28);
     EXPECT_TRUE(game.scene.controller->IsNewBest());
     EXPECT_EQ(game.Persister()->HighScore(), 28);
+    game.Seconds(0.6f);  // the crown counts up with the score
     EXPECT_EQ(FlowWorld::Text(ui.m_txtHighScore), "28");
     EXPECT_TRUE(game.scene.controller->IsGameOver());
     ASSERT_EQ(game.Dealt().size(), 1u);
@@ -331,6 +332,7 @@ TEST(GameFlowScoring, ReachingTheOldBestCountsAsANewBest) {
         game.scene.controller->OnScored(9, {0.0f, 0.0f}, false);
         EXPECT_EQ(game.scene.controller->IsNewBest(), c.newBest) << "best " << c.best;
         EXPECT_EQ(game.Persister()->HighScore(), c.newBest ? 9 : c.best) << "best " << c.best;
+        game.Seconds(0.6f);  // the crown counts up with the score
         EXPECT_EQ(FlowWorld::Text(game.scene.ui->m_txtHighScore), std::to_string(c.newBest ? 9 : c.best));
     }
 }

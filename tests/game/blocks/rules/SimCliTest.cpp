@@ -1,6 +1,8 @@
 // The simulator's command line, run as a process.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -142,7 +144,7 @@ TEST_F(SimCli, BricksFallPlaysWithBothBotsAndTheContinue) {
 }
 
 TEST_F(SimCli, PlotWritesAPictureOfTheAskedSize) {
-    const std::string path = ::testing::TempDir() + "tessalune_sim_plot.png";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_tessalune_sim_plot.png";
     std::remove(path.c_str());
     const SimRun sized = RunSim("--mode Hexa --games 60 --bot random,greedy --plot '" + path + "' --plot-size 900x640");
     ASSERT_EQ(sized.code, 0) << sized.out;
@@ -158,7 +160,7 @@ TEST_F(SimCli, PlotWritesAPictureOfTheAskedSize) {
 }
 
 TEST_F(SimCli, BadPlotOptionsExplainAndExitTwoBeforePlaying) {
-    const std::string path = ::testing::TempDir() + "tessalune_sim_bad_plot.png";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_tessalune_sim_bad_plot.png";
     std::remove(path.c_str());
     const std::string plot = "--games 5 --plot '" + path + "' ";
     const std::pair<std::string, const char*> cases[] = {
@@ -182,7 +184,7 @@ TEST_F(SimCli, BadPlotOptionsExplainAndExitTwoBeforePlaying) {
 }
 
 TEST_F(SimCli, PlotWithDailyDrawsTheDayAgainstTheUsualDeals) {
-    const std::string path = ::testing::TempDir() + "tessalune_sim_daily_plot.png";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_tessalune_sim_daily_plot.png";
     std::remove(path.c_str());
     // stderr apart: it carries the "wrote" line.
     const SimRun r = TestSupport::RunProgram("tessalune-sim",
@@ -208,7 +210,7 @@ namespace {
 // --moves writes every game's record with its deal; each replays to the score the
 // simulator reported, daily or not.
 TEST_F(SimCli, MovesFileHoldsARecordOfEveryGameThatReplaysToItsScore) {
-    const std::string path = ::testing::TempDir() + "tessalune_sim_moves.jsonl";
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_tessalune_sim_moves.jsonl";
     for (const char* extra : {"", " --daily 2027-01-09"}) {
         SCOPED_TRACE(extra);
         std::remove(path.c_str());

@@ -1,0 +1,175 @@
+// The frames while the cross promotion fetches one catalogue picture from a loopback
+// server, in the game's own lobby (headless, 540 x 960): a large picture a real
+// catalogue might hold, and what attacks sent. Network waits between frames are not
+// counted; each case runs one whole download from a fresh data folder.
+//
+//   start_ms        building the lobby (the download starts there)
+//   frame_max_ms    the slowest frame after it, to the download's end
+//   frame_mean_ms   the mean frame over the same frames
+//   frames          frames the download took (a millisecond apart)
+//   stored          1 when the catalogue was stored (the picture accepted)
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <zlib.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "crosspromo/CrossPromoManager.h"
+#include "crosspromo/CrossPromoPersister.h"
+#include "framework/core/QuillonEngine.h"
+#include "platform/HeadlessApp.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void PutBe32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+std::string Chunk(const std::string& type, const std::string& data) {
+    std::string out;
+    PutBe32(out, static_cast<uint32_t>(data.size()));
+    out += type + data;
+    const std::string body = type + data;
+    PutBe32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    return out;
+}
+
+std::string Header(uint32_t w, uint32_t h) {
+    std::string ihdr;
+    PutBe32(ihdr, w);
+    PutBe32(ihdr, h);
+    ihdr += {8, 6, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr);
+}
+
+// An RGBA PNG of w x h zero pixels, deflated a megabyte at a time.
+std::string ZeroPng(uint32_t w, uint32_t h) {
+    const uint64_t rowBytes = 1 + uint64_t(w) * 4;
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::vector<unsigned char> zeros(1 << 20, 0), out(1 << 20);
+    std::string idat;
+    uint64_t left = rowBytes * h;
+    int flush = Z_NO_FLUSH;
+    do {
+        const uInt take = static_cast<uInt>(std::min<uint64_t>(left, zeros.size()));
+        left -= take;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = zeros.data();
+        z.avail_in = take;
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, flush);
+            idat.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&z);
+    return Header(w, h) + Chunk("IDAT", idat) + Chunk("IEND", "");
+}
+
+// A PNG of noise (it does not compress) through SDL_image.
+std::string NoisePng(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    uint32_t state = 12345;
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        for (int x = 0; x < w * 4; ++x) row[x] = static_cast<uint8_t>((state = state * 1664525u + 1013904223u) >> 24);
+    }
+    const std::string path = (std::filesystem::temp_directory_path() / "tessalune-bench-noise.png").string();
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+std::string CutPng42() {
+    std::string png = Header(64, 64);
+    PutBe32(png, 1000);
+    return png + "IDATx";
+}
+
+std::string Picture(int which) {
+    switch (which) {
+        case 0: return NoisePng(1400, 1400);      // 7.5 MiB, under the download cap
+        case 1: return ZeroPng(8000, 8000);       // 244 MiB of pixels in 250 KB
+        case 2: return ZeroPng(30000, 30000);     // 3.4 GiB of pixels in 875 KB
+        default: return CutPng42();               // looped for ever in the frame
+    }
+}
+
+const char* const kNames[] = {"noise_1400x1400", "zeros_8000x8000", "zeros_30000x30000", "cut_42_bytes"};
+
+void BM_PromoPictureFetch(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    state.SetLabel(kNames[which]);
+    const std::string picture = Picture(which);
+    httplib::Server server;
+    const int port = server.bind_to_any_port("127.0.0.1");
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    server.Get("/promo.json", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"banners":[{"img":")" + base + R"(/img/p.png","url":""}],"popups":[]})", "application/json");
+    });
+    server.Get("/img/p.png", [&](const httplib::Request&, httplib::Response& res) { res.set_content(picture, "image/png"); });
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    double startMs = 0, maxMs = 0, sumMs = 0;
+    int frames = 0;
+    bool stored = false;
+    for (auto _ : state) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessalune-bench-XXXXXX").string();
+        const std::string data = ::mkdtemp(pattern.data());
+        {
+            Platform::AppConfig c;
+            c.screenSize = {540, 960};
+            c.simulatedClock = true;
+            c.dataFolder = data;
+            Platform::HeadlessApp app(c);
+            RegisterScenes(app.GetWorld(), {base + "/promo.json"});
+            const Clock::time_point start = Clock::now();
+            EnterScene(app.GetWorld(), "Lobby");
+            startMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            maxMs = 0;
+            sumMs = 0;
+            frames = 0;
+            auto* manager = Quillon::Core::QuillonEngine::Instance()->GetSystem<CrossPromo::CrossPromoManager>();
+            for (int i = 0; i < 60000 && manager && manager->IsDownloading(); ++i) {
+                const Clock::time_point t0 = Clock::now();
+                app.Step(1);
+                const double last = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                maxMs = std::max(maxMs, last);
+                sumMs += last;
+                ++frames;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            stored = manager && !manager->Persister()->StoredData().banners.empty();
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    server.stop();
+    serving.join();
+    state.counters["start_ms"] = startMs;
+    state.counters["frame_max_ms"] = maxMs;
+    state.counters["frame_mean_ms"] = sumMs / std::max(frames, 1);
+    state.counters["frames"] = frames;
+    state.counters["stored"] = stored ? 1 : 0;
+}
+BENCHMARK(BM_PromoPictureFetch)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
