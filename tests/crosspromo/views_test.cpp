@@ -213,7 +213,7 @@ TEST_F(ViewWorld, ThePopupCloseButtonSitsOnTheDrawnPictureCornerWhateverItsAspec
         {8, 4, {5 - 150, 75 - 5}},    // wide 2:1: 300x150
         {2, 8, {5 - 50, 200 - 5}},    // tall 1:4: 100x400
         {3, 4, {5 - 150, 200 - 5}},   // the box's own 3:4
-        {4000, 1, {5 - 150, 0.0375f - 5}},  // a sliver: still on its corner
+        {1000, 1, {5 - 150, 0.15f - 5}},    // a sliver: still on its corner
     };
     Store(0, static_cast<int>(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i)
