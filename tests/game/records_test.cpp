@@ -139,6 +139,27 @@ TEST(Records, ARecordChangedUnderUsIsMergedNeverOverwrittenByALowerBest) {
     EXPECT_EQ(ListFolder(a.tmp.Path()), "blocksdata.txt statsdata.txt");
 }
 
+TEST(Records, ADailyRecordChangedUnderUsKeepsTheHigherBestOfTheDay) {
+    TestSupport::PersistenceRig a;
+    Platform::Files sameFolder{a.tmp.Path()};
+    TestSupport::PersistenceRig b;
+    b.world.GetServices().files = &sameFolder;
+    const auto [dailyA] = a.StartWith<DailyPersister>();
+    const auto [dailyB] = b.StartWith<DailyPersister>();
+    constexpr int64_t kDay = 19000;
+    dailyB->RecordGame(kDay, 2, 800);
+    dailyB->RecordGame(kDay, 3, 50);
+    ASSERT_TRUE(b.system->SaveAll());
+    dailyA->RecordGame(kDay, 2, 300);  // lower than b's best of that day
+    dailyA->RecordGame(kDay, 3, 90);
+    ASSERT_TRUE(a.system->SaveAll());
+    EXPECT_EQ(DailyBest(dailyA->Data(), kDay, 2), 800);
+    EXPECT_EQ(DailyBest(dailyA->Data(), kDay, 3), 90);
+    EXPECT_EQ(dailyA->Data().streak, 1);
+    EXPECT_NE(ReadText(a.tmp / "daily.json").find(R"({"day":19000,"best":800})"), std::string::npos)
+        << ReadText(a.tmp / "daily.json");
+}
+
 // The switches moved into one record: a player of an earlier version keeps every
 // one, read from the old files once; the save file still carries the sound switches.
 TEST(Records, TheSwitchesOfEarlierVersionsAreReadOnceIntoTheSettings) {

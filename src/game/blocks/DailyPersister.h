@@ -19,7 +19,7 @@ public:
     using IDataSerializer = Quillon::Serialization::IDataSerializer;
     static constexpr const char* kFileName = "daily.json";
 
-    DailyPersister() : Persister(kFileName) {}
+    DailyPersister() : Persister(kFileName) { m_mergeOnSave = true; }
 
     // A finished daily game (see RecordDailyGame); true on a new best of that day.
     bool RecordGame(int64_t day, int gameIndex, int32_t score) { return RecordDailyGame(m_data, day, gameIndex, score); }
@@ -32,6 +32,9 @@ public:
 protected:
     // Numbers no game can write are read as a fresh start.
     void OnLoaded(IDataSerializer&) override;
+    // Another copy's record: the later day of each mode (the higher best on the same
+    // day), and the streak of whichever played last.
+    void Merge(const DailyData& onDisk, const DailyData& synced) override;
 
 private:
     std::optional<DailyDate> m_playing;
