@@ -101,7 +101,7 @@ std::string NoisePng(int w, int h) {
 std::string CutPng42() {
     std::string png = Header(64, 64);
     PutBe32(png, 1000);
-    return png + "IDATx";
+    return png + "tEXtx";
 }
 
 std::string Picture(int which) {
@@ -109,7 +109,7 @@ std::string Picture(int which) {
         case 0: return NoisePng(1400, 1400);      // 7.5 MiB, under the download cap
         case 1: return ZeroPng(8000, 8000);       // 244 MiB of pixels in 250 KB
         case 2: return ZeroPng(30000, 30000);     // 3.4 GiB of pixels in 875 KB
-        default: return CutPng42();               // looped for ever in the frame
+        default: return CutPng42();               // looped for ever in the frame, logging
     }
 }
 
@@ -171,5 +171,42 @@ void BM_PromoPictureFetch(benchmark::State& state) {
     state.counters["stored"] = stored ? 1 : 0;
 }
 BENCHMARK(BM_PromoPictureFetch)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A start with the largest pictures allowed already cached (range: how many; the
+// lobby's banner shows four and the popup one): the views check and decode the ones
+// they show while the lobby is built. start_ms as above.
+void BM_PromoStartWithCachedPictures(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string picture = NoisePng(2048, 1536);
+    double startMs = 0;
+    for (auto _ : state) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tessalune-bench-XXXXXX").string();
+        const std::string data = ::mkdtemp(pattern.data());
+        std::filesystem::create_directories(data + "/crosspromo");
+        std::string banners;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = std::to_string(i) + "p.png";
+            std::ofstream(data + "/crosspromo/" + name, std::ios::binary) << picture;
+            if (i > 0) banners += ",";
+            banners += R"({"img":"http://127.0.0.1:1/)" + name + R"(","url":""})";
+        }
+        std::ofstream(data + "/crosspromo.txt") << R"({"banners":[)" << banners << R"(],"popups":[]})";
+        {
+            Platform::AppConfig c;
+            c.screenSize = {540, 960};
+            c.simulatedClock = true;
+            c.dataFolder = data;
+            Platform::HeadlessApp app(c);
+            RegisterScenes(app.GetWorld(), {std::string()});
+            const Clock::time_point start = Clock::now();
+            EnterScene(app.GetWorld(), "Lobby");
+            startMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    state.counters["start_ms"] = startMs;
+}
+BENCHMARK(BM_PromoStartWithCachedPictures)->Arg(0)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -69,19 +69,20 @@ done
 # A million stored scores of one day and mode, then the standings query and a
 # submission against them. Filled in bulk with the servers' own schema.
 echo "== filling 1,000,000 scores per back-end"
-fill='WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
-INSERT INTO scores (day, mode, player, name, score, at_us)
-  SELECT 20821, 1, printf("fill-%07d", i), "Filler", (i * 7919) % 20000, i FROM n;
-INSERT INTO score_counts (day, mode, score, n)
-  SELECT day, mode, score, COUNT(*) FROM scores WHERE day = 20821 AND mode = 1 AND player LIKE "fill-%" GROUP BY score
-  ON CONFLICT (day, mode, score) DO UPDATE SET n = score_counts.n + excluded.n;'
-sqlite3 "$sqlite_db" "$fill"
+# Scores 0..19999, each player in shard 0 (as migrated players are).
+counts='INSERT INTO score_counts (day, mode, score, shard, n)
+  SELECT day, mode, score, 0, COUNT(*) FROM scores WHERE day = 20821 AND mode = 1 AND player LIKE '"'fill-%'"' GROUP BY day, mode, score
+  ON CONFLICT (day, mode, score, shard) DO UPDATE SET n = score_counts.n + excluded.n;
+INSERT INTO score_blocks (day, mode, block, shard, n)
+  SELECT day, mode, score / 128, 0, COUNT(*) FROM scores WHERE day = 20821 AND mode = 1 AND player LIKE '"'fill-%'"' GROUP BY day, mode, score / 128
+  ON CONFLICT (day, mode, block, shard) DO UPDATE SET n = score_blocks.n + excluded.n;'
+sqlite3 "$sqlite_db" "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
+INSERT INTO scores (day, mode, player, name, score, at_us, shard)
+  SELECT 20821, 1, printf('fill-%07d', i), 'Filler', (i * 7919) % 20000, i, 0 FROM n; $counts"
 "${as_pg[@]}" "$pgbin/psql" -q -h 127.0.0.1 -p "$pgport" -U tessalune postgres -c "
-INSERT INTO scores (day, mode, player, name, score, at_us)
-  SELECT 20821, 1, 'fill-' || lpad(i::text, 7, '0'), 'Filler', (i::bigint * 7919) % 20000, i FROM generate_series(1, 1000000) i;
-INSERT INTO score_counts (day, mode, score, n)
-  SELECT day, mode, score, COUNT(*) FROM scores WHERE day = 20821 AND mode = 1 AND player LIKE 'fill-%' GROUP BY day, mode, score
-  ON CONFLICT (day, mode, score) DO UPDATE SET n = score_counts.n + excluded.n;
+INSERT INTO scores (day, mode, player, name, score, at_us, shard)
+  SELECT 20821, 1, 'fill-' || lpad(i::text, 7, '0'), 'Filler', (i::bigint * 7919) % 20000, i, 0 FROM generate_series(1, 1000000) i;
+$counts
 ANALYZE;"
 for backend in sqlite postgresql; do
   db="$sqlite_db"; [ "$backend" = postgresql ] && db="$pgurl"

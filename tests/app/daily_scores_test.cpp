@@ -31,7 +31,8 @@ TEST(DailyScores, TheEndScreenSaysHowTheGameDidOnceTheServerAnswered) {
                               {"--db", tmp / "scores.db", "--port", std::to_string(port), "--today", "2026-12-25"},
                               tmp / "server.log");
     httplib::Client client("127.0.0.1", port);
-    for (int i = 0; i < 200 && !client.Get("/v1/daily/2026-12-25/Glitter"); ++i)
+    // Up yet? (Another mode: a day's standing is kept for a second once read.)
+    for (int i = 0; i < 200 && !client.Get("/v1/daily/2026-12-25/Hexa"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
     const auto r = TestSupport::RunProgram("tessalune", kGame + " --data-dir '" + (tmp / "data") +

@@ -39,6 +39,9 @@ TEST_P(StoreTest, KeepsEachPlayersBestAndRanksAgainstTheDay) {
         {"player-b", "Bo two", 30, 50, 3, 3, 0},  // worse: the kept score (and its name) stay
         {"player-b", "Bob", 150, 150, 1, 3, 2},   // better: raised, one player still
         {"player-a", "Ana", 100, 100, 2, 3, 0},   // the same again changes nothing
+        {"player-d", "Di", 5000, 5000, 1, 4, 3},  // blocks of scores far apart
+        {"player-d", "Di", 5001, 5001, 1, 4, 3},
+        {"player-e", "Ed", 129, 129, 3, 5, 2},    // in a block of its own, between
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.player) + " " + std::to_string(s.score));
@@ -49,21 +52,22 @@ TEST_P(StoreTest, KeepsEachPlayersBestAndRanksAgainstTheDay) {
         EXPECT_EQ(o.below, s.below);
     }
 
-    const Scores::Standing s = store->Read(kDay, kMode, 2, "player-c");
-    EXPECT_EQ(s.players, 3);
-    ASSERT_EQ(s.top.size(), 2u);
-    EXPECT_EQ(s.top[0].name, "Bob");
-    EXPECT_EQ(s.top[0].score, 150);
-    EXPECT_EQ(s.top[1].name, "Ana");  // Ana's 100 came before Cy's
-    EXPECT_EQ(s.rank, 2);
+    const Scores::Standing s = store->Read(kDay, kMode, 4, "player-c");
+    EXPECT_EQ(s.players, 5);
+    ASSERT_EQ(s.top.size(), 4u);
+    EXPECT_EQ(s.top[0].name, "Di");
+    EXPECT_EQ(s.top[1].name, "Bob");
+    EXPECT_EQ(s.top[1].score, 150);
+    EXPECT_EQ(s.top[2].name, "Ed");
+    EXPECT_EQ(s.top[3].name, "Ana");  // Ana's 100 came before Cy's
+    EXPECT_EQ(s.rank, 4);
     ASSERT_EQ(s.buckets.size(), size_t(Scores::kBucketCount));
     EXPECT_EQ(s.buckets[0].from, 0);
-    EXPECT_EQ(s.buckets[9].to, 159);  // ten buckets of 16 cover 0..150
-    int64_t counted = 0;
-    for (const auto& b : s.buckets) counted += b.count;
-    EXPECT_EQ(counted, 3);
-    EXPECT_EQ(s.buckets[6].count, 2);  // 100 twice
-    EXPECT_EQ(s.buckets[9].count, 1);  // 150
+    EXPECT_EQ(s.buckets[9].to, 5009);  // ten buckets of 501 cover 0..5001
+    EXPECT_EQ(s.buckets[0].count, 4);  // 100 twice, 129, 150
+    EXPECT_EQ(s.buckets[9].count, 1);  // 5001
+    EXPECT_EQ(store->RankOf(kDay, kMode, "player-e"), 3);
+    EXPECT_FALSE(store->RankOf(kDay, kMode, "player-unknown"));
 
     EXPECT_FALSE(store->Read(kDay, kMode, 10, "player-unknown").rank);
     for (const auto& [day, mode] : {std::pair{kDay + 1, kMode}, std::pair{kDay, kMode + 1}}) {
@@ -92,6 +96,36 @@ TEST_P(StoreTest, SchemaIsMadeOnceKeptOnReopenAndANewerOneRefused) {
     std::string error;
     EXPECT_FALSE(Scores::OpenStore(place.Where(), 1, error));
     EXPECT_NE(error.find("newer"), std::string::npos) << error;
+}
+
+TEST_P(StoreTest, AVersionOneDatabaseIsMigratedWithItsScores) {
+    // The first schema, as the first servers wrote it, with three players of one day.
+    place.Exec(
+        "CREATE TABLE schema_info (version INTEGER NOT NULL);"
+        "INSERT INTO schema_info (version) VALUES (1);"
+        "CREATE TABLE scores (day INTEGER NOT NULL, mode INTEGER NOT NULL, player TEXT NOT NULL, name TEXT NOT NULL,"
+        " score BIGINT NOT NULL, at_us BIGINT NOT NULL, PRIMARY KEY (day, mode, player));"
+        "CREATE INDEX scores_top ON scores (day, mode, score DESC, at_us);"
+        "CREATE TABLE score_counts (day INTEGER NOT NULL, mode INTEGER NOT NULL, score BIGINT NOT NULL,"
+        " n BIGINT NOT NULL, PRIMARY KEY (day, mode, score));"
+        "INSERT INTO scores VALUES (20000, 1, 'old-player-a', 'A', 900, 1), (20000, 1, 'old-player-b', 'B', 40, 2),"
+        " (20000, 1, 'old-player-c', 'C', 300, 3);"
+        "INSERT INTO score_counts VALUES (20000, 1, 900, 1), (20000, 1, 40, 1), (20000, 1, 300, 1);");
+    auto store = place.Open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->SchemaVersion(), Scores::kSchemaVersion);
+    EXPECT_EQ(store->RankOf(kDay, kMode, "old-player-c"), 2);
+    EXPECT_EQ(store->RankOf(kDay, kMode, "old-player-b"), 3);
+    const Scores::SubmitOutcome o = store->Submit(kDay, kMode, "new-player", "N", 301);
+    EXPECT_EQ(o.rank, 2);
+    EXPECT_EQ(o.players, 4);
+    EXPECT_EQ(o.below, 2);
+    EXPECT_EQ(store->Read(kDay, kMode, 10, "").players, 4);
+    // A migrated player who raises the score leaves shard 0's count behind correctly.
+    const Scores::SubmitOutcome raised = store->Submit(kDay, kMode, "old-player-b", "B", 1000);
+    EXPECT_EQ(raised.rank, 1);
+    EXPECT_EQ(raised.players, 4);
+    EXPECT_EQ(store->RankOf(kDay, kMode, "old-player-a"), 2);
 }
 
 TEST_P(StoreTest, RacingWritersLeaveOneRowPerPlayerAndTrueCounts) {

@@ -67,11 +67,12 @@ inline std::string ZeroPng(uint32_t w, uint32_t h, int depth = 8, int colour = 6
     return png + PngChunk("IEND", "");
 }
 
-// 42 bytes: a good header, then a data chunk cut short after its name.
+// 42 bytes: a good header, then a text chunk of 1000 bytes cut after its first. A
+// reader that ignores short reads meets that chunk's stale header again and again.
 inline std::string CutPng42() {
     std::string png = PngSignature() + PngHeaderChunk(64, 64, 8, 6);
     PutBe32(png, 1000);
-    return png + "IDAT" + "x";
+    return png + "tEXt" + "x";
 }
 
 // A small PNG that declares w x h: its header, a few bytes of data and its end.

@@ -36,11 +36,14 @@ struct Game {
     std::string record;  // the text form
 };
 
-// The finished games sent round: each mode's deal of the day, both bots.
-std::vector<Game> MakeGames(const Blocks::DailyDate& date) {
+// The finished games sent round: each mode's deal of the day before, the day and the
+// day after (all three are open), both bots.
+std::vector<Game> MakeGames(const Blocks::DailyDate& today) {
     std::vector<Game> games;
+    for (int days = -1; days <= 1; ++days)
     for (const Blocks::ModeInfo& mode : Blocks::kModes)
         for (Blocks::BotKind bot : {Blocks::BotKind::Greedy, Blocks::BotKind::Random}) {
+            const Blocks::DailyDate date = Blocks::DailyDateOfUnixTime((Blocks::DayNumber(today) + days) * 86400);
             const uint64_t seed = Blocks::DailySeed(date, mode.gameIndex);
             Blocks::MoveRecord record;
             if (mode.IsBlockMode()) {

@@ -12,7 +12,21 @@
 
 namespace Scores {
 
-enum class Stmt { PlayerScore, PlayerScoreLocked, InsertScore, RaiseScore, CountUp, CountDown, Place, Top, Summary, Buckets, Count };
+enum class Stmt {
+    PlayerScore,
+    PlayerScoreLocked,
+    InsertScore,
+    RaiseScore,
+    CountUp,
+    CountDown,
+    BlockUp,
+    BlockDown,
+    Place,
+    Top,
+    Summary,
+    Buckets,
+    Count
+};
 
 using Value = std::variant<int64_t, std::string_view>;
 using Row = std::vector<std::string>;

@@ -217,7 +217,8 @@ void ScoreServer::Standings(const httplib::Request& req, httplib::Response& res)
         if (!IsPlayerId(player)) return Refuse(res, 400, "bad-player", "the player id is malformed");
     }
     try {
-        const Standing s = m_store.Read(Blocks::DayNumber(*date), mode->gameIndex, top, player);
+        Standing s = CachedStanding(Blocks::DayNumber(*date), mode->gameIndex, top);
+        if (!player.empty()) s.rank = m_store.RankOf(Blocks::DayNumber(*date), mode->gameIndex, player);
         json out{{"players", s.players}, {"top", json::array()}, {"buckets", json::array()}};
         for (const ScoreEntry& e : s.top) out["top"].push_back(json{{"name", e.name}, {"score", e.score}});
         for (const Bucket& b : s.buckets) out["buckets"].push_back(json{{"from", b.from}, {"to", b.to}, {"count", b.count}});
@@ -227,6 +228,22 @@ void ScoreServer::Standings(const httplib::Request& req, httplib::Response& res)
         Refuse(res, 503, "storage", "the standings could not be read; try again later");
         t_request.note += " (" + Printable(e.what) + ")";
     }
+}
+
+Standing ScoreServer::CachedStanding(int64_t day, int mode, int top) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto key = std::make_tuple(day, mode, top);
+    {
+        std::lock_guard<std::mutex> lock(m_cacheMutex);
+        const auto it = m_cache.find(key);
+        if (it != m_cache.end() && now - it->second.at < std::chrono::milliseconds(m_options.standingsFreshMs))
+            return it->second.standing;
+    }
+    Standing s = m_store.Read(day, mode, top, "");
+    std::lock_guard<std::mutex> lock(m_cacheMutex);
+    if (m_cache.size() >= kMaxCached) m_cache.clear();
+    m_cache[key] = Fresh{now, s};
+    return s;
 }
 
 }  // namespace Scores

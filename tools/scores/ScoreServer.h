@@ -7,10 +7,14 @@
 #pragma once
 #include <httplib.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "RateLimiter.h"
 #include "ScoreStore.h"
@@ -33,6 +37,7 @@ struct ServerOptions {
     double addressBurst = 200.0;
     bool forwardedFor = false;  // the address is the last one of X-Forwarded-For (behind a trusted balancer)
     int timeoutSeconds = 5;     // reading a request, writing an answer, an idle kept-alive connection
+    int standingsFreshMs = 1000;  // a day's top and buckets are read again after this; the rank never waits
     std::function<void(const std::string&)> log;  // one line per request; none: stderr
 };
 
@@ -55,6 +60,18 @@ private:
     void Standings(const httplib::Request& req, httplib::Response& res);
     Fernwick::Blocks::DailyDate Today() const;
     std::string AddressOf(const httplib::Request& req) const;
+
+    // A day's standing read in the last standingsFreshMs, by (day, mode, top): the
+    // same for every asker, so a crowd of lobbies costs one read a second.
+    Standing CachedStanding(int64_t day, int mode, int top);
+
+    struct Fresh {
+        std::chrono::steady_clock::time_point at;
+        Standing standing;
+    };
+    static constexpr size_t kMaxCached = 1024;
+    std::mutex m_cacheMutex;
+    std::map<std::tuple<int64_t, int, int>, Fresh> m_cache;
 
     ScoreStore& m_store;
     ServerOptions m_options;

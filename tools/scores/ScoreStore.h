@@ -18,7 +18,7 @@
 namespace Scores {
 
 // The schema this build writes; a database of a later version is refused at start.
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 // Buckets of the score distribution a standing carries.
 inline constexpr int kBucketCount = 10;
 
@@ -59,6 +59,8 @@ public:
                                  int64_t score) = 0;
     // The day's standing: the best `top` players, the player's rank, the buckets.
     virtual Standing Read(int64_t day, int mode, int top, std::string_view player) = 0;
+    // The player's rank that day in that mode; none for a player with no score there.
+    virtual std::optional<int64_t> RankOf(int64_t day, int mode, std::string_view player) = 0;
     // The schema version the database is at.
     virtual int SchemaVersion() = 0;
 };

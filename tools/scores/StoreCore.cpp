@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <optional>
 #include <type_traits>
 
 #include "Connection.h"
@@ -23,12 +24,20 @@ int64_t ToInt(const std::string& text) {
     return neg ? -v : v;
 }
 
+// A player's counts shard: FNV-1a of the id (the same on every server and back-end).
+int64_t ShardOf(std::string_view player) {
+    uint64_t h = 14695981039346656037ull;
+    for (char c : player) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return int64_t(h % uint64_t(Sql::kShards));
+}
+
 int64_t NowMicros() {
     using namespace std::chrono;
     return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 constexpr int kAttempts = 8;
+static_assert(Sql::kSchemaSteps.size() == size_t(kSchemaVersion), "one schema step per version");
 
 class PooledStore final : public ScoreStore {
 public:
@@ -46,22 +55,28 @@ public:
             const auto old = c.Run(Stmt::PlayerScoreLocked, {day, m, player});
             int64_t best = score;
             if (old.empty()) {
-                c.Run(Stmt::InsertScore, {day, m, player, name, score, at});
+                const int64_t shard = ShardOf(player);
+                c.Run(Stmt::InsertScore, {day, m, player, name, score, at, shard});
                 if (c.Changed() != 1) throw RetryTransaction{};  // another request of this player got in first
-                c.Run(Stmt::CountUp, {day, m, score});
+                c.Run(Stmt::CountUp, {day, m, score, shard});
+                c.Run(Stmt::BlockUp, {day, m, score / Sql::kBlockWidth, shard});
             } else if (const int64_t was = ToInt(old[0][0]); score > was) {
+                const int64_t shard = ToInt(old[0][1]);  // where this player's count is
+                // Lower score first, counts before blocks: one lock order for every writer.
                 c.Run(Stmt::RaiseScore, {day, m, player, name, score, at});
-                c.Run(Stmt::CountDown, {day, m, was});  // lower score first: one lock order for every writer
-                c.Run(Stmt::CountUp, {day, m, score});
+                c.Run(Stmt::CountDown, {day, m, was, shard});
+                c.Run(Stmt::CountUp, {day, m, score, shard});
+                c.Run(Stmt::BlockDown, {day, m, was / Sql::kBlockWidth, shard});
+                c.Run(Stmt::BlockUp, {day, m, score / Sql::kBlockWidth, shard});
             } else {
                 best = was;
             }
-            const auto place = c.Run(Stmt::Place, {day, m, best});
+            const Place place = PlaceOf(c, day, m, best);
             SubmitOutcome o;
             o.best = best;
-            o.rank = 1 + ToInt(place[0][0]);
-            o.below = ToInt(place[0][1]);
-            o.players = ToInt(place[0][2]);
+            o.rank = 1 + place.above;
+            o.below = place.below;
+            o.players = place.players;
             return o;
         });
     }
@@ -80,17 +95,32 @@ public:
                     rows.emplace_back(ToInt(r[0]), ToInt(r[1]));
                 s.buckets = MakeBuckets(best, rows);
             }
-            if (!player.empty()) {
-                const auto mine = c.Run(Stmt::PlayerScore, {day, m, player});
-                if (!mine.empty()) s.rank = 1 + ToInt(c.Run(Stmt::Place, {day, m, ToInt(mine[0][0])})[0][0]);
-            }
+            if (!player.empty()) s.rank = RankIn(c, day, m, player);
             return s;
         });
+    }
+
+    std::optional<int64_t> RankOf(int64_t day, int mode, std::string_view player) override {
+        return InTransaction(false, [&](Connection& c) { return RankIn(c, day, int64_t(mode), player); });
     }
 
     int SchemaVersion() override { return m_version; }
 
 private:
+    struct Place {
+        int64_t above = 0, below = 0, players = 0;
+    };
+    static Place PlaceOf(Connection& c, int64_t day, int64_t mode, int64_t score) {
+        const int64_t block = score / Sql::kBlockWidth;
+        const auto r = c.Run(Stmt::Place, {day, mode, score, block, block * Sql::kBlockWidth, (block + 1) * Sql::kBlockWidth});
+        return Place{ToInt(r[0][0]), ToInt(r[0][1]), ToInt(r[0][2])};
+    }
+    static std::optional<int64_t> RankIn(Connection& c, int64_t day, int64_t mode, std::string_view player) {
+        const auto mine = c.Run(Stmt::PlayerScore, {day, mode, player});
+        if (mine.empty()) return std::nullopt;
+        return 1 + PlaceOf(c, day, mode, ToInt(mine[0][0])).above;
+    }
+
     template <class F>
     std::invoke_result_t<F, Connection&> InTransaction(bool write, F&& body) {
         Connection* c = Take();
@@ -149,6 +179,8 @@ std::string_view SqlOf(Stmt stmt) {
         case Stmt::RaiseScore: return Sql::kRaiseScore;
         case Stmt::CountUp: return Sql::kCountUp;
         case Stmt::CountDown: return Sql::kCountDown;
+        case Stmt::BlockUp: return Sql::kBlockUp;
+        case Stmt::BlockDown: return Sql::kBlockDown;
         case Stmt::Place: return Sql::kPlace;
         case Stmt::Top: return Sql::kTop;
         case Stmt::Summary: return Sql::kSummary;
