@@ -63,7 +63,10 @@ TEST(Executable, BadOptionsExitWith2AndShowTheUsage) {
         EXPECT_FALSE(r.output.empty());
     }
     EXPECT_NE(RunGame("--bogus").output.find("Usage: tessalune"), std::string::npos);
-    EXPECT_NE(RunGame("--headless --scene NoSuchScene").output.find("NoSuchScene"), std::string::npos);
+    // Its own data folder: the user's default one may be held by another running game.
+    TestSupport::TempFolder tmp;
+    EXPECT_NE(RunGame("--headless --scene NoSuchScene --data-dir '" + tmp.Path() + "'").output.find("NoSuchScene"),
+              std::string::npos);
 }
 
 TEST(Executable, AStartRemovesTheTemporaryFilesOfCutWrites) {
@@ -80,7 +83,8 @@ TEST(Executable, AStartRemovesTheTemporaryFilesOfCutWrites) {
 }
 
 TEST(Executable, AScreenshotThatCannotBeWrittenFails) {
-    const Result r = RunGame("--headless --frames 1 --screenshot /nonexistent-folder/x.png");
+    TestSupport::TempFolder tmp;
+    const Result r = RunGame("--headless --frames 1 --data-dir '" + tmp.Path() + "' --screenshot /nonexistent-folder/x.png");
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("/nonexistent-folder/x.png"), std::string::npos);
 }
