@@ -177,6 +177,8 @@ void ModeCard(const SceneKit& kit, SceneObject* parent, BlocksLobby* lobby, cons
     state->m_done = kit.Text(daily, "done", "", {0, 2}, {kDailySize.x - 24, kDailySize.y}, 24, TextStyle::Number);
     state->m_done->shrinkToFit = true;
     state->m_done->Object()->SetActive(false);
+    // The pill is small on a scaled card: a finger-sized touch area around it.
+    kit.TouchArea(daily, kDailySize, Vector2{SceneKit::kMinTouch, SceneKit::kMinTouch} * (1.0f / scale));
     lobby->m_buttons.push_back(daily->AddComponent<BlocksButton>());
     SceneKit::OnClick(daily, [lobby, index] { lobby->ToDaily(index); });
 }
@@ -271,6 +273,7 @@ SettingsParts SettingsPanel(const SceneKit& kit, SceneObject* canvas, BlocksSett
     SceneKit::OnClick(mail, [settings] { settings->SendMail(); });
 
     SceneObject* close = kit.Button(p, kCloseSettingsButton, "btn_close", {kPanelSize.x / 2 - 30, kRibbonY + 30}, {64, 64});
+    kit.TouchArea(close, {64, 64}, {SceneKit::kMinTouch + 14, SceneKit::kMinTouch + 14});  // the panel shrinks on small phones
     lobby->m_buttons.push_back(close->AddComponent<BlocksButton>());
     parts.navigators.push_back(Navigator(close, kSettingsScreen, false));
     root->SetActive(false);
@@ -337,6 +340,7 @@ ModePanelParts ModePanel(const SceneKit& kit, SceneObject* canvas, BlocksLobby* 
 
     SceneObject* close =
         kit.Button(p, names.closeButton, "btn_close", {kStatsPanelSize.x / 2 - 30, kStatsRibbonY + 30}, {64, 64});
+    kit.TouchArea(close, {64, 64}, {SceneKit::kMinTouch + 14, SceneKit::kMinTouch + 14});
     lobby->m_buttons.push_back(close->AddComponent<BlocksButton>());
     parts.navigators.push_back(Navigator(close, names.screen, false));
     root->SetActive(false);
@@ -528,6 +532,7 @@ void BuildLobby(World& world, const SetupOptions& options) {
     auto* animator = world.CreateObject("LobbyAnimation", controllers)->AddComponent<BlocksLobbyAnimationController>();
     animator->m_objects = {content};
     lobby->m_animator = animator;
+    if (intro) intro->m_lobbyShow = animator;
     lobby->m_particle = sky;
     lobby->m_mainUiScaler = canvas->GetComponent<Platform::UiScaler>();
 

@@ -66,6 +66,13 @@ UiImage* SceneKit::Quad(SceneObject* parent, const std::string& name, Color colo
     return img;
 }
 
+void SceneKit::TouchArea(SceneObject* button, Vector2 size, Vector2 minSize) const {
+    const Vector2 area{std::max(size.x, minSize.x), std::max(size.y, minSize.y)};
+    if (area == size) return;
+    UiImage* hit = Quad(button, "touch_area", Color::Clear(), {}, area);
+    hit->catchesPointer = true;  // its button's trigger takes the tap
+}
+
 void ShowWhileActive::Apply() {
     if (m_target && m_shown && m_shown->ActiveSelf() != m_target->ActiveSelf()) m_shown->SetActive(m_target->ActiveSelf());
 }

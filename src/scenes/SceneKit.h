@@ -90,6 +90,11 @@ public:
     // A full-window background of a 540 x 960 picture (TiledCover): height fit,
     // mirrored copies to the sides of a wide window.
     SceneObject* Backdrop(SceneObject* canvas, const std::string& sprite) const;
+    // An invisible child that widens a button's touch area to at least minSize (its
+    // own units) around its centre: a finger needs about 44 CSS pixels, kMinTouch units
+    // at scale 1 on a 360-pixel-wide phone.
+    static constexpr float kMinTouch = 66.0f;
+    void TouchArea(SceneObject* button, Vector2 size, Vector2 minSize) const;
     // A plain quad.
     UiImage* Quad(SceneObject* parent, const std::string& name, Color color, Vector2 pos, Vector2 size) const;
     UiText* Text(SceneObject* parent, const std::string& name, const std::string& text, Vector2 pos, Vector2 size,

@@ -48,6 +48,28 @@ TEST(LobbyDaily, TheDailyButtonPlaysTodaysDealAndTheCardANormalGame) {
     EXPECT_FALSE(Daily()->Playing().has_value());
 }
 
+// On a small phone (pixels as CSS pixels) the pill is drawn small on its card, but a
+// finger's 44 x 44 around its centre reaches it: a tap just above or below the picture
+// still plays the daily deal, not the card's normal game.
+TEST(LobbyDaily, TheDailyPillTakesAFingerSizedTap) {
+    for (const SceneTest::Vector2 phone : {SceneTest::Vector2{360, 640}, SceneTest::Vector2{390, 844}}) {
+        SCOPED_TRACE(std::to_string(int(phone.x)) + "x" + std::to_string(int(phone.y)));
+        SceneRig rig(phone);
+        ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+        rig.Seconds(Scenes::kIntroSeconds + 0.6f);
+        Platform::SceneObject* pill = rig.World().Find("HexaDaily");
+        ASSERT_NE(pill, nullptr);
+        Platform::Vector2 c[4];
+        pill->Rect().WorldCorners(c);
+        const float drawn = std::abs(c[1].y - c[0].y) + std::abs(c[2].y - c[1].y);  // one of them is the height
+        ASSERT_LT(drawn, 44.0f) << "the picture alone is smaller than a finger";
+        const Platform::Vector2 centre = pill->Rect().WorldPosition();
+        rig.Tap({centre.x, centre.y - 20.0f});
+        EXPECT_TRUE(Daily()->Playing().has_value());
+        EXPECT_EQ(rig.Persister()->GameIndex(), 1);
+    }
+}
+
 TEST(LobbyDaily, ADailyGameIsMarkedInTheHudAndAfterwardsThePillShowsItsBestAndTheStreak) {
     SceneRig rig(Platform::Vector2{540, 960}, SceneTest::kTutorialsDone);
     ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));

@@ -122,13 +122,22 @@ TEST(Scenes, LobbyCardTapStartsItsMode) {
     }
 }
 
-TEST(Scenes, TapsDuringTheIntroDoNotStartAMode) {
+// A tap during the intro starts no mode but ends the intro: the cards are there at
+// once, and the next tap opens one long before the intro would have ended.
+TEST(Scenes, ATapDuringTheIntroSkipsItAndStartsNoMode) {
     SceneRig rig;
     ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
-    rig.Seconds(0.5f);
+    rig.Seconds(0.2f);
+    ASSERT_TRUE(rig.TapObject("Hexa"));
+    rig.Seconds(0.1f);
+    EXPECT_EQ(rig.World().ActiveSceneName(), "Lobby");
+    EXPECT_EQ(rig.Persister()->GameIndex(), 0) << "the skipping tap chose no mode";
+    Platform::SceneObject* intro = rig.World().Find("Intro");
+    EXPECT_TRUE(intro == nullptr || !intro->ActiveInHierarchy());
+    ASSERT_LT(0.4f, Scenes::kIntroSeconds);
     ASSERT_TRUE(rig.TapObject("Hexa"));
     rig.Seconds(2.0f);
-    EXPECT_EQ(rig.World().ActiveSceneName(), "Lobby");
+    EXPECT_EQ(rig.World().ActiveSceneName(), "Hexa");
 }
 
 // The settings panel opens from the cog, its switches change the sound flags, and

@@ -1,5 +1,6 @@
 // The store logic both back-ends share: a pool of connections, the submit and read
 // transactions, retries of transactions that lost a race, and the schema migration.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -47,38 +48,9 @@ public:
     }
 
     SubmitOutcome Submit(int64_t day, int mode, std::string_view player, std::string_view name, int64_t score) override {
-        std::unique_lock<std::mutex> writer(m_writer, std::defer_lock);
-        if (m_oneWriter) writer.lock();
-        return InTransaction(true, [&](Connection& c) {
-            const int64_t m = mode;
-            const int64_t at = NowMicros();
-            const auto old = c.Run(Stmt::PlayerScoreLocked, {day, m, player});
-            int64_t best = score;
-            if (old.empty()) {
-                const int64_t shard = ShardOf(player);
-                c.Run(Stmt::InsertScore, {day, m, player, name, score, at, shard});
-                if (c.Changed() != 1) throw RetryTransaction{};  // another request of this player got in first
-                c.Run(Stmt::CountUp, {day, m, score, shard});
-                c.Run(Stmt::BlockUp, {day, m, score / Sql::kBlockWidth, shard});
-            } else if (const int64_t was = ToInt(old[0][0]); score > was) {
-                const int64_t shard = ToInt(old[0][1]);  // where this player's count is
-                // Lower score first, counts before blocks: one lock order for every writer.
-                c.Run(Stmt::RaiseScore, {day, m, player, name, score, at});
-                c.Run(Stmt::CountDown, {day, m, was, shard});
-                c.Run(Stmt::CountUp, {day, m, score, shard});
-                c.Run(Stmt::BlockDown, {day, m, was / Sql::kBlockWidth, shard});
-                c.Run(Stmt::BlockUp, {day, m, score / Sql::kBlockWidth, shard});
-            } else {
-                best = was;
-            }
-            const Place place = PlaceOf(c, day, m, best);
-            SubmitOutcome o;
-            o.best = best;
-            o.rank = 1 + place.above;
-            o.below = place.below;
-            o.players = place.players;
-            return o;
-        });
+        const Submission one{day, mode, player, name, score};
+        if (!m_oneWriter) return InTransaction(true, [&](Connection& c) { return Apply(c, one); });
+        return GroupCommit(one);
     }
 
     Standing Read(int64_t day, int mode, int top, std::string_view player) override {
@@ -107,6 +79,110 @@ public:
     int SchemaVersion() override { return m_version; }
 
 private:
+    struct Submission {
+        int64_t day = 0;
+        int mode = 0;
+        std::string_view player;
+        std::string_view name;
+        int64_t score = 0;
+    };
+
+    // One submission inside a write transaction: the kept score raised or made, the
+    // counts moved, the player's place after it.
+    static SubmitOutcome Apply(Connection& c, const Submission& s) {
+        const int64_t day = s.day;
+        const int64_t m = s.mode;
+        const int64_t score = s.score;
+        const int64_t at = NowMicros();
+        const auto old = c.Run(Stmt::PlayerScoreLocked, {day, m, s.player});
+        int64_t best = score;
+        if (old.empty()) {
+            const int64_t shard = ShardOf(s.player);
+            c.Run(Stmt::InsertScore, {day, m, s.player, s.name, score, at, shard});
+            if (c.Changed() != 1) throw RetryTransaction{};  // another request of this player got in first
+            c.Run(Stmt::CountUp, {day, m, score, shard});
+            c.Run(Stmt::BlockUp, {day, m, score / Sql::kBlockWidth, shard});
+        } else if (const int64_t was = ToInt(old[0][0]); score > was) {
+            const int64_t shard = ToInt(old[0][1]);  // where this player's count is
+            // Lower score first, counts before blocks: one lock order for every writer.
+            c.Run(Stmt::RaiseScore, {day, m, s.player, s.name, score, at});
+            c.Run(Stmt::CountDown, {day, m, was, shard});
+            c.Run(Stmt::CountUp, {day, m, score, shard});
+            c.Run(Stmt::BlockDown, {day, m, was / Sql::kBlockWidth, shard});
+            c.Run(Stmt::BlockUp, {day, m, score / Sql::kBlockWidth, shard});
+        } else {
+            best = was;
+        }
+        const Place place = PlaceOf(c, day, m, best);
+        SubmitOutcome o;
+        o.best = best;
+        o.rank = 1 + place.above;
+        o.below = place.below;
+        o.players = place.players;
+        return o;
+    }
+
+    // One writer (SQLite): submissions that arrive while a commit is on its way wait
+    // and go together in the next transaction, one commit for all of them. Each is
+    // answered only after its commit. A batch that fails is run again one by one, so
+    // one bad submission fails alone.
+    struct Waiting {
+        const Submission* submission = nullptr;
+        SubmitOutcome outcome;
+        std::optional<StoreError> error;
+        bool done = false;
+    };
+    static constexpr size_t kMaxBatch = 256;
+
+    SubmitOutcome GroupCommit(const Submission& s) {
+        Waiting mine;
+        mine.submission = &s;
+        std::unique_lock<std::mutex> lock(m_batchMutex);
+        m_waiting.push_back(&mine);
+        while (!mine.done) {
+            if (m_leading) {
+                m_batchDone.wait(lock);
+                continue;
+            }
+            // Lead: take what waits, commit it, hand the answers out; again while more came.
+            m_leading = true;
+            while (!m_waiting.empty()) {
+                const size_t n = std::min(m_waiting.size(), kMaxBatch);
+                std::vector<Waiting*> batch(m_waiting.begin(), m_waiting.begin() + long(n));
+                m_waiting.erase(m_waiting.begin(), m_waiting.begin() + long(n));
+                lock.unlock();
+                RunBatch(batch);
+                lock.lock();
+                for (Waiting* w : batch) w->done = true;  // under the lock the waiters read it with
+                m_batchDone.notify_all();
+            }
+            m_leading = false;
+        }
+        if (mine.error) throw *mine.error;
+        return mine.outcome;
+    }
+
+    void RunBatch(const std::vector<Waiting*>& batch) {
+        try {
+            std::vector<SubmitOutcome> outcomes = InTransaction(true, [&](Connection& c) {
+                std::vector<SubmitOutcome> out;
+                for (const Waiting* w : batch) out.push_back(Apply(c, *w->submission));
+                return out;
+            });
+            for (size_t i = 0; i < batch.size(); ++i) batch[i]->outcome = outcomes[i];
+        } catch (...) {
+            for (Waiting* w : batch) {
+                try {
+                    w->outcome = InTransaction(true, [&](Connection& c) { return Apply(c, *w->submission); });
+                } catch (const StoreError& e) {
+                    w->error = e;
+                } catch (...) {
+                    w->error = StoreError{"the submission could not be stored"};
+                }
+            }
+        }
+    }
+
     struct Place {
         int64_t above = 0, below = 0, players = 0;
     };
@@ -164,7 +240,10 @@ private:
     std::vector<Connection*> m_free;
     std::mutex m_poolMutex;
     std::condition_variable m_poolReady;
-    std::mutex m_writer;
+    std::mutex m_batchMutex;
+    std::condition_variable m_batchDone;
+    std::vector<Waiting*> m_waiting;
+    bool m_leading = false;
     bool m_oneWriter = false;
     int m_version = 0;
 };

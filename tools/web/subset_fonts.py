@@ -12,11 +12,12 @@ thousand the tables use, not its 30000.
 import argparse
 import json
 import pathlib
+import re
 import subprocess
 import sys
 
 RANGES = [(0x20, 0x7E), (0xA0, 0xFF), (0x2000, 0x206F), (0x20A0, 0x20BF), (0x2190, 0x21FF),
-          (0x25A0, 0x25FF), (0x2600, 0x26FF), (0xFB50, 0xFDFF), (0xFE70, 0xFEFF)]
+          (0x25A0, 0x25FF), (0x2600, 0x26FF), (0x2700, 0x27BF), (0xFB50, 0xFDFF), (0xFE70, 0xFEFF)]
 
 
 def wanted(locale_dir: pathlib.Path, source_dir: pathlib.Path) -> str:
@@ -28,7 +29,13 @@ def wanted(locale_dir: pathlib.Path, source_dir: pathlib.Path) -> str:
             chars.update(str(text))
     for src in sorted(source_dir.rglob('*')):
         if src.suffix in ('.cpp', '.h'):
-            chars.update(c for c in src.read_text(encoding='utf-8', errors='ignore') if ord(c) > 0x7E)
+            text = src.read_text(encoding='utf-8', errors='ignore')
+            chars.update(c for c in text if ord(c) > 0x7E)
+            # Characters written as escapes in string literals ("\u2713").
+            for code in re.findall(r'\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})', text):
+                value = int(code[0] or code[1], 16)
+                if value <= 0x10FFFF:
+                    chars.add(chr(value))
     return ''.join(sorted(c for c in chars if c.isprintable() or c == '\u00a0'))
 
 

@@ -24,7 +24,15 @@ void BlocksIntro::UpdateSceneController(float dt) {
     if (m_done) return;
     // No dialog opens over the intro.
     if (Quillon::UI::DialogQueue* dialogs = Quillon::UI::DialogQueue::Find()) dialogs->Hold();
-    if (m_chainer) m_chainer->Update(dt);
+    // A touch skips the rest: the cards are there for the next one.
+    for (const Platform::PointerSample& s : GetWorld().GetInput().FrameSamples())
+        if (s.action == Platform::PointerAction::Down) m_toDestroy = true;
+    if (m_toDestroy) {
+        if (m_chainer) m_chainer->FastForward();
+        if (m_lobbyShow) m_lobbyShow->FastForward();
+    } else if (m_chainer) {
+        m_chainer->Update(dt);
+    }
     if (m_ladyParticle) m_ladyParticle->UpdateParticleController(dt);
     if (m_dustOpeningParticle) m_dustOpeningParticle->UpdateParticleController(dt);
     if (m_toDestroy) Clean();
@@ -48,6 +56,7 @@ void BlocksIntro::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_lady, "m_lady");
     v.Ref(m_ladyParticle, "m_ladyParticle");
     v.Ref(m_dustOpeningParticle, "m_dustOpeningParticle");
+    v.Ref(m_lobbyShow, "m_lobbyShow");
 }
 
 void BlocksLobbyAnimationController::InitLobbyAnimationController() {

@@ -3,7 +3,9 @@
 // BlocksIntro is a scene controller: at start it plays "tw_intro" over the tween
 // components of m_top, m_logo, m_lady and m_mainGroup with two particle emitters,
 // and on the update after the animation has ended it destroys the emitters and hides
-// m_mainGroup. BlocksLobbyAnimationController plays the lobby's "tw_show" once;
+// m_mainGroup. A touch during the intro ends it at once, with the lobby's entrance
+// (m_lobbyShow) jumped to its end: the player's first tap is never lost to it.
+// BlocksLobbyAnimationController plays the lobby's "tw_show" once;
 // the lobby advances it (once per frame, from its own update).
 #pragma once
 #include <memory>
@@ -16,6 +18,8 @@
 
 namespace Fernwick::Blocks {
 
+class BlocksLobbyAnimationController;
+
 class BlocksIntro final : public Platform::Component<BlocksIntro>, public Quillon::Core::ISceneController {
 public:
     // Scene set-up.
@@ -25,6 +29,7 @@ public:
     Platform::SceneObject* m_lady = nullptr;
     BlocksParticleController* m_ladyParticle = nullptr;
     BlocksParticleController* m_dustOpeningParticle = nullptr;
+    BlocksLobbyAnimationController* m_lobbyShow = nullptr;  // may be null
 
     BlocksIntro() = default;
     BlocksIntro(const BlocksIntro&) = delete;  // a copy is its listed set-up
@@ -60,6 +65,10 @@ public:
     void UpdateLobbyAnimationController(float dt);
 
     Quillon::Tween::CTweenChainer* Tweener() const { return m_tweener.get(); }
+    // Every tween of the entrance at its end (the intro was skipped).
+    void FastForward() {
+        if (m_tweener) m_tweener->FastForward();
+    }
 
     void VisitSetup(Platform::SetupVisitor& v) override { v.Ref(m_objects, "m_objects"); }
 

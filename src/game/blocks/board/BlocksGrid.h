@@ -164,22 +164,8 @@ protected:
 // are the geometry's start lists.
 class BlocksHexaGrid : public Platform::Component<BlocksHexaGrid, BlocksGrid> {
 public:
-    using Geometry = HexaGeometry;
     // How far a cell's pictures move towards the triangle's base.
     static constexpr float m_imageOffset = 2.0f;
-
-    static constexpr bool CheckPlayable(int row, int col, int halfRow, int totalCol) {
-        return Fernwick::Blocks::CheckPlayable(row, col, halfRow, totalCol);
-    }
-    static constexpr GridPos GetNextGrid(int row, int col, int count, LineDirection direction) {
-        return Fernwick::Blocks::GetNextGrid(row, col, count, direction);
-    }
-    // Start cells of the lines walked in one direction, in row-major order.
-    static const Geometry::StartList& StartCheck(LineDirection direction) {
-        static constexpr Geometry::StartList kNone{};
-        const size_t i = static_cast<size_t>(direction);
-        return i < Geometry::kStarts.size() ? Geometry::kStarts[i] : kNone;
-    }
 
 protected:
     void CreateGrids(Platform::Vector2 gridPosOffset, Platform::Vector2 gridSpace) override;

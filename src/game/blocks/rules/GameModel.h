@@ -122,8 +122,6 @@ public:
         return true;
     }
 
-    // One frame of the gauge; returns rotations earned.
-    int Update(float dt) { return gauge.UpdateRotator(dt); }
     // Frames pass until the gauge is still, as while a player thinks.
     int SettleGauge() { return gauge.Settle(kFrameStep); }
 
