@@ -1,13 +1,14 @@
-// The tutorial's hand points without hiding what it points at: through its whole
-// loop, from the tray to the target and resting there, no target cell and not the
-// dealt piece lies under the hand's picture, in every block mode.
+// The block tutorials as a player meets them: the hand points without hiding what
+// it points at, and a legal drop off the scripted cells comes back saying why.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "drive/Finger.h"
 #include "drive/ScreenReader.h"
+#include "platform/Graphics.h"
 #include "game/blocks/board/BlocksGrid.h"
 #include "game/blocks/board/BlocksGridItem.h"
 #include "game/blocks/rules/Modes.h"
@@ -70,6 +71,60 @@ TEST(TutorialHand, HidesNeitherThePieceNorItsTargetInEveryBlockMode) {
         EXPECT_GT(atTarget, 60) << "the hand rests on the target";
         EXPECT_GT(atPiece, 0) << "the hand starts at the piece";
     }
+}
+
+const BlocksGridItem* CellAt(const Drive::SceneView& v, int r, int c) {
+    for (const BlocksGridItem* cell : v.board->Grids())
+        if (cell->GetGridItemData().R == r && cell->GetGridItemData().C == c) return cell;
+    return nullptr;
+}
+
+// The first step's 3x3 target one row up is empty and legal, but completes no line:
+// the piece comes back, the hint says to cover the hand's cells, and goes once the
+// target is covered (or after a while).
+TEST(TutorialRefusal, ALegalDropOffTheTargetComesBackAndSaysWhy) {
+    SceneRig rig({540, 960});
+    ASSERT_TRUE(EnterScene(rig.World(), "FlowerBlocks"));
+    rig.Seconds(1);
+    const Drive::SceneView v = Drive::SceneView::Of(rig.World());
+    ASSERT_NE(v.tutorial, nullptr);
+    Platform::SceneObject* hint = v.tutorial->m_refusedHint;
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetComponent<Platform::UiText>()->text, "Cover the cells the hand points to");
+    const auto& targets = BlocksTutorialData::Script(0).front().ToFilledGrids.front().PlacePoints;
+    int top = 99, left = 99;
+    for (const TutorialData::Point& p : targets) top = std::min(top, p.y), left = std::min(left, p.x);
+
+    struct Try {
+        int r, c;
+        bool taken;
+    };
+    // Off by a row either way, refused twice (the hint's time starts again), then on target.
+    for (const Try t : {Try{top - 1, left, false}, Try{top + 1, left, false}, Try{top, left, true}}) {
+        SCOPED_TRACE("first cell at (" + std::to_string(t.r) + ", " + std::to_string(t.c) + ")");
+        BlocksSelectItem* piece = v.tray->GetActives().empty() ? nullptr : v.tray->GetActives().front();
+        ASSERT_NE(piece, nullptr);
+        const BlocksGridItem* cell = CellAt(v, t.r, t.c);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(v.board->Rules().Collide(piece->CurrentGridData(), cell->CellIndex(), true).ok) << "a legal spot";
+        ASSERT_TRUE(Drive::DragFirstCellTo(rig.finger, *piece, v.CellCentre(cell->CellIndex()), SceneTest::kHeldDrag));
+        rig.finger.Up();
+        rig.Seconds(0.2f);
+        EXPECT_EQ(v.tutorial->TutorialIndex() == 1, t.taken);
+        EXPECT_EQ(hint->ActiveInHierarchy(), !t.taken);
+    }
+    EXPECT_FALSE(hint->ActiveSelf());
+
+    // Refused on the next step (the empty top-right corner), the hint goes by itself.
+    rig.Seconds(1.5f);
+    BlocksSelectItem* piece = v.tray->GetActives().front();
+    ASSERT_TRUE(Drive::DragFirstCellTo(rig.finger, *piece, v.CellCentre(CellAt(v, 0, 5)->CellIndex()),
+                                       SceneTest::kHeldDrag));
+    rig.finger.Up();
+    rig.Seconds(0.2f);
+    EXPECT_TRUE(hint->ActiveInHierarchy());
+    rig.Seconds(BlocksTutorialController::kRefusedHintSeconds);
+    EXPECT_FALSE(hint->ActiveSelf());
 }
 
 }  // namespace
