@@ -43,6 +43,7 @@ struct AppOptions {
     std::string replay;     // JSON lines fed instead of the mouse
     std::string dumpState;  // what the player sees after the last frame, as JSON
     bool autoplay = false;  // a bot plays through pointer events
+    bool stopAtEnd = false;  // the run stops when a game ends (its end screen up)
     std::optional<std::string> promoUrl;  // the cross-promo catalogue address (empty: none)
     std::string scoresUrl;  // the daily score server's address (empty: nothing is sent)
     std::string lang;       // a language id for this run only (screenshots, tests); empty: the usual choice
@@ -162,6 +163,7 @@ inline ParsedOptions ParseOptions(int argc, const char* const* argv) {
         app.add_option("--replay", o.replay, "Play the pointer input of F.jsonl instead of the mouse");
     app.add_option("--dump-state", o.dumpState, "After the last frame, write what is on screen to F.json");
     app.add_flag("--autoplay", o.autoplay, "A bot plays the game through pointer events")->excludes(replayOpt);
+    app.add_flag("--stop-at-end", o.stopAtEnd, "Stop the run a second after a game ends (its end screen shows), --frames at the latest");
     std::string promoUrl;
     CLI::Option* promoOpt =
         app.add_option("--promo-url", promoUrl,

@@ -45,7 +45,7 @@ constexpr int kAimSteps = 3;
 }  // namespace
 
 Autoplay::Autoplay(Platform::AppCore& core, uint64_t seed)
-    : m_core(core), m_rand(Quillon::Random::Mix(seed, 0xA070)),
+    : m_core(core), m_seed(seed), m_rand(Quillon::Random::Mix(seed, 0xA070)),
       m_finger([&core](const Platform::PointerSample& s) { core.Pointer(s); }) {
     // Whole pixels, like a mouse: the numbers read back from a recording are the same.
     m_finger.wholePixels = true;
@@ -167,6 +167,11 @@ void Autoplay::BeforeFrame(uint64_t frame) {
             return;
         }
     }
+}
+
+uint64_t Autoplay::MovesSoFar() const {
+    const Drive::SceneView view = Drive::SceneView::Of(m_core.GetWorld());
+    return view.controller ? uint64_t(view.controller->Moves().moves.size()) : 0;
 }
 
 void Autoplay::Think(uint64_t frame) {
@@ -306,6 +311,9 @@ bool Autoplay::TryPlace() {
 
     // A drop that completes lines when there is one, else any that fits.
     std::erase_if(choices, [&](const Choice& c) { return c.lineCells < bestLines; });
+    // Each move's draw depends on the seed and the moves of the game so far only, so a
+    // resumed game is played on as the uninterrupted one was.
+    m_rand.Seed(Quillon::Random::Mix(m_seed, 0xA070, MovesSoFar()));
     const Choice& pick = choices[static_cast<size_t>(m_rand.Range(0, static_cast<int>(choices.size())))];
     Blocks::BlocksSelectItem* piece = view.tray->Item(pick.piece);
     m_piece = pick.piece;
@@ -330,8 +338,10 @@ bool Autoplay::TrySlide() {
                 move = {i, step->MoveFromToGrid.To.x};
         }
         if (move.brick < 0) return false;
-    } else if (!m_slideBot.Choose(game, move)) {
-        return false;
+    } else {
+        // Seeded as a placement's draw is: by the moves so far.
+        m_slideBot.Reset(Blocks::BotKind::Random, Quillon::Random::Mix(m_seed, 0xB41C, MovesSoFar()));
+        if (!m_slideBot.Choose(game, move)) return false;
     }
     const Blocks::BricksFallBrick* brick = view.bricks->GetBrick(move.brick);
     const std::optional<Drive::BrickSlide> slide = Drive::PlanBrickSlide(view, move.brick, move.column);

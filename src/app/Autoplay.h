@@ -70,7 +70,11 @@ private:
     void Sleep(uint64_t frames) { m_wake = m_frame + frames; }
     void Reset();
 
+    // Moves of the game in play so far (each move's choice is seeded from them).
+    uint64_t MovesSoFar() const;
+
     Platform::AppCore& m_core;
+    uint64_t m_seed = 0;
     Quillon::Random m_rand;
     int m_sceneListener = 0;
     Stats m_stats;

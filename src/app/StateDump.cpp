@@ -11,6 +11,8 @@
 #include "framework/locale/LocaleText.h"
 #include "framework/locale/LocalizationManager.h"
 #include "framework/ui/Screens.h"
+#include "game/blocks/board/BlocksGrid.h"
+#include "game/blocks/effects/BlocksGridAnimator.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/bricks/BricksFallGameController.h"
 #include "game/bricks/BricksFallGrid.h"
@@ -199,10 +201,17 @@ std::string DumpJson(World& world) {
             j["best"] = nullptr;
         }
         j["gameOver"] = v.controller->IsGameOver();
+        // The game as its moves on its deal (they replay to this game), and whether it was resumed.
+        j["deal"] = v.controller->Deal().seed;
+        j["moves"] = Json::parse(Blocks::EncodeMoveRecord(v.controller->Moves()));
+        j["resumed"] = v.controller->IsResumed();
     } else {
         j["score"] = nullptr;
         j["best"] = nullptr;
         j["gameOver"] = false;
+        j["deal"] = nullptr;
+        j["moves"] = nullptr;
+        j["resumed"] = false;
     }
     Json screens = Json::object();
     for (const Quillon::UI::CScreen* s : v.screens) {
@@ -214,9 +223,13 @@ std::string DumpJson(World& world) {
     if (game) {
         j["board"] = BoardJson(v);
         j["tray"] = TrayJson(v);
+        // Cleared lines still breaking on screen.
+        const Blocks::BlocksGridBreakAnimator* breaking = v.game->m_grid ? v.game->m_grid->m_breakAnimator : nullptr;
+        j["breaking"] = breaking && !breaking->AnimatedGrid().empty();
     } else {
         j["board"] = nullptr;
         j["tray"] = Json::array();
+        j["breaking"] = false;
     }
     if (v.InBricksGame()) {
         j["well"] = WellJson(v);

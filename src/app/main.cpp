@@ -7,6 +7,8 @@
 
 #include "app/AppOptions.h"
 #include "app/Session.h"
+#include "drive/ScreenReader.h"
+#include "game/blocks/flow/GameController.h"
 #include "framework/generic/MathExtensions.h"
 #include "platform/App.h"
 #include "platform/FolderLock.h"
@@ -51,6 +53,12 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
 }
 
 // Both apps run the same way: scenes, the first scene, the frames, the screenshot.
+// A game has ended: its end screen is up.
+bool GameEnded(Platform::World& world) {
+    const Drive::SceneView v = Drive::SceneView::Of(world);
+    return v.controller && v.controller->IsEnded() && v.ScreenShown("end");
+}
+
 template <class App>
 int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clock::time_point started) {
     Platform::World& world = app.GetWorld();
@@ -73,7 +81,21 @@ int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clo
     // The lobby first (it holds the engine), then the asked-for mode with its game index.
     EnterScene(world, o.scene, o.daily);
     LogSince(started, "scene built");
-    const uint64_t ran = app.Run(o.FrameLimit());
+    uint64_t ran = 0;
+    if (o.stopAtEnd) {
+        // Frame by frame, to stop a second after a game's end screen shows (it has faded in).
+        constexpr int kEndFrames = 60;
+        const uint64_t limit = o.FrameLimit();
+        int sinceEnd = 0;
+        while ((limit == 0 || ran < limit) && !Platform::QuitSignal::Requested() && sinceEnd < kEndFrames) {
+            const uint64_t one = app.Run(1);
+            if (one == 0) break;
+            ran += one;
+            sinceEnd = GameEnded(world) ? sinceEnd + 1 : 0;
+        }
+    } else {
+        ran = app.Run(o.FrameLimit());
+    }
     Platform::Log::Info("app : ran " + std::to_string(ran) + " frames");
     if (const int sig = Platform::QuitSignal::Requested())
         Platform::Log::Info(std::string("app : stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));

@@ -16,6 +16,7 @@
 #include "framework/ui/DialogQueue.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/DailyPersister.h"
+#include "game/blocks/ResumePersister.h"
 #include "game/blocks/StatisticsPersister.h"
 #include "game/shell/BlocksSystem.h"
 #include "game/shell/DailyScoresSystem.h"
@@ -40,6 +41,7 @@ SceneObject* PersistenceTemplate(World& world, SceneObject* holder) {
     tpl->AddComponent<Quillon::Serialization::GamePersisters>();
     world.CreateObject("BlocksPersister", tpl)->AddComponent<BlocksPersister>();
     world.CreateObject("DailyPersister", tpl)->AddComponent<DailyPersister>();
+    world.CreateObject("ResumePersister", tpl)->AddComponent<ResumePersister>();
     world.CreateObject("CrossPromoPersister", tpl)->AddComponent<CrossPromo::CrossPromoPersister>();
     world.CreateObject("RatePersister", tpl)->AddComponent<RateGameSystem::RatePersister>();
     world.CreateObject("SettingsPersister", tpl)->AddComponent<Quillon::Serialization::SettingsPersister>();

@@ -20,6 +20,9 @@ constexpr Vector2 kScorePos{0, 16};
 constexpr float kScoreFont = 52;
 constexpr Vector2 kBestPos{0, -28};
 constexpr float kBestFont = 24;
+// The resumed game's note, hung under the bar.
+constexpr Vector2 kResumeNote{520, 64};
+constexpr Vector2 kNewGameSize{170, 48};
 constexpr Vector2 kDailyBadgePos{-78, 4};  // from the bar's right edge
 constexpr Vector2 kDailyBadgeSize{124, 48};
 
@@ -78,9 +81,24 @@ Platform::UiRect* HudBuilder::TopBar(SceneObject* column) {
     kit.LocText(daily, "label", "daily_button", {0, 2}, {kDailyBadgeSize.x - 20, kDailyBadgeSize.y}, 22, TextStyle::Number);
     daily->SetActive(false);
 
+    // Over the bar's lower edge, as little over the board as it can; only its button takes a press.
+    UiImage* noteArt = kit.Quad(bar, "ResumeNote", kInk.WithAlpha(0.85f), {0, -kTopBarHeight / 2 - kResumeNote.y / 2 + 14},
+                                kResumeNote);
+    noteArt->catchesPointer = false;
+    SceneObject* note = noteArt->Object();
+    note->Rect().anchorMin = note->Rect().anchorMax = {0.5f, 0.5f};
+    kit.LocText(note, "label", "resume_note", {-kNewGameSize.x / 2 - 6, 0}, {kResumeNote.x - kNewGameSize.x - 24, 48}, 22,
+                TextStyle::Light);
+    SceneObject* newGame = ActionButton(note, kNewGameButton, "", {kResumeNote.x / 2 - kNewGameSize.x / 2 - 8, 0},
+                                        kNewGameSize, HudAction::StartOver);
+    newGame->GetComponent<UiImage>()->color = look.accent;
+    kit.LocText(newGame, "label", "resume_new_game", {}, kNewGameSize, 24, TextStyle::Light);
+    note->SetActive(false);
+
     m_ui->m_txtScore = score;
     m_ui->m_txtHighScore = bestText;
     m_ui->m_dailyBadge = daily;
+    m_ui->m_resumePanel = note;
     if (m_fit) {
         m_fit->m_topBar = &bar->Rect();
     }

@@ -27,6 +27,7 @@ inline constexpr const char* kRateButton = "rate";
 inline constexpr const char* kShareButton = "share";
 inline constexpr const char* kContinueButton = "continue";
 inline constexpr const char* kNoThanksButton = "no_thanks";
+inline constexpr const char* kNewGameButton = "new_game";
 
 inline constexpr float kTopBarHeight = 100;
 
@@ -36,7 +37,8 @@ public:
     HudBuilder(SceneKit& kit, const LookInfo& look, BlocksUIController* ui, BlocksGameScreenController* fit)
         : kit(kit), look(look), m_ui(ui), m_fit(fit) {}
 
-    // The bar across the top of the column, and the black strip above it for narrow screens.
+    // The bar across the top of the column, and the black strip above it for narrow
+    // screens; under the bar, the note of a resumed game with its "New game" button.
     Platform::UiRect* TopBar(SceneObject* column);
     void ContinueScreen(SceneObject* canvas);
     void EndScreen(SceneObject* canvas);

@@ -16,7 +16,7 @@
 namespace {
 
 // The bot's first game of that deal ends (end screen up) by frame 1500.
-const std::string kGame = "--headless --seed 3 --autoplay --frames 1500 --daily 2026-12-25 --scene Glitter";
+const std::string kGame = "--headless --seed 3 --autoplay --frames 6000 --stop-at-end --daily 2026-12-25 --scene Glitter";
 
 std::string TextOf(const nlohmann::json& state, const std::string& id) {
     for (const auto& t : state["texts"])

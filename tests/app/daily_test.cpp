@@ -52,8 +52,8 @@ TEST(DailyGame, AFinishedDailyGameGoesToTheDailyRecordNotTheBest) {
     const std::string save = R"({"high":[0,0,5,0,0],"sfx":true,"bgm":true,"needTutorial":[true,true,false,true,true]})";
     TestSupport::WriteText(tmp / "blocksdata.txt", save);
     TestSupport::WriteText(tmp / "daily.json", R"({"lastDay":20811,"streak":4,"modes":[]})");
-    // The bot's first game of that deal ends (end screen up) by frame 1500.
-    const auto r = RunGame("--headless --seed 3 --autoplay --frames 1500 --daily 2026-12-25 --scene Glitter --data-dir '" +
+    // The bot plays its first game of that deal to its end screen.
+    const auto r = RunGame("--headless --seed 3 --autoplay --frames 6000 --stop-at-end --daily 2026-12-25 --scene Glitter --data-dir '" +
                            tmp.Path() + "' --dump-state '" + (tmp / "state.json") + "'");
     ASSERT_EQ(r.code, 0) << r.out;
     const nlohmann::json state = ReadJson(tmp / "state.json");
@@ -74,7 +74,7 @@ TEST(DailyGame, ANormalGameShowsNoStreakAndKeepsItsBest) {
     TestSupport::TempFolder tmp;
     TestSupport::WriteText(tmp / "blocksdata.txt",
                            R"({"high":[0,0,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})");
-    const auto r = RunGame("--headless --seed 3 --autoplay --frames 1700 --scene Glitter --data-dir '" + tmp.Path() +
+    const auto r = RunGame("--headless --seed 3 --autoplay --frames 6000 --stop-at-end --scene Glitter --data-dir '" + tmp.Path() +
                            "' --dump-state '" + (tmp / "state.json") + "'");
     ASSERT_EQ(r.code, 0) << r.out;
     const nlohmann::json state = ReadJson(tmp / "state.json");

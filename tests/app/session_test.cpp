@@ -325,9 +325,13 @@ TEST(Session, TheSaveFileWrittenByARunIsReadByTheNext) {
     ASSERT_EQ(second.code, 0) << second.output;
     const json next = ReadJson(tmp / "second.json");
     EXPECT_EQ(next["best"], best);
-    // The tutorial is done: an empty board and a full deal.
-    EXPECT_EQ(FilledCells(next), 0);
-    EXPECT_EQ(next["tray"].size(), 3u);
+    // The tutorial is done; the game the first run was in the middle of resumes.
+    const json left = ReadJson(tmp / "first.json");
+    ASSERT_FALSE(left["moves"]["moves"].empty()) << "the first run was to stop in mid-game";
+    EXPECT_EQ(next["resumed"], true);
+    EXPECT_EQ(next["score"], left["score"]);
+    EXPECT_EQ(next["board"], left["board"]);
+    EXPECT_EQ(next["moves"], left["moves"]);
 }
 
 TEST(Session, BadReplayFilesExitWith2NamingTheLineAndRunNothing) {

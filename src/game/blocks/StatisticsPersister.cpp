@@ -82,6 +82,18 @@ void StatisticsPersister::RecordGame(int gameIndex, const GameSummary& game) {
     m_data.modes[static_cast<size_t>(gameIndex)].Add(game);
 }
 
+void StatisticsPersister::WithdrawGame(int gameIndex, const GameSummary& game) {
+    if (gameIndex < 0 || static_cast<size_t>(gameIndex) >= m_data.modes.size()) return;
+    ModeStatistics& m = m_data.modes[static_cast<size_t>(gameIndex)];
+    if (m.games <= 0) return;
+    auto less = [](int64_t total, int64_t part) { return total - std::clamp<int64_t>(part, 0, total); };
+    m.games -= 1;
+    m.totalScore = less(m.totalScore, game.score);
+    m.lines = less(m.lines, game.lines);
+    m.continues = less(m.continues, game.continues);
+    m.Clamp();
+}
+
 ModeStatistics StatisticsPersister::Of(int gameIndex) const {
     if (gameIndex < 0 || static_cast<size_t>(gameIndex) >= m_data.modes.size()) return {};
     return m_data.modes[static_cast<size_t>(gameIndex)];

@@ -29,6 +29,9 @@ public:
 
     // Adds a finished game to the mode's entry; an index with no mode is logged and ignored.
     void RecordGame(int gameIndex, const GameSummary& game);
+    // Takes back a game counted when it was left, which goes on now (a resumed game):
+    // its count, score, lines and continues; the best and the longest stay.
+    void WithdrawGame(int gameIndex, const GameSummary& game);
     // The mode's entry; zeros for an index with no mode.
     ModeStatistics Of(int gameIndex) const;
     // The game in play (owner: its controller) and how far it got; saves include it

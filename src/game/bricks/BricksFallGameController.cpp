@@ -8,6 +8,7 @@
 #include "game/bricks/BricksFallGrid.h"
 #include "game/bricks/BricksFallMovers.h"
 #include "game/bricks/BricksFallTutorialController.h"
+#include "game/blocks/rules/MoveReplay.h"
 #include "platform/Log.h"
 
 namespace Fernwick::Blocks {
@@ -113,6 +114,27 @@ void BricksFallGameController::ResetScene() {
     m_greying = false;
     if (m_grid && m_grid->m_gameoverAnimator) m_grid->m_gameoverAnimator->OnContinueAnim();
     SetIsGameOver(false);
+}
+
+bool BricksFallGameController::ResumeScene(const KeptGame& kept) {
+    const std::optional<MoveRecord> moves = KeptMoves(kept);
+    if (!moves) return false;
+    BricksMoveReplayer r(m_game);
+    for (size_t i = 0; i < moves->moves.size(); ++i) {
+        const ReplayError e = r.Apply(moves->moves[i], int(i));
+        if (e.fault != ReplayFault::None) {
+            Platform::Log::Error("bricks game : kept move " + std::to_string(e.move) + " does not play: " + e.reason);
+            return false;
+        }
+    }
+    m_game.Resolve();
+    // What the start had under way is dropped; the well shows the model as it is.
+    if (m_brickMoverDown) m_brickMoverDown->StopBrickMoverDown();
+    m_wait = 0.0f;
+    m_rowsCounted = m_game.RowsBroken();
+    if (Score() > 0) ShowScored(0, Score(), {0.0f, 0.0f}, false);
+    OnPhase();
+    return true;
 }
 
 void BricksFallGameController::SetGameover() {

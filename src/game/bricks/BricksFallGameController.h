@@ -69,6 +69,9 @@ protected:
     void InitScene(Quillon::Core::ISceneStarter& sceneStarter) override;
     void UpdateScene(float dt) override;
     void ResetScene() override;
+    bool ResumeScene(const KeptGame& kept) override;
+    void KeepState(KeptGame&) const override {}
+    bool TutorialRuns() const override { return m_game.NeedTutorial(); }
     IGameModel* Model() override { return &m_game; }
     const IGameModel* Model() const override { return &m_game; }
 

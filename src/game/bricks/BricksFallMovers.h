@@ -94,6 +94,11 @@ public:
     // which the bricks wait where they stood.
     void StartBrickMoverDown(const BricksWell& well, std::span<const GravityMove> moves, float delay);
     void UpdateBrickMoverDown(float dt);
+    // Drops the falls under way where they stand (the well is laid out anew after).
+    void StopBrickMoverDown() {
+        m_moving.fill(false);
+        m_running = false;
+    }
     // Some brick still falls (or waits to).
     bool IsMoving() const { return m_running; }
     // Bricks being moved keep their drawn position while the pool syncs.

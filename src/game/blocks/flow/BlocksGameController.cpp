@@ -8,6 +8,8 @@
 #include "game/blocks/rules/Modes.h"
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
+#include "game/blocks/tray/BlocksSelectRotator.h"
+#include "game/blocks/board/BlocksGridItem.h"
 #include "game/blocks/tutorial/BlocksTutorialController.h"
 #include "platform/Log.h"
 
@@ -82,6 +84,65 @@ void BlocksGameController::ResetScene() {
     if (m_grid) m_grid->Reset();
     if (m_selection) m_selection->ShowContinued();
     SetIsGameOver(false);
+}
+
+bool BlocksGameController::TutorialRuns() const {
+    return m_tutorialController && m_tutorialController->IsNeedTutorial();
+}
+
+void BlocksGameController::KeepState(KeptGame& kept) const {
+    if (!m_model || !m_selection) return;
+    // A rotation spent or pieces turned since the last placement.
+    std::vector<RecordedMove> pending;
+    m_model->PendingMoves(pending);
+    for (const RecordedMove& m : pending) kept.moves.push_back(MoveTuple(m));
+    const RotationGauge& gauge = m_model->Gauge();
+    kept.rotations = gauge.Count();
+    kept.gaugeCount = gauge.GaugeCount();
+    kept.gaugeFill = gauge.Fill();
+    kept.gaugeRising = gauge.IsRising();
+    const BoardRules& board = m_model->Board();
+    kept.cellColors.clear();
+    for (int cell = 0; cell < board.Rows() * board.Cols(); ++cell)
+        kept.cellColors.push_back(board.IsFilled(cell) ? int32_t(board.ColorOf(cell)) : -1);
+    kept.pieceColors.clear();
+    for (const BlocksSelectItem* item : m_selection->Items()) kept.pieceColors.push_back(int32_t(item->GetColor()));
+}
+
+bool BlocksGameController::ResumeScene(const KeptGame& kept) {
+    const std::optional<MoveRecord> moves = KeptMoves(kept);
+    if (!moves || !m_model || !m_selection || !m_grid) return false;
+    // The pieces' own colours, then the moves with them.
+    const std::vector<BlocksSelectItem*>& items = m_selection->Items();
+    if (kept.pieceColors.size() == items.size())
+        for (size_t i = 0; i < items.size(); ++i) {
+            const int c = kept.pieceColors[i];
+            if (c < 0 || c >= kGridColorCount) continue;
+            if (Platform::SpritePtr sprite = GetPieceSprite(GridColor(c))) items[i]->SetLook(GridColor(c), sprite);
+        }
+    const ReplayError e = m_model->PlayMoves(moves->moves, [&items](int piece) {
+        return piece >= 0 && piece < int(items.size()) ? items[size_t(piece)]->GetColor() : GridColor::Blue;
+    });
+    if (e.fault != ReplayFault::None) {
+        Platform::Log::Error("block game : kept move " + std::to_string(e.move) + " does not play: " + e.reason);
+        return false;
+    }
+    if (m_haveRotateFeature) m_model->Gauge().Restore(kept.rotations, kept.gaugeCount, kept.gaugeFill, kept.gaugeRising);
+    // The board's colours as they were shown, and its cells.
+    BoardRules& board = m_model->Board();
+    for (BlocksGridItem* cell : m_grid->Grids()) {
+        const int i = cell->CellIndex();
+        if (!board.IsFilled(i)) continue;
+        if (i < int(kept.cellColors.size()) && kept.cellColors[size_t(i)] >= 0 && kept.cellColors[size_t(i)] < kGridColorCount)
+            board.Fill(i, GridColor(kept.cellColors[size_t(i)]));
+        const GridColor color = board.ColorOf(i);
+        cell->SetFilled(true, GetPieceSprite(color), color);
+    }
+    m_selection->ShowResumed();
+    if (m_selection->m_rotator) m_selection->m_rotator->UpdateCount(0);
+    if (Score() > 0) ShowScored(0, Score(), {0.0f, 0.0f}, false);
+    if (m_model->IsGameOver()) SetGameover();
+    return true;
 }
 
 void BlocksGameController::OnAddRotate(float inc) {

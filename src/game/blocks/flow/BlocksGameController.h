@@ -86,6 +86,9 @@ protected:
     void InitScene(Quillon::Core::ISceneStarter& sceneStarter) override;
     void UpdateScene(float dt) override;
     void ResetScene() override;
+    bool ResumeScene(const KeptGame& kept) override;
+    void KeepState(KeptGame& kept) const override;
+    bool TutorialRuns() const override;
     IGameModel* Model() override { return &Game(); }
     const IGameModel* Model() const override { return m_model.get(); }
 

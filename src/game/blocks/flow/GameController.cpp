@@ -20,6 +20,7 @@
 #include "game/blocks/BlocksGameSfxController.h"
 #include "game/blocks/BlocksPersister.h"
 #include "game/blocks/DailyPersister.h"
+#include "game/blocks/ResumePersister.h"
 #include "game/blocks/Constants.h"
 #include "game/blocks/StatisticsPersister.h"
 #include "game/blocks/hud/BlocksUIController.h"
@@ -58,6 +59,7 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
         if (m_persisters) m_persister = m_persisters->GetPersister<BlocksPersister>();
         if (m_persisters) m_daily = m_persisters->GetPersister<DailyPersister>();
         if (m_persisters) m_statistics = m_persisters->GetPersister<StatisticsPersister>();
+        if (m_persisters) m_resume = m_persisters->GetPersister<ResumePersister>();
     } else {
         Log::Error("game controller : no engine; playing without systems");
     }
@@ -76,9 +78,35 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
     } else {
         Log::Error("game controller : no displays set");
     }
-    m_dealSeed = DailyDealSeed().value_or(Quillon::MathExtensions::NewSeed());
+    // A kept game of this mode (and day) resumes: the scene is dealt from its seed and
+    // its moves are played on it.
+    std::optional<KeptGame> kept = TakeKeptGame();
+    m_dealSeed = kept ? kept->seed : DailyDealSeed().value_or(Quillon::MathExtensions::NewSeed());
     m_moves = MoveRecord{};
+    m_resumed = false;
     InitScene(sceneStarter);
+    if (kept) {
+        m_resumed = ResumeScene(*kept);
+        m_resumedMoves = m_moves.moves.size();
+        if (m_resumed) {
+            m_linesCleared = kept->lines;
+            m_continuesUsed = kept->continues;
+            m_playSeconds = kept->seconds;
+            if (m_continuesUsed > 0 && m_UIController) m_UIController->SetContinueUsed();
+            // The statistics counted the game as it stood when it was left (the save that
+            // kept it wrote both); it counts once, as it ends, so that count is taken back.
+            const GameSummary left{kept->score, kept->lines, kept->continues, static_cast<int64_t>(kept->seconds)};
+            if (m_statistics && (left.score > 0 || left.lines > 0))
+                m_statistics->WithdrawGame(m_persister ? m_persister->GameIndex() : 0, left);
+            if (m_UIController) m_UIController->ShowResumed(true);
+        } else {
+            Log::Error("game controller : the kept game did not resume; it plays on from where its moves led");
+        }
+    }
+    if (m_resume) {
+        const int index = m_persister ? m_persister->GameIndex() : 0;
+        m_resume->SetLiveGame(this, index, ResumeDay(), [this] { return KeptNow(); });
+    }
 }
 
 void GameController::OnDestroy() {
@@ -87,6 +115,7 @@ void GameController::OnDestroy() {
     auto* persisters = engine ? engine->GetSystem<Quillon::Serialization::GamePersisters>() : nullptr;
     if (auto* statistics = persisters ? persisters->GetPersister<StatisticsPersister>() : nullptr)
         statistics->ClearLiveGame(this);
+    if (auto* resume = persisters ? persisters->GetPersister<ResumePersister>() : nullptr) resume->ClearLiveGame(this);
 }
 
 void GameController::StartSceneController(Quillon::Core::ISceneStarter&) {
@@ -95,6 +124,9 @@ void GameController::StartSceneController(Quillon::Core::ISceneStarter&) {
 
 void GameController::UpdateSceneController(float dt) {
     if (!m_isGameOver && dt > 0.0f) m_playSeconds += dt;
+    // The resumed game's note goes with the first move after it (or a game over).
+    if (m_UIController && m_UIController->ResumedShown() && (m_moves.moves.size() != m_resumedMoves || m_isGameOver))
+        m_UIController->ShowResumed(false);
     RetryScreens();
     // An ad on screen has the back key to itself.
     Platform::Input& input = GetWorld().GetInput();
@@ -286,6 +318,58 @@ void GameController::OnHome() {
     if (HasPlayed()) RecordStatistics();
     Save();
     ToScene(Constants::SceneLobby);
+}
+
+void GameController::StartOver() {
+    if (m_leaving) return;
+    m_abandoned = true;
+    OnRestart();
+}
+
+std::string GameController::ResumeDay() const { return IsDaily() ? FormatDailyDate(*m_daily->Playing()) : std::string(); }
+
+std::optional<KeptGame> GameController::KeptNow() const {
+    if (!m_resume || m_abandoned || m_isEnded || TutorialRuns()) return std::nullopt;
+    KeptGame k;
+    k.mode = m_persister ? m_persister->GameIndex() : 0;
+    k.day = ResumeDay();
+    k.seed = m_dealSeed;
+    k.moves = MoveTuples(m_moves);
+    k.score = Score();
+    k.lines = m_linesCleared;
+    k.continues = m_continuesUsed;
+    k.seconds = m_playSeconds;
+    KeepState(k);
+    if (k.moves.empty() && k.score == 0) return std::nullopt;  // nothing played yet
+    return k;
+}
+
+std::optional<KeptGame> GameController::TakeKeptGame() {
+    if (!m_resume) return std::nullopt;
+    const int index = m_persister ? m_persister->GameIndex() : 0;
+    const std::string day = ResumeDay();
+    if (!day.empty()) m_resume->ForgetOtherDays(index, day);
+    const KeptGame* found = m_resume->Find(index, day);
+    if (!found) return std::nullopt;
+    KeptGame kept = *found;
+    const std::optional<MoveRecord> moves = KeptMoves(kept);
+    std::string why;
+    if (!moves) {
+        why = "a move is no move";
+    } else if (IsDaily() && kept.seed != *DailyDealSeed()) {
+        why = "it is not the day's deal";
+    } else {
+        const ReplayResult r = Replay(GameDeal{index, kept.seed}, *moves);
+        if (!r.Ok()) {
+            why = "move " + std::to_string(r.error.move) + ": " + r.error.reason;
+        } else if (r.outcome->score != kept.score) {
+            why = "its moves score " + std::to_string(r.outcome->score) + ", not " + std::to_string(kept.score);
+        }
+    }
+    if (why.empty()) return kept;
+    Log::Warning("game controller : the kept game cannot resume (" + why + "); a new game starts");
+    m_resume->Forget(index, day);
+    return std::nullopt;
 }
 
 void GameController::RateGame() {

@@ -27,6 +27,7 @@
 #include "framework/monetization/Monetization.h"
 #include "game/blocks/StatisticsData.h"
 #include "game/blocks/rules/MoveRecord.h"
+#include "game/blocks/rules/ResumeRecord.h"
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 
@@ -44,6 +45,7 @@ namespace Fernwick::Blocks {
 
 class IGameModel;
 class BlocksGameSfxController;
+class ResumePersister;
 class BlocksPersister;
 class DailyPersister;
 class DailyScores;
@@ -129,6 +131,11 @@ public:
     // The moves of this game so far, as its model wrote them (replayed on Deal(),
     // they give this game).
     const MoveRecord& Moves() const { return m_moves; }
+    // This game was kept when it was left and has been resumed.
+    bool IsResumed() const { return m_resumed; }
+    // Drops the kept game and starts a new one in this mode (the resumed game's
+    // "New game" choice); it counts in the statistics as a game played.
+    void StartOver();
     // The best to show: of the day in a daily game, else the normal best (never below the score).
     int BestShown() const;
     // Days in a row the daily was played, this game counted; 0 in a normal game.
@@ -147,6 +154,13 @@ protected:
     virtual void UpdateScene(float dt) = 0;
     // Continue after a watched ad: an empty board, new pieces, IsGameOver false.
     virtual void ResetScene() = 0;
+    // A kept game's moves and state applied on the freshly built scene (dealt from
+    // the kept seed); false when they do not give the kept game.
+    virtual bool ResumeScene(const KeptGame& kept) = 0;
+    // What a kept game needs beyond its moves (the gauge, the colours, spends pending).
+    virtual void KeepState(KeptGame& kept) const = 0;
+    // The mode's tutorial is running: such a game is not kept.
+    virtual bool TutorialRuns() const = 0;
     // The mode's rules model; null until the mode has made it.
     virtual IGameModel* Model() = 0;
     virtual const IGameModel* Model() const = 0;
@@ -170,6 +184,10 @@ protected:
     StatisticsPersister* m_statistics = nullptr;
     uint64_t m_dealSeed = 0;
     MoveRecord m_moves;
+    ResumePersister* m_resume = nullptr;
+    bool m_resumed = false;
+    bool m_abandoned = false;  // started over: nothing is kept
+    size_t m_resumedMoves = 0;  // moves played when the game resumed
 
 private:
     struct ScreenRequest {
@@ -184,6 +202,12 @@ private:
     // something scored. Until then saves carry it as the live game.
     void RecordStatistics();
     bool HasPlayed() const { return Score() > 0 || m_linesCleared > 0; }
+    // The kept game's slot: this mode, and the day of a daily game.
+    std::string ResumeDay() const;
+    // The game as it stands for the resume record; none when there is nothing to keep.
+    std::optional<KeptGame> KeptNow() const;
+    // The kept game of this slot when it replays to what was kept; else it is dropped.
+    std::optional<KeptGame> TakeKeptGame();
 
     std::vector<ScreenRequest> m_pendingScreens;
     int64_t m_linesCleared = 0;

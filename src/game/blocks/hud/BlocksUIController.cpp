@@ -52,6 +52,7 @@ BlocksUIController::~BlocksUIController() = default;
 void BlocksUIController::VisitSetup(Platform::SetupVisitor& v) {
     v.Ref(m_buttons, "m_buttons");
     v.Ref(m_txtScore, "m_txtScore");
+    v.Ref(m_resumePanel, "m_resumePanel");
     v.Ref(m_txtHighScore, "m_txtHighScore");
     v.Ref(m_dailyBadge, "m_dailyBadge");
     v.Ref(m_txtEndScore, "m_txtEndScore");
@@ -241,6 +242,18 @@ void BlocksUIController::Restart() {
     if (m_controller) m_controller->OnRestart();
 }
 
+void BlocksUIController::StartOver() {
+    if (m_sfxController) m_sfxController->PlayButton();
+    ShowResumed(false);
+    if (m_controller) m_controller->StartOver();
+}
+
+void BlocksUIController::ShowResumed(bool flag) {
+    if (m_resumePanel) m_resumePanel->SetActive(flag);
+}
+
+bool BlocksUIController::ResumedShown() const { return m_resumePanel && m_resumePanel->ActiveSelf(); }
+
 void BlocksUIController::Home() {
     if (m_sfxController) m_sfxController->PlayButton();
     if (m_controller) m_controller->OnHome();
@@ -301,6 +314,7 @@ void BlocksUIController::Act(HudAction action) {
         case HudAction::ContinuePlaying: ContinuePlaying(); break;
         case HudAction::Decline: Decline(); break;
         case HudAction::Share: Share(); break;
+        case HudAction::StartOver: StartOver(); break;
     }
 }
 

@@ -80,7 +80,7 @@ private:
 };
 
 // What a button of the end or continue screen does when clicked.
-enum class HudAction : int32_t { Restart = 0, Home = 1, RateGame = 2, ContinuePlaying = 3, Decline = 4, Share = 5 };
+enum class HudAction : int32_t { Restart = 0, Home = 1, RateGame = 2, ContinuePlaying = 3, Decline = 4, Share = 5, StartOver = 6 };
 
 struct HudButtonAction {
     Platform::SceneObject* m_button = nullptr;
@@ -97,6 +97,7 @@ public:
     // Scene set-up.
     std::vector<BlocksButton*> m_buttons;
     Platform::UiText* m_txtScore = nullptr;
+    Platform::SceneObject* m_resumePanel = nullptr;  // hidden until a kept game resumes
     Platform::UiText* m_txtHighScore = nullptr;
     Platform::UiText* m_txtEndScore = nullptr;
     Platform::UiText* m_txtHighEndScore = nullptr;
@@ -142,6 +143,11 @@ public:
 
     // Button actions.
     void Restart();
+    // Drops the resumed game for a new one.
+    void StartOver();
+    // Shows or hides the note that a kept game has resumed, with its "New game" choice.
+    void ShowResumed(bool flag);
+    bool ResumedShown() const;
     void Home();
     void RateGame();
     // Stops the countdown where it stands and asks for the rewarded ad.
@@ -155,6 +161,8 @@ public:
     void Share();
 
     bool IsCountdownRunning() const { return m_timerContinue.has_value(); }
+    // The one continue was taken already (a resumed game): a game over ends the game.
+    void SetContinueUsed() { m_rewardGiven = true; }
     // Seconds left on the countdown; 0 when none runs.
     float CountdownLeft() const { return m_timerContinue ? m_timerContinue->GetDeltaTime() : 0.0f; }
     bool IsScoreCounting() const { return m_scoreCounting; }

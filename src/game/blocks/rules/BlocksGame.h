@@ -7,12 +7,14 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "game/blocks/rules/BoardRules.h"
 #include "game/blocks/rules/GameModel.h"
 #include "game/blocks/rules/IGameModel.h"
 #include "game/blocks/rules/Modes.h"
+#include "game/blocks/rules/MoveReplay.h"
 
 namespace Fernwick::Blocks {
 
@@ -59,6 +61,9 @@ public:
     virtual void RecordMovesTo(MoveRecord* record) = 0;
     // Spends and turns not yet shown by a written move (see BlocksGameModel).
     virtual void PendingMoves(std::vector<RecordedMove>& out) const = 0;
+    // Plays recorded moves on the model as they come, each checked first (a resumed
+    // game); colorOf gives a placed piece's colour. Stops at the first illegal one.
+    virtual ReplayError PlayMoves(std::span<const RecordedMove> moves, const std::function<GridColor(int)>& colorOf) = 0;
 };
 
 template <class BoardModel>
@@ -91,6 +96,15 @@ public:
     void Continue() override { m_model.Continue(); }
     void RecordMovesTo(MoveRecord* record) override { m_model.RecordMovesTo(record); }
     void PendingMoves(std::vector<RecordedMove>& out) const override { m_model.PendingMoves(out); }
+    ReplayError PlayMoves(std::span<const RecordedMove> moves, const std::function<GridColor(int)>& colorOf) override {
+        BlockMoveReplayer<BoardModel> r(m_model);
+        r.colorOf = colorOf;
+        for (size_t i = 0; i < moves.size(); ++i) {
+            ReplayError e = r.Apply(moves[i], int(i));
+            if (e.fault != ReplayFault::None) return e;
+        }
+        return {};
+    }
 
     int Score() const override { return m_model.Score(); }
     void AddPoints(int points) override { m_model.AddPoints(points); }

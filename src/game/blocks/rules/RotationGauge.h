@@ -47,6 +47,13 @@ public:
     }
 
     void UpdateCount(int delta) { m_count += delta; }
+    // The gauge as it stood (a resumed game's).
+    void Restore(int count, float gaugeCount, float fill, bool rising) {
+        m_count = count;
+        m_gaugeCount = gaugeCount;
+        m_gaugeProgress = fill;
+        m_isGaugeIncreaseAnimated = rising;
+    }
     bool CanRotate() const { return m_count > 0; }
 
     int Count() const { return m_count; }

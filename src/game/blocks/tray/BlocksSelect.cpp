@@ -1,5 +1,7 @@
 #include "game/blocks/tray/BlocksSelect.h"
 
+#include <algorithm>
+
 #include "framework/audio/AudioSystem.h"
 #include "framework/audio/SfxManager.h"
 #include "framework/core/ISceneController.h"
@@ -112,6 +114,11 @@ void BlocksSelect::ShowModel() {
     }
 }
 
+void BlocksSelect::ShowResumed() {
+    m_shownDeals = -1;  // the deal is laid out again, whatever was shown
+    ShowModel();
+}
+
 void BlocksSelect::ShowDeal() {
     if (m_animator) m_animator->Reset();
     if (m_blocker) {
@@ -119,11 +126,17 @@ void BlocksSelect::ShowDeal() {
         m_blocker->interactable = true;
     }
     const std::vector<int>& actives = m_model->Actives();
-    const float n = static_cast<float>(actives.size());
+    // Each piece at its place in the deal; a deal shown part-played (a resumed game)
+    // keeps the places of a whole one.
+    int places = static_cast<int>(actives.size());
+    for (int id : actives) places = std::max(places, m_model->PieceAt(id).slot + 1);
+    const float n = static_cast<float>(places);
     const float width = m_parentActive ? m_parentActive->Size().x : 0.0f;
     for (size_t i = 0; i < actives.size(); ++i) {
         BlocksSelectItem* item = m_items[static_cast<size_t>(actives[i])];
-        item->Activate(m_parentActive, {-width * 0.5f + width / n * (static_cast<float>(i) + 0.5f), 0.0f});
+        const float at = static_cast<float>(places == static_cast<int>(actives.size()) ? static_cast<int>(i)
+                                                                                       : m_model->PieceAt(actives[i]).slot);
+        item->Activate(m_parentActive, {-width * 0.5f + width / n * (at + 0.5f), 0.0f});
         if (m_animator) m_animator->AddBlock(*item);
     }
     if (m_animator) {

@@ -68,6 +68,8 @@ public:
     void Reset();
     // The same when the game model has continued already: shows its new deal.
     void ShowContinued() { ShowModel(); }
+    // The tray as the model has it after moves played on it directly (a resumed game).
+    void ShowResumed();
     void SetBombMode(bool flag);
     // Turns rotation mode on; false when it already was.
     bool OnRotate();

@@ -80,6 +80,12 @@ void BlocksSelectItem::Activate(Platform::UiRect* parent, Vector2 pos) {
     Rotate(true);
 }
 
+void BlocksSelectItem::SetLook(GridColor color, Platform::SpritePtr sprite) {
+    m_color = color;
+    m_sprite = sprite;
+    for (Platform::UiImage* img : m_images) img->sprite = sprite;
+}
+
 void BlocksSelectItem::Retire(Platform::UiRect* poolParent) {
     m_lerper.reset();
     m_lerperImages.clear();

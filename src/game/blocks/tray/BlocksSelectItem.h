@@ -58,6 +58,8 @@ public:
                         int id, Platform::SceneObject* dragArea);
     // Dealt into `parent` at slot `pos`, in the orientation the model holds (0 on a deal).
     void Activate(Platform::UiRect* parent, Platform::Vector2 pos);
+    // The piece's colour and the picture of its cells (a resumed game's own).
+    void SetLook(GridColor color, Platform::SpritePtr sprite);
     // Back to the hidden pool parent.
     void Retire(Platform::UiRect* poolParent);
     void UpdateSelectItem(float dt);
