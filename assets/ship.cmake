@@ -2,12 +2,15 @@
 # cwebp -lossless -exact: every pixel, transparent ones included, comes back as it was),
 # or its PNG where that is the smaller file. The build folder keeps its PNGs (tests,
 # the web build); the game reads either.
-#   cmake -DCWEBP=/usr/bin/cwebp -DSRC=<build>/assets/sprites -DOUT=<build>/ship/sprites -DJOBS=6 -P ship.cmake
+#   cmake -DCWEBP=/usr/bin/cwebp -DSRC=<build>/assets/sprites -DOUT=<build>/ship/sprites -DJOBS=6 [-DEFFORT=6] -P ship.cmake
 if(NOT CWEBP OR NOT SRC OR NOT OUT)
   message(FATAL_ERROR "ship.cmake needs CWEBP, SRC and OUT")
 endif()
 if(NOT JOBS)
   set(JOBS 4)
+endif()
+if(NOT EFFORT)
+  set(EFFORT 6)
 endif()
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
@@ -21,7 +24,7 @@ while(at LESS count)
     if(at LESS count)
       list(GET pngs ${at} png)
       get_filename_component(stem "${png}" NAME_WE)
-      list(APPEND batch COMMAND "${CWEBP}" -quiet -lossless -exact -z 6 "${png}" -o "${OUT}/${stem}.webp")
+      list(APPEND batch COMMAND "${CWEBP}" -quiet -lossless -exact -z ${EFFORT} "${png}" -o "${OUT}/${stem}.webp")
       math(EXPR at "${at} + 1")
     endif()
   endforeach()

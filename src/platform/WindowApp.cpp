@@ -219,6 +219,7 @@ uint64_t WindowApp::Run(uint64_t maxFrames) {
     const double freq = double(SDL_GetPerformanceFrequency());
     uint64_t last = 0;  // 0: the next frame is the first after a start or a pause
     uint64_t frames = 0;
+    uint64_t still = 0;  // frames in a row that showed nothing new
     SDL_Event e;
     while (!m_quit && (maxFrames == 0 || frames < maxFrames)) {
         while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -242,11 +243,20 @@ uint64_t WindowApp::Run(uint64_t maxFrames) {
         if (m_core.RunFrame(std::clamp(measured, 0.0f, kMaxDt), m_renderer.get())) {
             SDL_RenderPresent(m_sdl);
             ++m_presented;
+            still = 0;
+        } else {
+            ++still;
         }
         ++frames;
-        // Without a blocking vsync, do not spin faster than the target rate.
         const double spent = double(SDL_GetPerformanceCounter() - start) / freq;
-        if (spent < kTargetFrame - 0.001) SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000.0));
+        if (still >= kStillFrames) {
+            // A still screen: frames (timers, tweens, sounds) go on at the idle rate, and
+            // any event wakes the loop at once.
+            if (spent < kIdleFrame) SDL_WaitEventTimeout(nullptr, static_cast<int>((kIdleFrame - spent) * 1000.0));
+        } else if (spent < kTargetFrame - 0.001) {
+            // Without a blocking vsync, do not spin faster than the target rate.
+            SDL_Delay(static_cast<Uint32>((kTargetFrame - spent) * 1000.0));
+        }
     }
     Log::Info("window : " + std::to_string(m_presented) + " frames presented in all");
     return frames;

@@ -27,6 +27,10 @@ public:
     // Longest frame time handed to the game (after a stall or a drag of the window).
     static constexpr float kMaxDt = 0.25f;
     static constexpr float kTargetFrame = 1.0f / 60.0f;
+    // After this many frames in a row that showed nothing new, frames come at the idle
+    // rate until one shows something (or an event arrives).
+    static constexpr uint64_t kStillFrames = 30;
+    static constexpr float kIdleFrame = 1.0f / 20.0f;
 
     explicit WindowApp(const AppConfig& config, std::string title = "Tessalune");
     WindowApp(const WindowApp&) = delete;

@@ -191,6 +191,30 @@ TEST(Resume, ADailyGameResumesOnItsDayOnly) {
     EXPECT_EQ(look("--daily 2027-01-03")["resumed"], false) << "a day gone by took its kept game with it";
 }
 
+// A damaged game record is kept aside (numbered, never over another) and a new game
+// starts; the best in the save file is untouched.
+TEST(Resume, ADamagedGameRecordIsKeptAsideAndTheGameStartsAfresh) {
+    TempFolder tmp;
+    const std::string data = NewPlayer(tmp, "data");
+    TestSupport::WriteText(data + "/blocksdata.txt",
+                           R"({"high":[0,321,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})");
+    const char* damaged[] = {"{\"version\":1,\"games\":[{\"mode\":1,", "{\"version\":1,\"games\":{}}",
+                             "{\"version\":1,\"games\":[{\"mode\":\"Hexa\"}]}"};
+    for (size_t i = 0; i < std::size(damaged); ++i) {
+        SCOPED_TRACE(damaged[i]);
+        TestSupport::WriteText(data + "/game.json", damaged[i]);
+        const TestSupport::ProgramRun r = TestSupport::RunProgram(
+            "tessalune", "--headless --frames 30 --scene Hexa --data-dir " + Q(data) + " --dump-state " + Q(tmp / "s.json"));
+        EXPECT_EQ(r.code, 0) << r.out;
+        const json s = ReadJson(tmp / "s.json");
+        EXPECT_EQ(s["resumed"], false);
+        EXPECT_EQ(s["best"], 321);
+        EXPECT_TRUE(ReadJson(data + "/game.json").is_object());
+        const std::string copy = data + "/game.json.bad" + (i == 0 ? std::string() : "." + std::to_string(i));
+        EXPECT_EQ(ReadText(copy), damaged[i]) << "the damaged bytes are kept as " << copy;
+    }
+}
+
 // SIGKILL at any moment, during the quit's writes too: the next start reads every
 // file (nothing is set aside as unreadable) and the best never goes down.
 TEST(Resume, AKillDuringTheWriteNeverLeavesAnUnreadableRecordOrLosesTheBest) {

@@ -136,42 +136,57 @@ SceneObject* BlocksGridAnimator::CopyParent() const {
     return nullptr;
 }
 
-// One copy of every playable cell: a whole-board break or game over needs no more.
+// kCopiesPerCell copies of every playable cell, each cell's in a pool of its own: a
+// whole-board break or game over over the blooms of the last clear needs no more.
 void BlocksGridAnimator::MakeCopies() {
     const std::vector<BlocksGridItem*>& grids = m_controller->Grids();
+    m_cellPool.assign(grids.size(), -1);
     m_freeCopies.assign(grids.size(), {});
-    m_copyStore.reserve(grids.size());
-    for (BlocksGridItem* cell : grids) {
-        if (!cell->Playable()) continue;
-        AnimatedCell* copy = TakeCopy(*cell);
-        if (!copy) continue;
-        copy->item->Object()->SetActive(false);
-        m_freeCopies[static_cast<size_t>(copy->source)].push_back(copy);
-        --m_copiesInUse;
+    for (size_t i = 0; i < grids.size(); ++i)
+        if (grids[i]->Playable() && grids[i]->Object()) {
+            m_cellPool[i] = static_cast<int>(i);
+            m_freeCopies[i].reserve(kCopiesPerCell * 2);  // a pool that ever grows does not move either
+        }
+    m_copyStore.reserve(grids.size() * kCopiesPerCell * 2);
+    for (int round = 0; round < kCopiesPerCell; ++round)
+        for (size_t i = 0; i < grids.size(); ++i) {
+            if (m_cellPool[i] < 0) continue;
+            AnimatedCell* copy = NewCopy(*grids[i], m_cellPool[i]);
+            if (!copy) continue;
+            copy->item->Object()->SetActive(false);
+            m_freeCopies[i].push_back(copy);
+        }
+}
+
+BlocksGridAnimator::AnimatedCell* BlocksGridAnimator::NewCopy(const BlocksGridItem& cell, int pool) {
+    SceneObject* parent = CopyParent();
+    if (!cell.Object() || !parent) return nullptr;
+    SceneObject* obj = GetWorld().Instantiate(*cell.Object(), parent);
+    BlocksGridItem* item = obj->GetComponent<BlocksGridItem>();
+    if (!item) {
+        GetWorld().Destroy(obj);
+        return nullptr;
     }
+    IgnorePointer(*obj);
+    m_copyStore.push_back(std::make_unique<AnimatedCell>(item, cell.CellIndex()));
+    m_copyStore.back()->pool = pool;
+    return m_copyStore.back().get();
 }
 
 BlocksGridAnimator::AnimatedCell* BlocksGridAnimator::TakeCopy(const BlocksGridItem& cell) {
-    SceneObject* parent = CopyParent();
-    if (!cell.Object() || !parent) return nullptr;
-    const int source = cell.CellIndex();
-    const bool pooled = source >= 0 && static_cast<size_t>(source) < m_freeCopies.size();
+    if (!cell.Object() || !CopyParent()) return nullptr;
+    const int index = cell.CellIndex();
+    const int pool = index >= 0 && static_cast<size_t>(index) < m_cellPool.size() ? m_cellPool[static_cast<size_t>(index)] : -1;
     AnimatedCell* copy = nullptr;
-    if (pooled && !m_freeCopies[static_cast<size_t>(source)].empty()) {
-        copy = m_freeCopies[static_cast<size_t>(source)].back();
-        m_freeCopies[static_cast<size_t>(source)].pop_back();
+    if (pool >= 0 && !m_freeCopies[static_cast<size_t>(pool)].empty()) {
+        copy = m_freeCopies[static_cast<size_t>(pool)].back();
+        m_freeCopies[static_cast<size_t>(pool)].pop_back();
     } else {
-        // More copies of this cell at once than ever before: the pool grows.
-        SceneObject* obj = GetWorld().Instantiate(*cell.Object(), parent);
-        BlocksGridItem* item = obj->GetComponent<BlocksGridItem>();
-        if (!item) {
-            GetWorld().Destroy(obj);
-            return nullptr;
-        }
-        IgnorePointer(*obj);
-        m_copyStore.push_back(std::make_unique<AnimatedCell>(item, pooled ? source : -1));
-        copy = m_copyStore.back().get();
+        // More copies at once than ever before: the pool grows.
+        copy = NewCopy(cell, pool);
+        if (!copy) return nullptr;
     }
+    copy->source = index;
     SceneObject& obj = *copy->item->Object();
     CopyLook(*cell.Object(), obj);
     obj.SetActive(true);
@@ -251,7 +266,7 @@ void BlocksGridAnimator::RemoveAnimatedList(AnimatedList& list) {
         if (!list.copies) continue;
         cell->item->Object()->SetActive(false);
         --m_copiesInUse;
-        if (cell->source >= 0) m_freeCopies[static_cast<size_t>(cell->source)].push_back(cell);
+        if (cell->pool >= 0) m_freeCopies[static_cast<size_t>(cell->pool)].push_back(cell);
     }
     list.cells.clear();
     list.m_animating = list.m_playing = false;

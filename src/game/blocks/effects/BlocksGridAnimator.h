@@ -55,6 +55,7 @@ public:
 
         BlocksGridItem* item = nullptr;
         int source = -1;  // the board cell it shows
+        int pool = -1;    // the pool a copy goes back to; -1: none
         Quillon::Tween::CTween<Quillon::Tween::TweenScaleData> scale;  // the cell's rect
         Quillon::Tween::CTween<Quillon::Tween::TweenFadeData> fade;    // the filled picture's alpha
         Quillon::Tween::CTween<Quillon::Tween::TweenColorData> color;  // the filled picture's colour
@@ -183,7 +184,12 @@ private:
     std::vector<std::unique_ptr<AnimatedList>> m_listStore;
     std::vector<AnimatedList*> m_freeLists;
     std::vector<std::unique_ptr<AnimatedCell>> m_copyStore;
-    std::vector<std::vector<AnimatedCell*>> m_freeCopies;  // by board cell
+    // Copies made at set-up per playable cell: a cell cleared again while its last copy
+    // still blooms takes a second one from the pool instead of building it mid-game.
+    static constexpr int kCopiesPerCell = 2;
+    AnimatedCell* NewCopy(const BlocksGridItem& cell, int pool);
+    std::vector<std::vector<AnimatedCell*>> m_freeCopies;  // by pool
+    std::vector<int> m_cellPool;                           // by board cell: its pool, -1 none (unplayable)
     std::vector<std::unique_ptr<AnimatedCell>> m_boardCells;  // by board cell, when made
     std::vector<std::vector<BlocksParticleController*>> m_particleController;
     int m_totalParticleType = 0;

@@ -160,7 +160,7 @@ TEST(BlocksGridBreakAnimatorFlower, CopiesBloomInTurnAndGoTogetherAfterTheLastFa
     a.s.Cell(3, 0)->m_imgFilled->catchesPointer = true;  // the board's picture may take the pointer
     auto* brk = a.Break<BlocksGridBreakAnimatorFlower>();
     const int made = brk->CopiesMade();
-    EXPECT_EQ(made, 64);  // one per cell, made with the board
+    EXPECT_EQ(made, 2 * 64);  // two per cell, made with the board
     EXPECT_EQ(brk->ParticleControllers().size(), 64u);
     EXPECT_EQ(brk->TotalParticleType(), 2);
 
@@ -276,8 +276,9 @@ TEST(BlocksGridBreakAnimator, EveryBreakRemovesAllItsCopiesHoweverItWasShuffled)
         EXPECT_LT(gone, 1.0f);
         EXPECT_TRUE(brk->AnimatedGrid().empty());
         EXPECT_EQ(brk->CopiesInUse(), 0);
-        // Cells broken twice within one animation needed a second copy, once.
-        EXPECT_GE(brk->CopiesMade(), made);
+        // Cells broken twice within one animation took a second copy from the pool
+        // made at set-up: nothing was built during play.
+        EXPECT_EQ(brk->CopiesMade(), made);
         const int grown = brk->CopiesMade();
         for (int round = 0; round < 12; ++round) {
             a.Clear(a.FillRow(round % 4));

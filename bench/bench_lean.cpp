@@ -1,0 +1,276 @@
+// What a player's machine pays for, each figure beside an anchor measured the same way:
+//
+//   BM_InstallSize             the bytes `cmake --install --strip` ships, by folder;
+//                              anchors: the 5 MB goal and the 8.84 MB shipped before
+//   BM_WindowIdle/<scene>      a scene left alone in a window for 10 s (a game with its
+//                              tutorials done; then SIGINT): CPU seconds and peak
+//                              resident memory of the process, against the bare SDL
+//                              window program (bench_anchor_window) over the same 10 s
+//   BM_StartToFirstFrame/<how> start to the first frame in a window, with the dummy
+//                              sound device, with a driver that finds no device, and
+//                              with no driver at all
+//   BM_BusiestFrameAllocs/<mode>  seeded bot games headless, drawn every frame: the
+//                              first game is the warm-up; the most operator new calls in
+//                              any one frame of play of the games after it (a restart
+//                              builds the scene again: its first frames are not play),
+//                              and their total
+//
+// The window figures need a display (run under xvfb-run, or SDL_VIDEODRIVER=offscreen).
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "framework/generic/MathExtensions.h"
+#include "game/blocks/rules/Modes.h"
+#include "platform/HeadlessApp.h"
+#include "scenes/Scenes.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTutorialsDone =
+    R"({"high":[0,0,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})";
+constexpr double kGoalBytes = 5.0e6;
+constexpr double kBeforeBytes = 8.84e6;
+constexpr double kIdleSeconds = 10.0;
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "tessalune-lean-XXXXXX").string();
+        if (char* made = ::mkdtemp(pattern.data())) path = made;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+struct ChildRun {
+    int code = -1;
+    double cpuSeconds = 0.0;  // user + system
+    double maxRssMb = 0.0;
+    std::string out;
+};
+
+// Runs a program with arguments (no shell) and an environment change, and reads what it
+// used; with stopAfter > 0 it is sent SIGINT (a clean quit) after that many seconds.
+ChildRun Run(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+             double stopAfter = 0.0) {
+    ChildRun r;
+    int pipeFds[2] = {-1, -1};
+    if (pipe(pipeFds) != 0) return r;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        for (const auto& [k, v] : env) {
+            if (v.empty()) unsetenv(k.c_str());
+            else setenv(k.c_str(), v.c_str(), 1);
+        }
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    if (stopAfter > 0.0) {
+        usleep(static_cast<useconds_t>(stopAfter * 1e6));
+        kill(pid, SIGINT);
+    }
+    char buf[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    rusage use{};
+    if (wait4(pid, &status, 0, &use) != pid) return r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.cpuSeconds = double(use.ru_utime.tv_sec) + double(use.ru_utime.tv_usec) * 1e-6 + double(use.ru_stime.tv_sec) +
+                   double(use.ru_stime.tv_usec) * 1e-6;
+    r.maxRssMb = double(use.ru_maxrss) / 1024.0;
+    return r;
+}
+
+std::string Program(const char* name) { return (fs::path(TESSALUNE_BUILD_DIR) / name).string(); }
+
+std::string TutorialsDoneFolder(const TempDir& tmp, const std::string& name) {
+    const fs::path dir = fs::path(tmp.path) / name;
+    fs::create_directories(dir);
+    std::ofstream(dir / "blocksdata.txt") << kTutorialsDone;
+    return dir.string();
+}
+
+uint64_t FolderBytes(const fs::path& p) {
+    uint64_t bytes = 0;
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) return fs::file_size(p, ec);
+    for (const auto& e : fs::recursive_directory_iterator(p, ec))
+        if (e.is_regular_file(ec)) bytes += e.file_size(ec);
+    return bytes;
+}
+
+void BM_InstallSize(benchmark::State& state) {
+    for (auto _ : state) {
+        TempDir tmp;
+        const ChildRun r = Run({"/usr/bin/cmake", "--install", TESSALUNE_BUILD_DIR, "--prefix", tmp.path, "--strip"}, {});
+        if (r.code != 0) {
+            state.SkipWithError(("cmake --install failed: " + r.out).c_str());
+            return;
+        }
+        const fs::path assets = fs::path(tmp.path) / "share/tessalune/assets";
+        const double total = double(FolderBytes(tmp.path));
+        state.counters["total_MB"] = total / 1e6;
+        state.counters["exe_MB"] = double(FolderBytes(fs::path(tmp.path) / "bin")) / 1e6;
+        for (const char* folder : {"sprites", "music", "sounds", "locale"})
+            state.counters[std::string(folder) + "_MB"] = double(FolderBytes(assets / folder)) / 1e6;
+        state.counters["x_goal_5MB"] = total / kGoalBytes;
+        state.counters["x_before"] = total / kBeforeBytes;
+    }
+}
+BENCHMARK(BM_InstallSize)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The anchor: the same window and renderer that shows one picture and answers events.
+ChildRun Anchor() { return Run({Program("bench_anchor_window")}, {{"SDL_AUDIODRIVER", "dummy"}}, kIdleSeconds); }
+
+void BM_WindowIdle(benchmark::State& state, const char* scene) {
+    for (auto _ : state) {
+        TempDir tmp;
+        std::vector<std::string> argv = {Program("tessalune"), "--verbose", "--data-dir", TutorialsDoneFolder(tmp, "data")};
+        if (std::string(scene) != "Lobby") argv.insert(argv.end(), {"--scene", scene});
+        const ChildRun game = Run(argv, {{"SDL_AUDIODRIVER", "dummy"}}, kIdleSeconds);
+        const ChildRun anchor = Anchor();
+        if (game.code != 0 || anchor.code != 0) {
+            state.SkipWithError(("no window: " + game.out + anchor.out).substr(0, 400).c_str());
+            return;
+        }
+        state.counters["cpu_s"] = game.cpuSeconds;
+        state.counters["anchor_cpu_s"] = anchor.cpuSeconds;
+        state.counters["x_cpu"] = game.cpuSeconds / std::max(1e-3, anchor.cpuSeconds);
+        state.counters["rss_MB"] = game.maxRssMb;
+        state.counters["anchor_rss_MB"] = anchor.maxRssMb;
+        state.counters["x_rss"] = game.maxRssMb / std::max(1.0, anchor.maxRssMb);
+        const size_t at = game.out.find(" frames presented");
+        const size_t from = at == std::string::npos ? at : game.out.rfind(' ', at - 1);
+        if (from != std::string::npos) state.counters["presented"] = std::atof(game.out.c_str() + from + 1);
+        const size_t ran = game.out.find("app : ran ");
+        if (ran != std::string::npos) state.counters["frames"] = std::atof(game.out.c_str() + ran + 10);
+    }
+}
+BENCHMARK_CAPTURE(BM_WindowIdle, Lobby, "Lobby")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowIdle, FlowerBlocks, "FlowerBlocks")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowIdle, Glitter, "Glitter")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowIdle, Hexa, "Hexa")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowIdle, FlowerHexa, "FlowerHexa")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowIdle, BricksFall, "BricksFall")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Milliseconds from start to the first frame, as the game logs it.
+double FirstFrameMs(const std::string& out) {
+    const std::string key = "app : first frame done ";
+    const size_t at = out.find(key);
+    return at == std::string::npos ? -1.0 : std::atof(out.c_str() + at + key.size());
+}
+
+void BM_StartToFirstFrame(benchmark::State& state, const char* audioDriver) {
+    std::vector<double> ms;
+    for (auto _ : state) {
+        TempDir tmp;
+        const ChildRun r = Run({Program("tessalune"), "--frames", "2", "--verbose", "--data-dir", TutorialsDoneFolder(tmp, "d"),
+                                "--scene", "Hexa"},
+                               {{"SDL_AUDIODRIVER", audioDriver}});
+        const double first = FirstFrameMs(r.out);
+        if (r.code != 0 || first < 0) {
+            state.SkipWithError(("no first frame: " + r.out).substr(0, 400).c_str());
+            return;
+        }
+        ms.push_back(first);
+        state.SetIterationTime(first / 1000.0);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+}
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, DummyDevice, "dummy")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, NoDevice, "alsa")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, NoDriver, "no-such-driver")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BusiestFrameAllocs(benchmark::State& state, const char* scene) {
+    constexpr int kGames = 6;                       // after the warm-up game
+    constexpr uint64_t kFrameBudget = 60 * 60 * 20;  // 20 minutes of game time at most
+    constexpr uint64_t kSettleFrames = 90;           // the transition and the new scene's first frames
+    for (auto _ : state) {
+        TempDir tmp;
+        uint64_t busiest = 0, total = 0, frames = 0, busiestFrame = 0;
+        int games = 0;
+        for (uint64_t seed : {11u, 12u, 13u}) {
+            Quillon::MathExtensions::SetSeedSource(seed);
+            Platform::AppConfig config;
+            config.dataFolder = (fs::path(tmp.path) / std::to_string(seed)).string();
+            config.simulatedClock = true;
+            config.pointerDevices = false;
+            Platform::HeadlessApp app(config);
+            app.drawEveryFrame = true;
+            RegisterScenes(app.GetWorld());
+            AppAutoplay::Autoplay bot(app.Core(), seed);
+            app.Core().hooks.beforeFrame = [&bot](uint64_t frame) { bot.BeforeFrame(frame); };
+            if (!EnterScene(app.GetWorld(), scene)) {
+                state.SkipWithError("no scene");
+                return;
+            }
+            // The first game warms every pool; the games after it are measured.
+            uint64_t ran = 0;
+            while (bot.GetStats().restarts < 1 && ran < kFrameBudget) {
+                app.Step();
+                ++ran;
+            }
+            // A restart builds the scene again (behind the transition): play is from
+            // kSettleFrames after it to the next restart.
+            const int start = bot.GetStats().restarts;
+            int restarts = start;
+            uint64_t settled = ran + kSettleFrames;
+            while (bot.GetStats().restarts < start + kGames / 3 && ran < kFrameBudget) {
+                const uint64_t before = Bench::AllocationCount();
+                app.Step();
+                const uint64_t n = Bench::AllocationCount() - before;
+                ++ran;
+                if (bot.GetStats().restarts != restarts) {
+                    restarts = bot.GetStats().restarts;
+                    settled = ran + kSettleFrames;
+                }
+                if (ran <= settled) continue;
+                total += n;
+                if (n > busiest) busiest = n, busiestFrame = frames;
+                ++frames;
+            }
+            games += bot.GetStats().restarts - start;
+        }
+        Quillon::MathExtensions::ClearSeedSource();
+        state.counters["busiest_frame_allocs"] = double(busiest);
+        state.counters["busiest_at_frame"] = double(busiestFrame);
+        state.counters["allocs_total"] = double(total);
+        state.counters["frames"] = double(frames);
+        state.counters["games"] = double(games);
+    }
+}
+BENCHMARK_CAPTURE(BM_BusiestFrameAllocs, FlowerBlocks, "FlowerBlocks")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BusiestFrameAllocs, Glitter, "Glitter")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BusiestFrameAllocs, Hexa, "Hexa")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BusiestFrameAllocs, FlowerHexa, "FlowerHexa")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BusiestFrameAllocs, BricksFall, "BricksFall")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
