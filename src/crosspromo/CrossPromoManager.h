@@ -97,6 +97,9 @@ private:
     bool Account(const std::string& fileName, size_t fileBytes, int64_t pixels);
     // Removes cached pictures neither the stored nor (when given) this catalogue names.
     void Prune(const CrossPromoPersisterData* downloading);
+    // Checks and decodes the stored popups' cached pictures off the frame, one at a
+    // time, so the popup's next picture is ready when it moves on.
+    void PrefetchPopups();
     static bool Contains(const std::vector<int>& list, int value);
 
     Quillon::Serialization::GamePersisters* m_gamePersisters = nullptr;

@@ -290,6 +290,32 @@ TEST_F(CatalogueTest, ACachedBadPictureIsReplacedOnTheNextFetch) {
     EXPECT_FALSE(log.Has("cross promo : refresh stored json"));
 }
 
+// Offline, with the popups cached: their pictures are checked and decoded off the
+// frame after start, so moving on to the next popup decodes nothing.
+TEST_F(CatalogueTest, TheStoredPopupsArePreparedOffTheFrame) {
+    const std::string stored = Catalogue({}, {{"http://h/p0.png", ""}, {"http://h/p1.png", ""}, {"http://h/bad.png", ""}});
+    TestSupport::WriteText(folder / "crosspromo.txt", stored);
+    std::filesystem::create_directories(folder / "crosspromo");
+    TestSupport::WriteText(folder / "crosspromo/p0.png", TestSupport::PictureBytes(6, 6, 0xFF00FF));
+    TestSupport::WriteText(folder / "crosspromo/p1.png", TestSupport::PictureBytes(7, 7, 0x00FF00));
+    TestSupport::WriteText(folder / "crosspromo/bad.png", TestSupport::CutPng42());
+    Start("");
+    EXPECT_TRUE(assets.KeptPicture("crosspromo/p0.png"));  // the one on show, decoded by the view
+    for (int i = 0; i < 2000 && !assets.KeptPicture("crosspromo/p1.png"); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Frames(200);
+    ASSERT_TRUE(assets.KeptPicture("crosspromo/p1.png"));
+    EXPECT_FALSE(assets.KeptPicture("crosspromo/bad.png"));
+    popup->OnClose();
+    EXPECT_EQ(popup->m_icon->m_image->sprite, assets.KeptPicture("crosspromo/p1.png"));
+    popup->OnClose();  // the bad one: refused when asked for, and removed
+    EXPECT_FALSE(popup->m_icon->Object()->ActiveSelf());
+    EXPECT_FALSE(IsCached("bad.png"));
+    EXPECT_EQ(Stored(), stored);
+}
+
 TEST_F(CatalogueTest, OnlyTheFirstEntriesOfALongCatalogueAreUsed) {
     std::vector<IconData> banners;
     for (int i = 0; i < 40; ++i) {

@@ -3,7 +3,8 @@
 // loads the page on a phone-sized, touch, high-density screen, sees the lobby drawn
 // (pixels, not a blank canvas), taps a mode card, drags a piece until the score goes
 // up, hides the page (the game pauses and saves), reloads and finds the best kept;
-// then as a player on other phones and in other languages: every text filled (no
+// then as a player on other phones and in other languages: every mode opened by
+// touch, every text filled (no
 // "??", no missing table) in en, ar and jp, no band above the game at 390x844 and
 // 412x915, and a reload without network still starts the game. The files are served
 // pre-compressed, as web.sh serve sends them, and the first load's bytes are counted.
@@ -364,6 +365,16 @@ try {
     check(warnedHere.length === 0, `${lang}: the game warned:\n  ${warnedHere.join('\n  ')}`);
     log(`${lang} at ${w}x${h}: ${texts} texts filled, no band, ${game.scene} open`);
   }
+
+  // Every mode opens by touch from the lobby.
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const modes = [];
+  for (const name of ['FlowerBlocks', 'Glitter', 'Hexa', 'FlowerHexa', 'BricksFall']) {
+    const seen = await loadAndSeeLobby(page, `${base}?seed=21`);
+    await openModeByName(page, seen.state, name);
+    modes.push(name);
+  }
+  log(`every mode opened by touch: ${modes.join(', ')}`);
 
   // Installed and offline: the worker has cached the game; a reload with no network
   // still starts it.
