@@ -2,10 +2,10 @@
 //
 //   BM_InstallSize             the bytes `cmake --install --strip` ships, by folder;
 //                              anchors: the 5 MB goal and the 8.84 MB shipped before
-//   BM_WindowIdle/<scene>      a scene left alone in a window for 10 s (a game with its
-//                              tutorials done; then SIGINT): CPU seconds and peak
-//                              resident memory of the process, against the bare SDL
-//                              window program (bench_anchor_window) over the same 10 s
+//   BM_WindowIdle/<scene>      a scene left alone in a window (a game with its tutorials
+//                              done): CPU seconds over 10 s from 4 s after the start, and
+//                              the resident memory then (and the peak), against the bare
+//                              SDL window program (bench_anchor_window) sampled the same way
 //   BM_StartToFirstFrame/<how> start to the first frame in a window, with the dummy
 //                              sound device, with a driver that finds no device, and
 //                              with no driver at all
@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ constexpr const char* kTutorialsDone =
 constexpr double kGoalBytes = 5.0e6;
 constexpr double kBeforeBytes = 8.84e6;
 constexpr double kIdleSeconds = 10.0;
+constexpr double kSettleSeconds = 4.0;  // start-up and the first scene's build are not idle
 
 struct TempDir {
     std::string path;
@@ -62,15 +64,40 @@ struct TempDir {
 
 struct ChildRun {
     int code = -1;
-    double cpuSeconds = 0.0;  // user + system
+    double cpuSeconds = 0.0;  // user + system, over the whole run
     double maxRssMb = 0.0;
+    double sampledCpuSeconds = 0.0;  // over the sampled stretch
+    double sampledRssMb = 0.0;       // resident at the end of it
     std::string out;
 };
 
+// CPU seconds (user + system) and resident megabytes of a running process.
+bool Sample(pid_t pid, double& cpu, double& rssMb) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return false;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    long long rssPages = 0;
+    for (int i = 3; rest >> field; ++i) {  // fields from 3 (state) on
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+        if (i == 24) rssPages = std::stoll(field);
+    }
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    cpu = double(utime + stime) / tick;
+    rssMb = double(rssPages) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return true;
+}
+
 // Runs a program with arguments (no shell) and an environment change, and reads what it
-// used; with stopAfter > 0 it is sent SIGINT (a clean quit) after that many seconds.
+// used; with stopAfter > 0 it is sampled from `settle` seconds on for stopAfter seconds,
+// then sent SIGINT (a clean quit).
 ChildRun Run(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-             double stopAfter = 0.0) {
+             double stopAfter = 0.0, double settle = 0.0) {
     ChildRun r;
     int pipeFds[2] = {-1, -1};
     if (pipe(pipeFds) != 0) return r;
@@ -91,7 +118,14 @@ ChildRun Run(const std::vector<std::string>& argv, const std::vector<std::pair<s
     }
     close(pipeFds[1]);
     if (stopAfter > 0.0) {
+        usleep(static_cast<useconds_t>(settle * 1e6));
+        double cpu0 = 0.0, cpu1 = 0.0, rss = 0.0;
+        Sample(pid, cpu0, rss);
         usleep(static_cast<useconds_t>(stopAfter * 1e6));
+        if (Sample(pid, cpu1, rss)) {
+            r.sampledCpuSeconds = cpu1 - cpu0;
+            r.sampledRssMb = rss;
+        }
         kill(pid, SIGINT);
     }
     char buf[4096];
@@ -146,25 +180,29 @@ void BM_InstallSize(benchmark::State& state) {
 BENCHMARK(BM_InstallSize)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The anchor: the same window and renderer that shows one picture and answers events.
-ChildRun Anchor() { return Run({Program("bench_anchor_window")}, {{"SDL_AUDIODRIVER", "dummy"}}, kIdleSeconds); }
+ChildRun Anchor() {
+    return Run({Program("bench_anchor_window")}, {{"SDL_AUDIODRIVER", "dummy"}}, kIdleSeconds, kSettleSeconds);
+}
 
 void BM_WindowIdle(benchmark::State& state, const char* scene) {
     for (auto _ : state) {
         TempDir tmp;
         std::vector<std::string> argv = {Program("tessalune"), "--verbose", "--data-dir", TutorialsDoneFolder(tmp, "data")};
         if (std::string(scene) != "Lobby") argv.insert(argv.end(), {"--scene", scene});
-        const ChildRun game = Run(argv, {{"SDL_AUDIODRIVER", "dummy"}}, kIdleSeconds);
+        const ChildRun game = Run(argv, {{"SDL_AUDIODRIVER", "dummy"}}, kIdleSeconds, kSettleSeconds);
         const ChildRun anchor = Anchor();
         if (game.code != 0 || anchor.code != 0) {
             state.SkipWithError(("no window: " + game.out + anchor.out).substr(0, 400).c_str());
             return;
         }
-        state.counters["cpu_s"] = game.cpuSeconds;
-        state.counters["anchor_cpu_s"] = anchor.cpuSeconds;
-        state.counters["x_cpu"] = game.cpuSeconds / std::max(1e-3, anchor.cpuSeconds);
-        state.counters["rss_MB"] = game.maxRssMb;
-        state.counters["anchor_rss_MB"] = anchor.maxRssMb;
-        state.counters["x_rss"] = game.maxRssMb / std::max(1.0, anchor.maxRssMb);
+        state.counters["cpu_s"] = game.sampledCpuSeconds;
+        state.counters["anchor_cpu_s"] = anchor.sampledCpuSeconds;
+        state.counters["x_cpu"] = game.sampledCpuSeconds / std::max(1e-2, anchor.sampledCpuSeconds);
+        state.counters["rss_MB"] = game.sampledRssMb;
+        state.counters["anchor_rss_MB"] = anchor.sampledRssMb;
+        state.counters["x_rss"] = game.sampledRssMb / std::max(1.0, anchor.sampledRssMb);
+        state.counters["peak_rss_MB"] = game.maxRssMb;
+        state.counters["anchor_peak_rss_MB"] = anchor.maxRssMb;
         const size_t at = game.out.find(" frames presented");
         const size_t from = at == std::string::npos ? at : game.out.rfind(' ', at - 1);
         if (from != std::string::npos) state.counters["presented"] = std::atof(game.out.c_str() + from + 1);

@@ -53,6 +53,15 @@ bool WaitForServer(int port, std::chrono::seconds limit) {
     return false;
 }
 
+TEST(ScoresProgram, SigtermStopsItCleanly) {
+    TestSupport::TempFolder tmp;
+    const int port = TestSupport::ClosedPort();
+    TestSupport::Child server("tessalune-scores", {"--db", tmp / "s.db", "--port", std::to_string(port)}, tmp / "log");
+    ASSERT_TRUE(WaitForServer(port, std::chrono::seconds(20))) << TestSupport::ReadText(tmp / "log");
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(std::chrono::seconds(15)), 0) << TestSupport::ReadText(tmp / "log");
+}
+
 class ScoresProgramKill : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {

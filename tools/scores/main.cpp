@@ -6,11 +6,21 @@
 #include <CLI/CLI.hpp>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "ScoreServer.h"
 #include "ScoreStore.h"
+
+namespace {
+
+// Set by SIGINT or SIGTERM; a watcher thread stops the server (nothing else is safe in a handler).
+std::atomic<bool> g_stopAsked{false};
+void OnStopSignal(int) { g_stopAsked = true; }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"tessalune-scores: a score server for the daily deal that replays every game it is sent"};
@@ -51,12 +61,11 @@ int main(int argc, char** argv) {
     }
     if (options.addressPerMinute > 0.0) options.addressBurst = std::max(options.addressBurst, options.addressPerMinute / 6.0);
 
-    // SIGINT and SIGTERM stop the server from a thread of its own (nothing unsafe runs in a handler).
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    struct sigaction stop {};
+    stop.sa_handler = OnStopSignal;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
     std::string error;
@@ -71,9 +80,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessalune-scores: cannot listen on %s:%d\n", options.listen.c_str(), options.port);
         return 1;
     }
-    std::thread stopper([&server, stopSignals] {
-        int sig = 0;
-        sigwait(&stopSignals, &sig);
+    std::thread stopper([&server] {
+        while (!g_stopAsked) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         server.Stop();
     });
     stopper.detach();
