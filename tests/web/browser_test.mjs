@@ -4,9 +4,9 @@
 // (pixels, not a blank canvas), taps a mode card, drags a piece until the score goes
 // up, hides the page (the game pauses and saves), reloads and finds the best kept;
 // then as a player on other phones and in other languages: every mode opened by
-// touch, every text filled (no
-// "??", no missing table) in en, ar and jp, no band above the game at 390x844 and
-// 412x915, and a reload without network still starts the game. The files are served
+// touch, every text filled (no "??", no missing table) in en, ar and jp, no band
+// above the game at 390x844 and 412x915, and a reload without network still starts
+// the game. The files are served
 // pre-compressed, as web.sh serve sends them, and the first load's bytes are counted.
 // Every wait has a time limit and every failure says what was expected.
 import { createServer } from 'node:http';
