@@ -112,6 +112,8 @@ TEST(TutorialRefusal, ALegalDropOffTheTargetComesBackAndSaysWhy) {
         rig.Seconds(0.2f);
         EXPECT_EQ(v.tutorial->TutorialIndex() == 1, t.taken);
         EXPECT_EQ(hint->ActiveInHierarchy(), !t.taken);
+        // Released while snapped, the refused piece comes back whole, not as the hidden float.
+        if (!t.taken) EXPECT_FLOAT_EQ(piece->GetImages().front()->color.a, 1.0f);
     }
     EXPECT_FALSE(hint->ActiveSelf());
 
