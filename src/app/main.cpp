@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/QuitSignal.h"
 #include "platform/WindowApp.h"
+#include "platform/World.h"
 #include "scenes/EngineSetup.h"
 #include "scenes/Looks.h"
 #include "scenes/Scenes.h"
@@ -147,6 +148,15 @@ int Main(int argc, char** argv) {
     if (const int code = PrepareSession(options, replay, message); code >= 0) {
         std::fputs(message.c_str(), stderr);
         return code;
+    }
+    // A scene that does not exist is a bad option: said before anything is locked or read.
+    {
+        Platform::World scenes;
+        RegisterScenes(scenes, {});
+        if (const std::string problem = CheckScene(options, scenes); !problem.empty()) {
+            std::fputs(problem.c_str(), stderr);
+            return 2;
+        }
     }
     if (const std::string problem = PrepareDataFolder(options, Fernwick::Blocks::Scenes::DataFileNames()); !problem.empty()) {
         std::fputs(problem.c_str(), stderr);

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/SceneStarter.h"
-#include "framework/locale/LocaleSceneManager.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksGameSfxController.h"
 #include "game/blocks/Constants.h"
@@ -192,7 +190,6 @@ BlockSceneParts Builder::Build() {
 }
 
 void Builder::Controllers(SceneObject* column) {
-    World& world = kit.World();
     m_fit->m_mainCanvas = &m_canvas->Rect();
     m_fit->m_mainScreen = &column->Rect();
     m_fit->m_originalWidth = kReference.x;
@@ -211,15 +208,7 @@ void Builder::Controllers(SceneObject* column) {
     for (GridColor c : kPalette)
         m_game->m_pieces.push_back({c, kit.Sprite(Art(std::string("cell_") + kColourNames[static_cast<size_t>(c)]))});
 
-    SceneObject* screensObj = world.CreateObject("ScreenManager");
-    auto* screens = screensObj->AddComponent<Quillon::UI::CScreenManager>();
-    screens->m_viewComponents = m_hud->Screens();
-
-    auto* locale = world.CreateObject("Locale")->AddComponent<Quillon::Locale::LocaleSceneManager>();
-    locale->m_root = m_canvas;
-
-    world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
-        m_controllerObj, screensObj, locale->Object()};
+    Quillon::UI::CScreenManager* screens = m_hud->FinishScene(m_canvas, m_controllerObj);
 
     m_parts.controller = m_game;
     m_parts.ui = m_ui;

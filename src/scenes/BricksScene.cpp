@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "framework/core/SceneStarter.h"
-#include "framework/locale/LocaleSceneManager.h"
 #include "framework/ui/Screens.h"
 #include "game/blocks/BlocksGameSfxController.h"
 #include "game/blocks/effects/BlocksParticleController.h"
@@ -127,13 +125,7 @@ void Builder::Build() {
     m_game->m_gridSpace = {kCell, kCell};
     Pictures();
 
-    SceneObject* screensObj = world.CreateObject("ScreenManager");
-    auto* screens = screensObj->AddComponent<Quillon::UI::CScreenManager>();
-    screens->m_viewComponents = m_hud->Screens();
-    auto* locale = world.CreateObject("Locale")->AddComponent<Quillon::Locale::LocaleSceneManager>();
-    locale->m_root = m_canvas;
-    world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
-        m_controllerObj, screensObj, locale->Object()};
+    m_hud->FinishScene(m_canvas, m_controllerObj);
 }
 
 void Builder::Pictures() {

@@ -1,5 +1,8 @@
 #include "scenes/GameHud.h"
 
+#include "framework/core/SceneStarter.h"
+#include "framework/locale/LocaleSceneManager.h"
+
 #include "game/blocks/Constants.h"
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/blocks/flow/BlocksGameScreenController.h"
@@ -268,6 +271,18 @@ void HudBuilder::EndScreen(SceneObject* canvas) {
     m_ui->m_highscoreCup = cup->Object();
     m_ui->m_highScoreParticle = rain;
     m_ui->m_highScoreCupParticle = stars;
+}
+
+Quillon::UI::CScreenManager* HudBuilder::FinishScene(SceneObject* canvas, SceneObject* controllers) {
+    Platform::World& world = kit.World();
+    SceneObject* screensObj = world.CreateObject("ScreenManager");
+    auto* screens = screensObj->AddComponent<Quillon::UI::CScreenManager>();
+    screens->m_viewComponents = m_screens;
+    auto* locale = world.CreateObject("Locale")->AddComponent<Quillon::Locale::LocaleSceneManager>();
+    locale->m_root = canvas;
+    world.CreateObject("SceneStarter")->AddComponent<Quillon::Core::SceneStarter>()->m_sceneControllerObjs = {
+        controllers, screensObj, locale->Object()};
+    return screens;
 }
 
 }  // namespace Fernwick::Blocks::Scenes

@@ -52,6 +52,10 @@ public:
     SceneObject* ButtonOf(HudAction action, const SceneObject* within = nullptr) const;
     // The screens built so far, for the scene's CScreenManager.
     const std::vector<Quillon::UI::ViewComponent*>& Screens() const { return m_screens; }
+    // Last of a game scene: the screen manager over these screens, the locale manager
+    // over the canvas, and the scene starter over the controllers, the two of them and
+    // the locale manager. Returns the screen manager.
+    Quillon::UI::CScreenManager* FinishScene(SceneObject* canvas, SceneObject* controllers);
 
 private:
     std::string Art(const std::string& suffix) const { return std::string(look.art) + "_" + suffix; }

@@ -21,17 +21,7 @@
 namespace {
 
 // A shell command's exit code and merged output; the command is a fixed test string.
-TestSupport::ProgramRun Shell(const std::string& cmd) {
-    TestSupport::ProgramRun r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n = 0;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+TestSupport::ProgramRun Shell(const std::string& cmd) { return TestSupport::RunShell(cmd + " 2>&1"); }
 
 // Distinct colours on a grid of the picture: a drawn scene has many.
 int Colours(const std::string& png) {

@@ -25,11 +25,9 @@ inline std::string ProgramPath(const std::string& name) {
     return std::filesystem::exists(p) ? p.string() : std::string();
 }
 
-inline ProgramRun RunProgram(const std::string& name, const std::string& args, bool mergeStderr = true) {
+// A shell command line (a fixed test string) and what it wrote to stdout.
+inline ProgramRun RunShell(const std::string& cmd) {
     ProgramRun r;
-    const std::string path = ProgramPath(name);
-    if (path.empty()) return r;
-    const std::string cmd = "'" + path + "' " + args + (mergeStderr ? " 2>&1" : " 2>/dev/null");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -38,6 +36,12 @@ inline ProgramRun RunProgram(const std::string& name, const std::string& args, b
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+inline ProgramRun RunProgram(const std::string& name, const std::string& args, bool mergeStderr = true) {
+    const std::string path = ProgramPath(name);
+    if (path.empty()) return {};
+    return RunShell("'" + path + "' " + args + (mergeStderr ? " 2>&1" : " 2>/dev/null"));
 }
 
 }  // namespace TestSupport

@@ -149,24 +149,10 @@ void BricksFallGridAnimator::UpdateAnimator(float dt) {
             copy.image->Object()->SetActive(false);
         }
     }
-    for (auto& set : m_particleController) {
-        for (BlocksParticleController* e : set) {
-            if (!e->Object()->ActiveSelf()) continue;
-            e->UpdateParticleController(dt);
-            if (e->IsDone()) {
-                e->Object()->SetActive(false);
-                e->SetDone(false);
-            }
-        }
-    }
+    StepEmitterSets(m_particleController, dt);
 }
 
-int BricksFallGridAnimator::EmittersInUse() const {
-    int n = 0;
-    for (const auto& set : m_particleController)
-        for (const BlocksParticleController* e : set) n += e->Object()->ActiveSelf() ? 1 : 0;
-    return n;
-}
+int BricksFallGridAnimator::EmittersInUse() const { return EmittersShown(m_particleController); }
 
 // ---- game over and continue
 

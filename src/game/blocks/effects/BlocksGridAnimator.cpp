@@ -371,26 +371,9 @@ int BlocksGridAnimator::GetNonactiveParticle(int type) const {
     return -1;
 }
 
-int BlocksGridAnimator::EmittersInUse() const {
-    int n = 0;
-    for (const auto& set : m_particleController)
-        for (const BlocksParticleController* e : set) n += e->Object()->ActiveSelf() ? 1 : 0;
-    return n;
-}
+int BlocksGridAnimator::EmittersInUse() const { return EmittersShown(m_particleController); }
 
-void BlocksGridAnimator::UpdateParticles(float dt) {
-    for (const auto& set : m_particleController) {
-        for (BlocksParticleController* e : set) {
-            if (!e->Object()->ActiveSelf()) continue;
-            e->UpdateParticleController(dt);
-            // Done: back to the pool.
-            if (e->IsDone()) {
-                e->Object()->SetActive(false);
-                e->SetDone(false);
-            }
-        }
-    }
-}
+void BlocksGridAnimator::UpdateParticles(float dt) { StepEmitterSets(m_particleController, dt); }
 
 int BlocksGridAnimator::PetalIndex(GridColor color) {
     switch (color) {

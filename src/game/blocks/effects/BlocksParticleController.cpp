@@ -515,4 +515,24 @@ std::vector<std::vector<BlocksParticleController*>> MakeEmitterSets(
     return sets;
 }
 
+void StepEmitterSets(const std::vector<std::vector<BlocksParticleController*>>& sets, float dt) {
+    for (const std::vector<BlocksParticleController*>& set : sets) {
+        for (BlocksParticleController* e : set) {
+            if (!e->Object()->ActiveSelf()) continue;
+            e->UpdateParticleController(dt);
+            if (e->IsDone()) {
+                e->Object()->SetActive(false);
+                e->SetDone(false);
+            }
+        }
+    }
+}
+
+int EmittersShown(const std::vector<std::vector<BlocksParticleController*>>& sets) {
+    int n = 0;
+    for (const std::vector<BlocksParticleController*>& set : sets)
+        for (const BlocksParticleController* e : set) n += e->Object()->ActiveSelf() ? 1 : 0;
+    return n;
+}
+
 }  // namespace Fernwick::Blocks

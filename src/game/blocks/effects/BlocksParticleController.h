@@ -277,4 +277,9 @@ std::vector<std::vector<BlocksParticleController*>> MakeEmitterSets(
     Platform::World& world, const std::vector<BlocksParticleController*>& templates, size_t cells,
     Platform::SceneObject* layer);
 
+// Steps every shown emitter of the sets; a finished one is hidden, back in its pool.
+void StepEmitterSets(const std::vector<std::vector<BlocksParticleController*>>& sets, float dt);
+// How many emitters of the sets are shown (a run playing).
+int EmittersShown(const std::vector<std::vector<BlocksParticleController*>>& sets);
+
 }  // namespace Fernwick::Blocks
