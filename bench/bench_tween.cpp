@@ -85,19 +85,24 @@ void Report(benchmark::State& state, int count, std::chrono::steady_clock::durat
     state.SetItemsProcessed(static_cast<int64_t>(updates));
 }
 
-void RunTweens(benchmark::State& state, Kind kind, bool allEasings) {
-    const int count = static_cast<int>(state.range(0));
-    Scene scene(count, kind, allEasings);
-    for (int i = 0; i < kWarmupFrames; ++i) scene.Frame();
-
+// Warms `frame` up, then times it per benchmark iteration with the heap allocations it makes.
+template <class Frame>
+void MeasureFrames(benchmark::State& state, int count, Frame&& frame) {
+    for (int i = 0; i < kWarmupFrames; ++i) frame();
     const uint64_t allocBefore = Bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        scene.Frame();
+        frame();
         benchmark::ClobberMemory();
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
     Report(state, count, elapsed, Bench::AllocationCount() - allocBefore);
+}
+
+void RunTweens(benchmark::State& state, Kind kind, bool allEasings) {
+    const int count = static_cast<int>(state.range(0));
+    Scene scene(count, kind, allEasings);
+    MeasureFrames(state, count, [&] { scene.Frame(); });
 }
 
 void BM_TweenMove(benchmark::State& state) { RunTweens(state, Kind::Move, false); }
@@ -123,16 +128,7 @@ void BM_ChainerGroup(benchmark::State& state) {
     CTweenChainer chainer;
     chainer.Add(root, true);
     chainer.PlayExistingTween("tw_show");
-    for (int i = 0; i < kWarmupFrames; ++i) chainer.Update(kDt);
-
-    const uint64_t allocBefore = Bench::AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        chainer.Update(kDt);
-        benchmark::ClobberMemory();
-    }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    Report(state, count, elapsed, Bench::AllocationCount() - allocBefore);
+    MeasureFrames(state, count, [&] { chainer.Update(kDt); });
 }
 
 // What every engine must do at least: per element an elapsed time, an eased fraction
@@ -180,14 +176,7 @@ void RunBare(benchmark::State& state, Kind kind) {
             for (int k = 0; k < t.count; ++k) t.out[k] = t.from[k] + t.change[k] * e;
         }
     };
-    for (int i = 0; i < kWarmupFrames; ++i) frame();
-    const uint64_t allocBefore = Bench::AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        frame();
-        benchmark::ClobberMemory();
-    }
-    Report(state, count, std::chrono::steady_clock::now() - start, Bench::AllocationCount() - allocBefore);
+    MeasureFrames(state, count, frame);
 }
 
 void BM_BareLoopMove(benchmark::State& state) { RunBare(state, Kind::Move); }
@@ -210,15 +199,7 @@ void RunTweeny(benchmark::State& state, std::vector<TweenT>& tweens, Write write
                 t.forward();
         }
     };
-    for (int i = 0; i < kWarmupFrames; ++i) frame();
-    const uint64_t allocBefore = Bench::AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        frame();
-        benchmark::ClobberMemory();
-    }
-    Report(state, static_cast<int>(tweens.size()), std::chrono::steady_clock::now() - start,
-           Bench::AllocationCount() - allocBefore);
+    MeasureFrames(state, static_cast<int>(tweens.size()), frame);
 }
 
 uint32_t TweenyMs(int i) { return static_cast<uint32_t>(300 + 50 * (i % 11)); }

@@ -23,7 +23,7 @@ namespace Blocks = Fernwick::Blocks;
 
 std::string Q(const std::string& path) { return "'" + path + "'"; }
 
-TestSupport::ProgramRun RunGame(const std::string& args) { return TestSupport::RunProgram("tessalune", args); }
+using TestSupport::RunGame;
 
 json ReadJson(const std::string& path) { return json::parse(ReadText(path), nullptr, false); }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-TestSupport::ProgramRun RunGame(const std::string& args) { return TestSupport::RunProgram("tessalune", args); }
+using TestSupport::RunGame;
 
 nlohmann::json ReadJson(const std::string& path) { return nlohmann::json::parse(TestSupport::ReadText(path)); }
 

@@ -16,23 +16,15 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string output;  // stdout and stderr
-};
-
-// The game with headless drivers; arguments are fixed test strings, quoted for the shell.
-Result RunGame(const std::string& args) {
-    const TestSupport::ProgramRun r = TestSupport::RunProgram("tessalune", args);
-    return {r.code, r.out};
-}
+using Result = TestSupport::ProgramRun;
+using TestSupport::RunGame;
 
 TEST(Executable, HeadlessRunWritesANonBlankScreenshotOfTheWindowSize) {
     TestSupport::TempFolder tmp;
     const std::string shot = tmp / "shot.png";
     const Result r = RunGame("--headless --frames 5 --window 360x640 --data-dir '" + tmp.Path() + "/data' --screenshot '" +
                          shot + "'");
-    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_EQ(r.code, 0) << r.out;
     SDL_Surface* loaded = IMG_Load(shot.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -59,11 +51,11 @@ TEST(Executable, BadOptionsExitWith2AndShowTheUsage) {
     for (const char* args : {"--bogus", "--window huge", "--headless --scene NoSuchScene", "--headless --data-dir /dev/null"}) {
         SCOPED_TRACE(args);
         const Result r = RunGame(args);
-        EXPECT_EQ(r.code, 2) << r.output;
-        EXPECT_FALSE(r.output.empty());
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_FALSE(r.out.empty());
     }
-    EXPECT_NE(RunGame("--bogus").output.find("Usage: tessalune"), std::string::npos);
-    EXPECT_NE(RunGame("--headless --scene NoSuchScene").output.find("NoSuchScene"), std::string::npos);
+    EXPECT_NE(RunGame("--bogus").out.find("Usage: tessalune"), std::string::npos);
+    EXPECT_NE(RunGame("--headless --scene NoSuchScene").out.find("NoSuchScene"), std::string::npos);
 }
 
 TEST(Executable, AStartRemovesTheTemporaryFilesOfCutWrites) {
@@ -72,7 +64,7 @@ TEST(Executable, AStartRemovesTheTemporaryFilesOfCutWrites) {
     TestSupport::WriteText(tmp / "data/blocksdata.txt.tmp.k1LLed", "{\"high\":[4");
     TestSupport::WriteText(tmp / "data/notes.txt", "not ours");
     const Result r = RunGame("--headless --frames 1 --data-dir '" + tmp.Path() + "/data'");
-    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_EQ(r.code, 0) << r.out;
     // Only the temporary goes; what the game writes next to it may grow with new records.
     EXPECT_FALSE(std::filesystem::exists(tmp / "data/blocksdata.txt.tmp.k1LLed"));
     EXPECT_EQ(TestSupport::ReadText(tmp / "data/notes.txt"), "not ours");
@@ -81,8 +73,8 @@ TEST(Executable, AStartRemovesTheTemporaryFilesOfCutWrites) {
 
 TEST(Executable, AScreenshotThatCannotBeWrittenFails) {
     const Result r = RunGame("--headless --frames 1 --screenshot /nonexistent-folder/x.png");
-    EXPECT_EQ(r.code, 1) << r.output;
-    EXPECT_NE(r.output.find("/nonexistent-folder/x.png"), std::string::npos);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("/nonexistent-folder/x.png"), std::string::npos);
 }
 
 }  // namespace

@@ -26,16 +26,8 @@ using TestSupport::ReadText;
 using TestSupport::TempFolder;
 using TestSupport::WriteText;
 
-struct Result {
-    int code = -1;
-    std::string output;  // stdout and stderr
-};
-
-// The game with headless drivers; arguments are fixed test strings, quoted for the shell.
-Result RunGame(const std::string& args) {
-    const TestSupport::ProgramRun r = TestSupport::RunProgram("tessalune", args);
-    return {r.code, r.out};
-}
+using Result = TestSupport::ProgramRun;
+using TestSupport::RunGame;
 
 std::string Q(const std::string& path) { return "'" + path + "'"; }
 
@@ -123,8 +115,8 @@ TEST(Session, EverySceneBuildsRunsAndRendersANonBlankScreenshot) {
         TempFolder tmp;
         const Result r = RunGame(std::string("--headless --frames 120 --scene ") + scene + " --data-dir " + Q(tmp / "data") +
                              " --screenshot " + Q(tmp / "shot.png") + " --dump-state " + Q(tmp / "state.json"));
-        ASSERT_EQ(r.code, 0) << r.output;
-        EXPECT_FALSE(HasErrorLine(r.output)) << r.output;
+        ASSERT_EQ(r.code, 0) << r.out;
+        EXPECT_FALSE(HasErrorLine(r.out)) << r.out;
         int w = 0, h = 0;
         EXPECT_GT(DistinctColours(tmp / "shot.png", w, h), 200);
         EXPECT_EQ(w, 540);
@@ -177,12 +169,12 @@ TEST(Session, ARecordedGameReplayedWithItsSeedEndsInTheSameState) {
         const std::string common = std::string("--headless --frames 1800 --scene ") + mode;
         const Result played = RunGame(common + " --seed 33 --autoplay --data-dir " + Q(tmp / "a") + " --record " +
                                   Q(tmp / "game.jsonl") + " --dump-state " + Q(tmp / "played.json"));
-        ASSERT_EQ(played.code, 0) << played.output;
+        ASSERT_EQ(played.code, 0) << played.out;
         ExpectWellFormedRecording(tmp / "game.jsonl", 33, false, 1800);
         // The seed comes from the recording's header; a fresh save folder like the first run's.
         const Result replayed = RunGame(common + " --replay " + Q(tmp / "game.jsonl") + " --data-dir " + Q(tmp / "b") +
                                     " --dump-state " + Q(tmp / "replayed.json"));
-        ASSERT_EQ(replayed.code, 0) << replayed.output;
+        ASSERT_EQ(replayed.code, 0) << replayed.out;
         const json a = ReadJson(tmp / "played.json"), b = ReadJson(tmp / "replayed.json");
         EXPECT_GT(a["score"].get<int>(), 0) << "the bot played";
         EXPECT_GT(FilledCells(a), 0);
@@ -199,7 +191,7 @@ TEST(Session, AReplayWithResizeLinesReFitsTheGameAndRecordsAndReplaysThemExactly
     const std::string common = "--headless --frames 300 --scene FlowerBlocks";
     const Result played = RunGame(common + " --seed 33 --autoplay --data-dir " + Q(tmp / "a") + " --record " +
                                   Q(tmp / "game.jsonl"));
-    ASSERT_EQ(played.code, 0) << played.output;
+    ASSERT_EQ(played.code, 0) << played.out;
     const std::string resizes[] = {R"({"frame":100,"type":"resize","w":360,"h":960})",
                                    R"({"frame":200,"type":"resize","w":600,"h":800})"};
     std::istringstream in(ReadText(tmp / "game.jsonl"));
@@ -216,7 +208,7 @@ TEST(Session, AReplayWithResizeLinesReFitsTheGameAndRecordsAndReplaysThemExactly
 
     const Result first = RunGame(common + " --replay " + Q(tmp / "resized.jsonl") + " --data-dir " + Q(tmp / "b") +
                                  " --record " + Q(tmp / "again.jsonl") + " --dump-state " + Q(tmp / "first.json"));
-    ASSERT_EQ(first.code, 0) << first.output;
+    ASSERT_EQ(first.code, 0) << first.out;
     EXPECT_EQ(ReadText(tmp / "again.jsonl"), resized) << "the replay's recording has the same lines";
     const json a = ReadJson(tmp / "first.json");
     EXPECT_EQ(a["window"], json::parse("[600,800]"));
@@ -231,7 +223,7 @@ TEST(Session, AReplayWithResizeLinesReFitsTheGameAndRecordsAndReplaysThemExactly
         const Result again = RunGame(std::string(window) + " --frames 300 --scene FlowerBlocks --replay " +
                                      Q(tmp / "again.jsonl") + " --data-dir " + Q(run / "data") + " --dump-state " +
                                      Q(run / "state.json"));
-        ASSERT_EQ(again.code, 0) << again.output;
+        ASSERT_EQ(again.code, 0) << again.out;
         EXPECT_EQ(ReadJson(run / "state.json"), a);
     }
 }
@@ -240,12 +232,12 @@ TEST(Session, AWindowSessionReplaysHeadlessWithItsFrameTimes) {
     TempFolder tmp;
     const Result played = RunGame("--frames 150 --scene Glitter --seed 5 --autoplay --data-dir " + Q(tmp / "a") +
                               " --record " + Q(tmp / "w.jsonl") + " --dump-state " + Q(tmp / "played.json"));
-    ASSERT_EQ(played.code, 0) << played.output;
+    ASSERT_EQ(played.code, 0) << played.out;
     ExpectWellFormedRecording(tmp / "w.jsonl", 5, true, 150);
     // The frame count comes from the file too.
     const Result replayed = RunGame("--headless --scene Glitter --replay " + Q(tmp / "w.jsonl") + " --data-dir " +
                                 Q(tmp / "b") + " --dump-state " + Q(tmp / "replayed.json"));
-    ASSERT_EQ(replayed.code, 0) << replayed.output;
+    ASSERT_EQ(replayed.code, 0) << replayed.out;
     const json a = ReadJson(tmp / "played.json"), b = ReadJson(tmp / "replayed.json");
     EXPECT_EQ(a["frame"], 149);
     EXPECT_GT(a["score"].get<int>(), 0);
@@ -270,7 +262,7 @@ TEST(Session, AReplayTapsInWindowPixelsWhereTheDumpShowsAButton) {
                                      std::to_string(y) + "}\n{\"frame\":151,\"type\":\"up\",\"x\":" + std::to_string(x) +
                                      ",\"y\":" + std::to_string(y) + "}\n");
     const Result r = RunGame(args + " --frames 300 --replay " + Q(tmp / "tap.jsonl") + " --dump-state " + Q(tmp / "after.json"));
-    ASSERT_EQ(r.code, 0) << r.output;
+    ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(ReadJson(tmp / "after.json")["scene"], "Hexa");
 }
 
@@ -281,20 +273,20 @@ TEST_P(AutoplayMode, PlaysThroughGameOverContinueAndRestartWithoutAnError) {
     // 100 s of play: BricksFall's rows pop before the bricks above fall, its turns are the longest.
     const Result r = RunGame(std::string("--headless --verbose --frames 6000 --seed 2 --autoplay --scene ") + GetParam() +
                          " --data-dir " + Q(tmp / "data") + " --dump-state " + Q(tmp / "state.json"));
-    ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_FALSE(HasErrorLine(r.output)) << r.output;
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_FALSE(HasErrorLine(r.out)) << r.out;
     // The bot's summary line: seven counts in a fixed order.
     int counts[8] = {};
-    const size_t counted = r.output.find(" placements, ");
-    ASSERT_NE(counted, std::string::npos) << r.output;
-    const size_t at = r.output.rfind("autoplay : ", counted);
-    ASSERT_NE(at, std::string::npos) << r.output;
-    ASSERT_EQ(std::sscanf(r.output.c_str() + at,
+    const size_t counted = r.out.find(" placements, ");
+    ASSERT_NE(counted, std::string::npos) << r.out;
+    const size_t at = r.out.rfind("autoplay : ", counted);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at,
                           "autoplay : %d placements, %d missed, %d not picked up, %d game overs, %d continues, "
                           "%d declined, %d restarts",
                           &counts[1], &counts[2], &counts[3], &counts[4], &counts[5], &counts[6], &counts[7]),
               7)
-        << r.output;
+        << r.out;
     auto n = [&](int i) { return counts[i]; };
     EXPECT_GT(n(1), 40) << "placements";
     // Every drag the bot aimed landed where the board previewed it.
@@ -303,7 +295,7 @@ TEST_P(AutoplayMode, PlaysThroughGameOverContinueAndRestartWithoutAnError) {
     EXPECT_GE(n(5), 1) << "continues (an ad watched to its reward)";
     EXPECT_GE(n(6), 1) << "declined offers";
     EXPECT_GE(n(7), 2) << "restarts from the end screen";
-    EXPECT_NE(r.output.find("rewardedVideo finished"), std::string::npos) << r.output;
+    EXPECT_NE(r.out.find("rewardedVideo finished"), std::string::npos) << r.out;
     EXPECT_EQ(ReadJson(tmp / "state.json")["scene"], GetParam());
 }
 
@@ -316,13 +308,13 @@ TEST(Session, TheSaveFileWrittenByARunIsReadByTheNext) {
     // The bot plays past the tutorial and a game over to the restart, which saves.
     const Result first = RunGame("--headless --verbose --frames 1800 --seed 2 --autoplay --scene Glitter" + data +
                              " --dump-state " + Q(tmp / "first.json"));
-    ASSERT_EQ(first.code, 0) << first.output;
-    ASSERT_NE(first.output.find("autoplay : restart"), std::string::npos) << first.output;
+    ASSERT_EQ(first.code, 0) << first.out;
+    ASSERT_NE(first.out.find("autoplay : restart"), std::string::npos) << first.out;
     const int best = ReadJson(tmp / "first.json")["best"].get<int>();
     EXPECT_GT(best, 0);
 
     const Result second = RunGame("--headless --frames 30 --scene Glitter" + data + " --dump-state " + Q(tmp / "second.json"));
-    ASSERT_EQ(second.code, 0) << second.output;
+    ASSERT_EQ(second.code, 0) << second.out;
     const json next = ReadJson(tmp / "second.json");
     EXPECT_EQ(next["best"], best);
     // The tutorial is done; the game the first run was in the middle of resumes.
@@ -370,9 +362,9 @@ TEST(Session, BadReplayFilesExitWith2NamingTheLineAndRunNothing) {
         WriteText(tmp / "bad.jsonl", c.text);
         const Result r = RunGame("--headless --replay " + Q(tmp / "bad.jsonl") + " --data-dir " + Q(tmp / "data") +
                              " --dump-state " + Q(tmp / "state.json") + " --screenshot " + Q(tmp / "shot.png"));
-        EXPECT_EQ(r.code, 2) << r.output;
-        EXPECT_NE(r.output.find(c.where), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("bad.jsonl"), std::string::npos) << r.output;
+        EXPECT_EQ(r.code, 2) << r.out;
+        EXPECT_NE(r.out.find(c.where), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("bad.jsonl"), std::string::npos) << r.out;
         EXPECT_FALSE(std::filesystem::exists(tmp / "state.json"));
         EXPECT_FALSE(std::filesystem::exists(tmp / "shot.png"));
         EXPECT_FALSE(std::filesystem::exists(tmp / "data"));
@@ -383,22 +375,22 @@ TEST(Session, BadSessionOptionsAreRefused) {
     TempFolder tmp;
     WriteText(tmp / "ok.jsonl", "");
     const Result both = RunGame("--headless --autoplay --replay " + Q(tmp / "ok.jsonl"));
-    EXPECT_EQ(both.code, 2) << both.output;
-    EXPECT_NE(both.output.find("Usage: tessalune"), std::string::npos) << both.output;
+    EXPECT_EQ(both.code, 2) << both.out;
+    EXPECT_NE(both.out.find("Usage: tessalune"), std::string::npos) << both.out;
 
     const Result missing = RunGame("--headless --replay " + Q(tmp / "none.jsonl"));
-    EXPECT_EQ(missing.code, 2) << missing.output;
-    EXPECT_NE(missing.output.find("none.jsonl"), std::string::npos) << missing.output;
+    EXPECT_EQ(missing.code, 2) << missing.out;
+    EXPECT_NE(missing.out.find("none.jsonl"), std::string::npos) << missing.out;
 
     const Result unwritable = RunGame("--headless --frames 5 --data-dir " + Q(tmp / "data") +
                                   " --record /nonexistent-folder/r.jsonl");
-    EXPECT_EQ(unwritable.code, 1) << unwritable.output;
-    EXPECT_NE(unwritable.output.find("/nonexistent-folder/r.jsonl"), std::string::npos) << unwritable.output;
+    EXPECT_EQ(unwritable.code, 1) << unwritable.out;
+    EXPECT_NE(unwritable.out.find("/nonexistent-folder/r.jsonl"), std::string::npos) << unwritable.out;
 
     const Result noDump = RunGame("--headless --frames 5 --data-dir " + Q(tmp / "data") +
                               " --dump-state /nonexistent-folder/s.json");
-    EXPECT_EQ(noDump.code, 1) << noDump.output;
-    EXPECT_NE(noDump.output.find("/nonexistent-folder/s.json"), std::string::npos) << noDump.output;
+    EXPECT_EQ(noDump.code, 1) << noDump.out;
+    EXPECT_NE(noDump.out.find("/nonexistent-folder/s.json"), std::string::npos) << noDump.out;
 }
 
 }  // namespace

@@ -44,4 +44,7 @@ inline ProgramRun RunProgram(const std::string& name, const std::string& args, b
     return RunShell("'" + path + "' " + args + (mergeStderr ? " 2>&1" : " 2>/dev/null"));
 }
 
+// The game (its output and errors merged); the shared test main sets headless drivers.
+inline ProgramRun RunGame(const std::string& args) { return RunProgram("tessalune", args); }
+
 }  // namespace TestSupport
