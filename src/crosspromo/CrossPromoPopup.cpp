@@ -32,9 +32,14 @@ void CrossPromoPopup::SetCloseButtonScale() {
     if (!m_closeButton || !m_icon) return;
     const float s = m_scaleSize;
     m_closeButton->localScale = {s, s};
-    const float w = m_icon->GetWidth() * m_icon->Rect().localScale.x;
-    const float h = m_icon->GetHeight() * m_icon->Rect().localScale.y;
-    m_closeButton->anchoredPosition = {5 * s - w / 2, h / 2 - 5 * s};
+    // The picture keeps its own aspect inside the icon's box: sit on the corner of
+    // what is drawn, not of the box.
+    const Platform::UiRect& iconRect = m_icon->Rect();
+    Platform::Rect drawn = iconRect.LocalRect();
+    if (m_icon->m_image) drawn = m_icon->m_image->DrawnRect();
+    const Platform::Vector2 scale = iconRect.localScale;
+    const Platform::Vector2 corner = iconRect.anchoredPosition + Platform::Vector2{drawn.x * scale.x, (drawn.y + drawn.height) * scale.y};
+    m_closeButton->anchoredPosition = {corner.x + 5 * s, corner.y - 5 * s};
 }
 
 void CrossPromoPopup::RefreshIcon() {
@@ -48,6 +53,7 @@ void CrossPromoPopup::RefreshIcon() {
     Platform::SpritePtr texture = CrossPromoUtils::LoadTexture(GetWorld(), CrossPromoUtils::GetFileName(popup.img));
     if (!texture) return;
     m_icon->SetSpriteAndUrl(std::move(texture), popup.url);
+    SetCloseButtonScale();
     m_icon->Show();
 }
 

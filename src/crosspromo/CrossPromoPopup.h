@@ -3,9 +3,9 @@
 // next stored popup for the next show. It waits its turn in the engine's dialog
 // queue, so it never opens over the rate prompt or a panel.
 //
-// Set-up: m_icon (the picture), m_closeButton (placed at the picture's top-left
-// corner, 5 units in, scaled with it), m_scaleSize (0 is read as 1). The popup's
-// object carries a UiAlphaGroup. A UiEventTrigger on the close button's object is
+// Set-up: m_icon (the picture), m_closeButton (placed at the drawn picture's
+// top-left corner, whatever its aspect, 5 units in, scaled with it), m_scaleSize
+// (0 is read as 1). The popup's object carries a UiAlphaGroup. A UiEventTrigger on the close button's object is
 // bound to OnClose at InitView.
 #pragma once
 #include <memory>

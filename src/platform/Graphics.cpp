@@ -7,6 +7,24 @@
 
 namespace Platform {
 
+Rect UiImage::DrawnRect() const {
+    Platform::Rect r = Rect().LocalRect();
+    const Sprite* picture = sprite.get();
+    if (!preserveAspect || !picture || picture->width <= 0 || picture->height <= 0 || r.width <= 0 || r.height <= 0) return r;
+    const float aspect = float(picture->width) / float(picture->height);
+    const Vector2 pivot = Rect().pivot;
+    if (r.width / r.height > aspect) {
+        const float w = r.height * aspect;
+        r.x += (r.width - w) * pivot.x;
+        r.width = w;
+    } else {
+        const float h = r.width / aspect;
+        r.y += (r.height - h) * pivot.y;
+        r.height = h;
+    }
+    return r;
+}
+
 float UiScaler::ScaleFor(Vector2 screen, Vector2 reference, ScaleMode mode, float match) {
     if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
     const float sx = screen.x / reference.x;

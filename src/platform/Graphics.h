@@ -41,6 +41,9 @@ public:
     // Picture pixels as canvas units.
     Vector2 NativeSize() const { return sprite ? Vector2{float(sprite->width), float(sprite->height)} : Vector2{}; }
     void SetNativeSize() { if (sprite) Rect().SetSize(NativeSize()); }
+    // Where the picture is drawn in local space: the rect, or with preserveAspect the
+    // picture's aspect fitted inside it about the pivot.
+    Platform::Rect DrawnRect() const;
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

@@ -419,21 +419,7 @@ struct Renderer::Impl {
         if (color.a == 0) return;
         const Sprite* sprite = image.sprite.get();
         SDL_Texture* tex = SpriteTex(sprite);
-        Rect r = image.Rect().LocalRect();
-        if (image.preserveAspect && sprite && sprite->width > 0 && sprite->height > 0 && r.width > 0 && r.height > 0) {
-            // Fit the picture's aspect inside the rect, about the pivot.
-            const float aspect = float(sprite->width) / float(sprite->height);
-            const Vector2 pivot = image.Rect().pivot;
-            if (r.width / r.height > aspect) {
-                const float w = r.height * aspect;
-                r.x += (r.width - w) * pivot.x;
-                r.width = w;
-            } else {
-                const float h = r.width / aspect;
-                r.y += (r.height - h) * pivot.y;
-                r.height = h;
-            }
-        }
+        const Rect r = image.DrawnRect();
         if (image.type == ImageType::Filled) {
             const float amount = Clamp01(image.fillAmount);
             if (amount <= 0.0f) return;

@@ -413,7 +413,14 @@ void Builder::Hand(SceneObject* column) {
     SceneObject* space = kit.Node(column, "HandSpace", kBoardCentre, kBoardArea);
     space->AddComponent<ScaledOffset>()->m_from = m_boardRoot;
     // What to do, over the board, while the hand shows it.
-    m_tutorial->m_tutorialHand = &kit.TutorialHand(space, space, "tutorial_drag", kHintPos, kHintSize)->Rect();
+    // The fingertip just under a three-cell target (the tutorials' largest piece).
+    constexpr float kHandClearance = 1.7f * kBoardArea.y / 8.0f;
+    m_tutorial->m_tutorialHand = &kit.TutorialHand(space, space, "tutorial_drag", kHintPos, kHintSize, kHandClearance)->Rect();
+    // Why a drop off the target came back: under the board, clear of the hint above it.
+    UiText* refused = kit.LocText(space, "TutorialRefused", "tutorial_exact", {0, -kBoardArea.y * 0.5f - 16}, kHintSize, 22,
+                                  TextStyle::Number);
+    refused->Object()->SetActive(false);
+    m_tutorial->m_refusedHint = refused->Object();
     m_fit->m_objectToScale.push_back(&space->Rect());
 }
 

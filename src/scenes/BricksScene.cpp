@@ -246,7 +246,8 @@ void Builder::Animators(SceneObject* well) {
 void Builder::Hand(SceneObject* root) {
     SceneObject* space = kit.Node(root, "HandSpace", kHandOrigin, {0, 0});
     // What to do, over the well, while the hand shows it.
-    m_tutorial->m_tutorialHand = &kit.TutorialHand(space, root, "tutorial_slide", kHintPos, kHintSize)->Rect();
+    // The fingertip just under the brick's row: the brick and the columns it slides to stay clear.
+    m_tutorial->m_tutorialHand = &kit.TutorialHand(space, root, "tutorial_slide", kHintPos, kHintSize, kCell * 0.7f)->Rect();
 }
 
 }  // namespace

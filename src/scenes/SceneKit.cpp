@@ -78,10 +78,12 @@ void ShowWhileActive::Apply() {
 }
 
 UiImage* SceneKit::TutorialHand(SceneObject* space, SceneObject* hintParent, const std::string& hintId, Vector2 hintPos,
-                                Vector2 hintSize) const {
-    // The picture's fingertip sits 30 px from its left and 18 px from its top.
+                                Vector2 hintSize, float clearance) const {
+    // The picture's fingertip sits 30 px from its left and 18 px from its top; it
+    // touches `clearance` below the point shown, so the hand hides neither the piece
+    // it drags nor the cells it aims at.
     constexpr Vector2 kHandSize{120, 130};
-    constexpr Vector2 kHandPivot{30.0f / 120.0f, 1.0f - 18.0f / 130.0f};
+    const Vector2 kHandPivot{30.0f / kHandSize.x, (kHandSize.y - 18.0f + clearance) / kHandSize.y};
     UiImage* hand = Image(space, "TutorialHand", "tutorial_hand", {}, kHandSize);
     hand->Rect().pivot = kHandPivot;
     hand->Object()->SetActive(false);

@@ -117,10 +117,11 @@ public:
                                       const std::vector<std::string>& sprites, int total, bool loop, Vector2 pos,
                                       Vector2 area) const;
 
-    // The tutorial's hand picture under `space` (hidden; its pivot is the fingertip) and
-    // the localised hint under `hintParent`, shown exactly while the hand is.
+    // The tutorial's hand picture under `space` (hidden; its pivot is the point it
+    // shows, its fingertip `clearance` units below: past the half height of what it
+    // drags) and the localised hint under `hintParent`, shown exactly while the hand is.
     UiImage* TutorialHand(SceneObject* space, SceneObject* hintParent, const std::string& hintId, Vector2 hintPos,
-                          Vector2 hintSize) const;
+                          Vector2 hintSize, float clearance) const;
 
     // An icon and a number centred side by side under parent (the number's text is set later).
     UiText* IconNumber(SceneObject* parent, const std::string& name, const std::string& icon, Vector2 iconSize,

@@ -55,7 +55,10 @@ TEST(Executable, BadOptionsExitWith2AndShowTheUsage) {
         EXPECT_FALSE(r.out.empty());
     }
     EXPECT_NE(RunGame("--bogus").out.find("Usage: tessalune"), std::string::npos);
-    EXPECT_NE(RunGame("--headless --scene NoSuchScene").out.find("NoSuchScene"), std::string::npos);
+    // Its own data folder: the user's default one may be held by another running game.
+    TestSupport::TempFolder tmp;
+    EXPECT_NE(RunGame("--headless --scene NoSuchScene --data-dir '" + tmp.Path() + "'").out.find("NoSuchScene"),
+              std::string::npos);
 }
 
 TEST(Executable, AStartRemovesTheTemporaryFilesOfCutWrites) {
@@ -72,7 +75,8 @@ TEST(Executable, AStartRemovesTheTemporaryFilesOfCutWrites) {
 }
 
 TEST(Executable, AScreenshotThatCannotBeWrittenFails) {
-    const Result r = RunGame("--headless --frames 1 --screenshot /nonexistent-folder/x.png");
+    TestSupport::TempFolder tmp;
+    const Result r = RunGame("--headless --frames 1 --data-dir '" + tmp.Path() + "' --screenshot /nonexistent-folder/x.png");
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("/nonexistent-folder/x.png"), std::string::npos);
 }

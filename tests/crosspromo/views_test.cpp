@@ -202,6 +202,34 @@ TEST_F(ViewWorld, ClosingThePopupCyclesItsPictures) {
     EXPECT_TRUE(urls.opened.empty());
 }
 
+TEST_F(ViewWorld, ThePopupCloseButtonSitsOnTheDrawnPictureCornerWhateverItsAspect) {
+    // The 300x400 box keeps each picture's aspect: the button follows the picture
+    // as drawn, and moves again when the next popup's picture has another shape.
+    struct Case {
+        int width, height;
+        Vector2 button;
+    };
+    const Case cases[] = {
+        {8, 4, {5 - 150, 75 - 5}},    // wide 2:1: 300x150
+        {2, 8, {5 - 50, 200 - 5}},    // tall 1:4: 100x400
+        {3, 4, {5 - 150, 200 - 5}},   // the box's own 3:4
+        {1000, 1, {5 - 150, 0.15f - 5}},    // a sliver: still on its corner
+    };
+    Store(0, static_cast<int>(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        TestSupport::WriteText(folder / ("crosspromo/p" + std::to_string(i) + ".png"),
+                               TestSupport::PictureBytes(cases[i].width, cases[i].height, 0x808080));
+    popup->m_icon->m_image->preserveAspect = true;
+    popup->InitView(*persister);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ASSERT_EQ(popup->m_icon->m_image->sprite->width, c.width);
+        EXPECT_NEAR(popup->m_closeButton->anchoredPosition.x, c.button.x, 1e-3);
+        EXPECT_NEAR(popup->m_closeButton->anchoredPosition.y, c.button.y, 1e-3);
+        popup->OnClose();
+    }
+}
+
 TEST_F(ViewWorld, PressingThePictureOpensOnlyWebLinksAndAlwaysMovesOn) {
     Store(0, 3, {}, {"https://example.com/game", "", "javascript:alert(1)"});
     popup->InitView(*persister);

@@ -22,6 +22,7 @@
 #include "scenes/BlockScene.h"
 #include "scenes/SceneRig.h"
 #include "scenes/Scenes.h"
+#include "support/EveryMode.h"
 
 using namespace Fernwick::Blocks;
 using SceneTest::SceneRig;
@@ -229,6 +230,55 @@ TEST(Resize, ABrickHeldThroughAResizeLandsInTheColumnUnderTheFinger) {
     rig.finger.Up();
     rig.Seconds(0.1f);
     EXPECT_EQ(model.Brick(brick).startX, target);
+}
+
+// The screen boxes of the board (or well) and of the tray, as the player sees them.
+std::vector<float> PlayArea(Platform::World& world) {
+    const Drive::SceneView v = Drive::SceneView::Of(world);
+    std::vector<const Platform::UiRect*> rects;
+    if (v.board) rects.push_back(&v.board->Rect());
+    if (v.tray) rects.push_back(&v.tray->Rect());
+    if (v.bricks && v.bricks->m_grid) rects.push_back(&v.bricks->m_grid->Rect());
+    std::vector<float> box;
+    for (const Platform::UiRect* r : rects) {
+        Vector2 c[4];
+        r->WorldCorners(c);
+        for (const Vector2& p : {c[0], c[2]}) box.insert(box.end(), {p.x, p.y});
+    }
+    return box;
+}
+
+// Narrowing the window mid-game fits the board and tray exactly as a game started
+// at the narrow size, in every mode, in the first game (its tutorial) and later ones.
+TEST(Resize, ANarrowWindowMidGameFitsLikeAFreshStartInEveryMode) {
+    for (const char* mode : TestSupport::ModeScenes()) {
+        for (const char* save : {SceneTest::kTutorialsDone, static_cast<const char*>(nullptr)}) {
+            for (const Vector2 to : {Vector2{300, 800}, Vector2{240, 900}, Vector2{320, 480}}) {
+                SCOPED_TRACE(std::string(mode) + (save ? "" : " (tutorial)") + " to " + std::to_string(int(to.x)) + "x" +
+                             std::to_string(int(to.y)));
+                std::vector<float> fresh;
+                {
+                    SceneRig rig(to, save);
+                    ASSERT_TRUE(EnterScene(rig.World(), mode));
+                    rig.Seconds(2);
+                    fresh = PlayArea(rig.World());
+                }
+                ASSERT_GE(fresh.size(), 4u);
+                SceneRig rig({540, 960}, save);
+                ASSERT_TRUE(EnterScene(rig.World(), mode));
+                rig.Seconds(2);
+                rig.app->SetScreenSize(to);
+                rig.Seconds(1);
+                const std::vector<float> resized = PlayArea(rig.World());
+                ASSERT_EQ(resized.size(), fresh.size());
+                for (size_t i = 0; i < fresh.size(); ++i) EXPECT_NEAR(resized[i], fresh[i], 0.05f) << "coordinate " << i;
+                for (size_t i = 0; i < resized.size(); i += 2) {
+                    EXPECT_GE(resized[i], -0.05f) << "coordinate " << i;
+                    EXPECT_LE(resized[i], to.x + 0.05f) << "coordinate " << i;
+                }
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BlockModes, ResizeMode, testing::ValuesIn(kBlockModes),

@@ -133,10 +133,10 @@ TEST(BlocksBoard, DropOffTheBoardSnapsBackToExactlyItsSlot) {
     EXPECT_NEAR(floating.x, 10.0f, 1e-3f);
     EXPECT_NEAR(floating.y, 125.0f, 1e-3f);
     EXPECT_FLOAT_EQ(piece->m_parentImages->localScale.x, s.host.gridRatio);
-    EXPECT_FLOAT_EQ(Alpha(piece), BlocksSelectItem::kFadedAlpha);
     // Far below the board: no cell within the capture radius.
     s.MoveTo({270, 20}, 0, 2);
     EXPECT_EQ(s.grid->Formed(), nullptr);
+    EXPECT_FLOAT_EQ(Alpha(piece), 1.0f);  // off the board the float is the piece itself
     s.Release();
 
     EXPECT_FALSE(piece->IsDragging());
@@ -150,6 +150,34 @@ TEST(BlocksBoard, DropOffTheBoardSnapsBackToExactlyItsSlot) {
     EXPECT_EQ(piece->GetPos(), slot);
     EXPECT_FALSE(piece->IsSnappingBack());
     EXPECT_EQ(s.tray->GetActives().size(), 3u);
+}
+
+// While dragged one copy of the piece shows: snapped onto the board its float
+// hides and the preview shows where it lands; off the board the float shows as in
+// the tray, and so back in it. The square and the hexagon board share it.
+TEST(BlocksBoard, ADraggedPieceShowsOneCopySnappedOrFloating) {
+    struct Case {
+        Shape shape;
+        int piece, r, c;  // a one-cell piece and a free cell it fits on
+    };
+    for (const Case k : {Case{Shape::Square, kSingle, 3, 3}, Case{Shape::Hexagon, 0, 0, 5}}) {
+        SCOPED_TRACE(k.shape == Shape::Square ? "square" : "hexagon");
+        BlocksScene s(k.shape, {{k.piece}});
+        BlocksSelectItem* piece = s.Dealt(0);
+        const BlocksGridItem* middle = s.Cell(k.r, k.c);
+        s.StartDrag(piece);
+        s.HoverOver(piece, BlocksScene::WorldOf(middle->ItemRect()));
+        ASSERT_NE(s.grid->Formed(), nullptr);
+        EXPECT_FLOAT_EQ(Alpha(piece), 0.0f) << "snapped: only the preview";
+        EXPECT_TRUE(s.grid->Formed()->front()->IsCandidate());
+        s.MoveTo({270, 20}, 0, 2);
+        ASSERT_EQ(s.grid->Formed(), nullptr);
+        EXPECT_FLOAT_EQ(Alpha(piece), 1.0f) << "off the board: the float";
+        s.HoverOver(piece, BlocksScene::WorldOf(middle->ItemRect()));
+        s.MoveTo({270, 20}, 0, 2);
+        s.Release();
+        EXPECT_FLOAT_EQ(Alpha(piece), 1.0f) << "back in the tray";
+    }
 }
 
 TEST(BlocksBoard, DraggingPreviewsThePieceAndTheLinesItWouldComplete) {

@@ -152,6 +152,8 @@ void BlocksGrid::ProcessDraggingItem(BlocksSelectItem& item) {
     }
     m_hasFormed = GetCollidedItems(item.CurrentGridData(), *first, !item.IsBombMode(), m_formed, &m_formedPlacement);
     m_formedItem = m_hasFormed ? &item : nullptr;
+    // One copy on screen: the preview where it lands, or else the float.
+    item.SetSnapped(m_hasFormed);
     if (!m_hasFormed) return;
     for (BlocksGridItem* cell : m_formed) cell->SetCanFill(true, item.Sprite());
     // The lines the drop would complete: filled cells and the previewed ones count.

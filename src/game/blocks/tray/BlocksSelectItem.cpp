@@ -107,6 +107,14 @@ void BlocksSelectItem::Fade(bool flag) {
     for (Platform::UiImage* img : m_images) img->color.a = alpha;
 }
 
+void BlocksSelectItem::SetSnapped(bool snapped) {
+    if (!snapped) {
+        Fade(!CanPlaceOnGridFlag());
+        return;
+    }
+    for (Platform::UiImage* img : m_images) img->color.a = 0.0f;
+}
+
 // A piece that fits again after a later clear comes back to full alpha.
 void BlocksSelectItem::SetCanPlaceOnGrid(bool flag) { Fade(!flag); }
 
@@ -215,7 +223,7 @@ void BlocksSelectItem::OnSwiping(const PointerEvent& ev) {
     // The board's scale now: the window may have been resized since the deal.
     m_gridRatio = m_controller->GetGridRatio();
     if (m_parentImages) m_parentImages->localScale = {m_gridRatio, m_gridRatio};
-    Fade(true);
+    SetSnapped(false);
     FollowPointer(world);
 }
 
@@ -240,7 +248,7 @@ void BlocksSelectItem::OnEndSwipe(const PointerEvent& ev) {
     }
     Object()->SetParent(m_activeParent, true);
     m_lerper.emplace(Object()->Rect().anchoredPosition, m_pos, kSnapBackDuration);
-    if (m_controller->CanPlaceOnGrid(*this)) Fade(false);
+    SetSnapped(false);
 }
 
 // ---- layouts ----

@@ -70,6 +70,9 @@ public:
     // Re-parents without keeping the world placement; scale back to 1.
     void SetParent(Platform::SceneObject* parent);
     void Fade(bool flag);
+    // While dragged: one copy of the piece is shown. Snapped onto the board (its
+    // preview shows where it lands) the float hides; elsewhere it is drawn as in the tray.
+    void SetSnapped(bool snapped);
     // The tray's fit result; a piece that fits nowhere is faded.
     void SetCanPlaceOnGrid(bool flag);
     bool CanDrag() const;

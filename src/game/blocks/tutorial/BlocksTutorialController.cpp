@@ -13,7 +13,10 @@ using namespace Quillon::Tween;
 
 BlocksTutorialController::~BlocksTutorialController() = default;
 
-void BlocksTutorialController::VisitSetup(Platform::SetupVisitor& v) { v.Ref(m_tutorialHand, "m_tutorialHand"); }
+void BlocksTutorialController::VisitSetup(Platform::SetupVisitor& v) {
+    v.Ref(m_tutorialHand, "m_tutorialHand");
+    v.Ref(m_refusedHint, "m_refusedHint");
+}
 
 void BlocksTutorialController::InitTutorialController(BlocksGameController& controller, BlocksPersister* persister,
                                                       BlocksGrid& grid) {
@@ -24,6 +27,7 @@ void BlocksTutorialController::InitTutorialController(BlocksGameController& cont
     m_chainer = std::make_unique<CTweenChainer>(TweenerType::StepByStep);
     m_handTween.reset();
     tutorialIndex = -1;
+    ShowRefusedHint(false);
     m_rand = Quillon::MathExtensions::GetRandom();
     if (!IsNeedTutorial()) return;
     if (Script().empty()) {
@@ -35,6 +39,10 @@ void BlocksTutorialController::InitTutorialController(BlocksGameController& cont
 }
 
 void BlocksTutorialController::UpdatTutorialController(float dt) {
+    if (m_refusedHintLeft > 0.0f) {
+        m_refusedHintLeft -= dt;
+        if (m_refusedHintLeft <= 0.0f) ShowRefusedHint(false);
+    }
     if (m_timer && !m_timer->UpdateTimer(dt)) {
         m_timer.reset();
         InitTutorialGrid();
@@ -120,16 +128,25 @@ bool BlocksTutorialController::IsValidTutorialGridPlacement(const std::vector<Bl
                     found = true;
                     break;
                 }
-            if (!found) return false;
+            if (!found) {
+                ShowRefusedHint(true);
+                return false;
+            }
         }
     }
     AddIndex();
     return true;
 }
 
+void BlocksTutorialController::ShowRefusedHint(bool shown) {
+    m_refusedHintLeft = shown ? kRefusedHintSeconds : 0.0f;
+    if (m_refusedHint) m_refusedHint->SetActive(shown);
+}
+
 void BlocksTutorialController::AddIndex() {
     ++tutorialIndex;
     HideHand();
+    ShowRefusedHint(false);
     if (tutorialIndex >= static_cast<int>(Script().size())) {
         tutorialIndex = -1;
         m_timer.reset();

@@ -4,7 +4,11 @@
 // target cells. One second after a step's placement the next step's cells appear;
 // drops are refused until then. After the last step it clears the flag and saves.
 //
-// Scene set-up: m_tutorialHand, the hand's rect (hidden by default). The scripts'
+// A legal drop off the target is refused (the lesson is the lines it completes)
+// and says so: m_refusedHint shows for kRefusedHintSeconds.
+//
+// Scene set-up: m_tutorialHand, the hand's rect (hidden by default); m_refusedHint,
+// the hidden hint shown on a refused drop. The scripts'
 // hand positions are anchored positions in the hand's parent. The block game
 // controller calls InitTutorialController after building the board and before
 // the tray, and UpdatTutorialController every frame.
@@ -32,9 +36,11 @@ public:
     // Wait between a step's placement and the next step's cells.
     static constexpr float kStepDelay = 1.0f;
     static constexpr const char* kHandTweenId = "hand";
+    static constexpr float kRefusedHintSeconds = 2.5f;
 
     // Scene set-up.
     Platform::UiRect* m_tutorialHand = nullptr;
+    Platform::SceneObject* m_refusedHint = nullptr;
 
     BlocksTutorialController() = default;
     BlocksTutorialController(const BlocksTutorialController&) = delete;  // a copy is its listed set-up
@@ -65,11 +71,13 @@ private:
     const std::vector<TutorialData>& Script() const;
     const TutorialData* CurrentStep() const;
     void HideHand();
+    void ShowRefusedHint(bool shown);
 
     BlocksGameController* m_gameController = nullptr;
     BlocksPersister* m_persister = nullptr;
     BlocksGrid* m_grid = nullptr;
     std::optional<Quillon::Chrono::Timer> m_timer;
+    float m_refusedHintLeft = 0.0f;  // seconds the refused drop's hint still shows
     std::unique_ptr<Quillon::Tween::CTweenChainer> m_chainer;
     std::optional<Quillon::Tween::CTweenMove> m_handTween;
     Quillon::Random m_rand;

@@ -17,7 +17,8 @@ std::vector<std::vector<TutorialData>> BuildTutorials() {
                 P{4, 1}, P{4, 2}, P{4, 6}, P{4, 7}})
         squareFilled1.push_back(p);
     const std::vector<P> squareTarget = {{2, 3}, {3, 3}, {4, 3}, {2, 4}, {3, 4}, {4, 4}, {2, 5}, {3, 5}, {4, 5}};
-    const TutorialData::TutorialHandMove squareHand({14, -336}, {-30, 0});
+    // To: the target's centre (columns 2 to 4, rows 3 to 5 of cells 67.5 wide).
+    const TutorialData::TutorialHandMove squareHand({14, -336}, {-33.75f, -33.75f});
     const std::vector<TutorialData> square = {
         TutorialData(squareFilled0, {{squareTarget, 8}}, squareHand),
         TutorialData(squareFilled1, {{squareTarget, 8}}, squareHand),
