@@ -55,13 +55,7 @@ struct Times {
 class BricksGame {
 public:
     explicit BricksGame(const char* save) : m_data(save) {
-        Platform::AppConfig c;
-        c.screenSize = {540, 960};
-        c.simulatedClock = true;
-        c.dataFolder = m_data.path;
-        m_app = std::make_unique<Platform::HeadlessApp>(c);
-        RegisterScenes(World());
-        EnterScene(World(), "BricksFall");
+        m_app = Bench::StartScene(m_data, "BricksFall");
         m_renderer = m_app->GetRenderer();
     }
     // The game goes before its folder.

@@ -55,13 +55,7 @@ struct FrameTimes {
 class Game {
 public:
     explicit Game(const char* scene) {
-        Platform::AppConfig c;
-        c.screenSize = {540, 960};
-        c.simulatedClock = true;
-        c.dataFolder = m_data.path;
-        m_app = std::make_unique<Platform::HeadlessApp>(c);
-        RegisterScenes(World());
-        EnterScene(World(), scene);
+        m_app = Bench::StartScene(m_data, scene);
         m_renderer = m_app->GetRenderer();
         for (const auto& root : World().Roots())
             if ((m_game = root->GetComponentInChildren<Blocks::BlocksGameController>())) break;

@@ -1,12 +1,16 @@
 // A data folder of its own for a benchmark's game, holding the game's settings save
-// from the start and removed afterwards.
+// from the start and removed afterwards, and the headless game started on it.
 #pragma once
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
+
+#include "platform/HeadlessApp.h"
+#include "scenes/Scenes.h"
 
 namespace Bench {
 
@@ -31,5 +35,18 @@ struct SaveFolder {
     SaveFolder(const SaveFolder&) = delete;
     SaveFolder& operator=(const SaveFolder&) = delete;
 };
+
+// A headless app on the design window and a simulated clock, its data in `data`,
+// with the scenes registered and `scene` entered.
+inline std::unique_ptr<Platform::HeadlessApp> StartScene(const SaveFolder& data, const char* scene) {
+    Platform::AppConfig c;
+    c.screenSize = {540, 960};
+    c.simulatedClock = true;
+    c.dataFolder = data.path;
+    auto app = std::make_unique<Platform::HeadlessApp>(c);
+    RegisterScenes(app->GetWorld());
+    EnterScene(app->GetWorld(), scene);
+    return app;
+}
 
 }  // namespace Bench
