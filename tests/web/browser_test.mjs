@@ -423,6 +423,26 @@ try {
   }
   log(`every mode opened by touch: ${modes.join(', ')}`);
 
+  // A daily deal played to its end by the game's own player: the continue offer comes,
+  // taking it plays the pretend ad network's stand-in video, and the end screen shows.
+  const adLines = [];
+  const onAd = (m) => { if (/pretend ad network/.test(m.text())) adLines.push(m.text()); };
+  page.on('console', onAd);
+  const day = new Date().toISOString().slice(0, 10);
+  await page.goto(`${base}?scene=Hexa&seed=21&daily=${day}&autoplay=1&verbose=1`, { waitUntil: 'load', timeout: 60000 });
+  const dailyArgs = await waitFor('the game to start', 60, () => page.evaluate(() => window.Module?.tlFirstFrameMs !== undefined && window.Module.arguments));
+  check(dailyArgs.join(' ').includes(`--daily ${day}`), `?daily= did not reach the game: ${dailyArgs.join(' ')}`);
+  const daily0 = Date.now();
+  await waitFor('the continue offer in the daily game', 60, async () => (await state(page))?.screens?.continue === true);
+  await waitFor('the pretend ad network to show its video', 30, () => adLines.some((l) => /showing/.test(l)));
+  const ended = await waitFor('the daily game\'s end screen', 90, async () => {
+    const st = await state(page);
+    return st && st.screens && st.screens.end === true ? st : null;
+  });
+  check(ended.scene === 'Hexa' && ended.gameOver, `the end screen shows outside a finished Hexa game (${ended.scene})`);
+  page.off('console', onAd);
+  log(`daily ${day}: continue offered, ${adLines.join(' / ')}, end screen at score ${ended.score} after ${((Date.now() - daily0) / 1000).toFixed(1)} s`);
+
   // Installed and offline: the worker has cached the game; a reload with no network
   // still starts it.
   const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());

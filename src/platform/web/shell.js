@@ -26,9 +26,10 @@
   window.addEventListener('resize', function () { setTimeout(measureSafeTop, 0); });
 
   // URL parameters that make sense in a browser become the game's options:
-  // ?scene=Hexa&seed=7 is --scene Hexa --seed 7, ?lang=jp (or ja, zh-CN) is --lang jp.
+  // ?scene=Hexa&seed=7 is --scene Hexa --seed 7, ?lang=jp (or ja, zh-CN) is --lang jp,
+  // ?daily=2027-01-03 with ?scene= plays that day's deal.
   // A flag takes 1 (or no value). The game checks the values.
-  var valued = ['scene', 'seed', 'platform', 'lang'];
+  var valued = ['scene', 'seed', 'platform', 'lang', 'daily'];
   var flags = ['verbose', 'autoplay'];
   var args = [];
   var params = new URLSearchParams(window.location.search);
