@@ -318,6 +318,19 @@ try {
   const first = await loadAndSeeLobby(page, url);
   const firstLoadBytes = wireBytes;
   log(`first load: ${(firstLoadBytes / 1e6).toFixed(2)} MB over the wire`);
+  // The looks' pictures follow in the background, each in its own package.
+  const looks = await waitFor('every look\'s package after the first frame', 60, async () => {
+    const states = await page.evaluate(() => window.Module.tlLookStates && window.Module.tlLookStates());
+    const arts = Object.keys(states || {});
+    return arts.length === 5 && arts.every((a) => states[a] === 'in') ? arts : null;
+  });
+  log(`looks fetched in the background: ${looks.join(', ')} (${((wireBytes - firstLoadBytes) / 1e6).toFixed(2)} MB)`);
+  // A package that does not come is asked for again and says so; the game goes on.
+  check(await page.evaluate(() => window.Module.tlLookIn('nosuch')) === 0, 'a missing look counts as in');
+  await waitFor('a failed package fetch to be retried', 10, async () =>
+    consoleLines.some((l) => /nosuch could not be fetched \(HTTP 404\); trying again/.test(l)) &&
+    (await page.evaluate(() => window.Module.tlLookStates().nosuch)) !== 'in');
+  check((await state(page))?.scene === 'Lobby', 'the lobby is gone while a package failed');
   const audioBefore = await page.evaluate(() => window.Module.SDL2?.audioContext?.state || 'none');
   const canvasPixels = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check(canvasPixels[0] === 720 && canvasPixels[1] === 1280, `canvas has ${canvasPixels.join('x')} pixels, expected 720x1280 (2x of 360x640)`);
