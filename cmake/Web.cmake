@@ -74,9 +74,10 @@ add_dependencies(${target} tl_web_fonts)
 # src/scenes/Looks.h (art prefix = scene).
 set(TL_LOOKS flowerblocks=FlowerBlocks hexa=Hexa glitter=Glitter flowerhexa=FlowerHexa bricksfall=BricksFall)
 set(TL_FIRST ${PROJECT_BINARY_DIR}/first)
+find_program(TL_OPTIPNG optipng REQUIRED)
 add_custom_command(OUTPUT ${TL_FIRST}/.stamp
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/pack_looks.py --assets ${TESSALUNE_WEB_ASSETS}
-    --first ${TL_FIRST} --packs ${TL_SITE}/looks ${TL_LOOKS}
+    --first ${TL_FIRST} --packs ${TL_SITE}/looks --optipng ${TL_OPTIPNG} ${TL_LOOKS}
   COMMAND ${CMAKE_COMMAND} -E touch ${TL_FIRST}/.stamp
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/pack_looks.py ${TESSALUNE_WEB_ASSETS}/.stamp
   COMMENT "Packing each look's pictures and music")

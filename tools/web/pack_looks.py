@@ -3,12 +3,17 @@
 pictures but the lobby's preview of it, and its scene's music) into <packs>/<art>.pack,
 the rest into <first>/sprites and <first>/music, which the page preloads.
 
-  pack_looks.py --assets DIR --first DIR --packs DIR art=Scene ...
+  pack_looks.py --assets DIR --first DIR --packs DIR [--optipng PATH] art=Scene ...
+
+With --optipng the first pictures are recompressed (losslessly): they are the bytes a
+first visit waits for.
 
 A pack: b"TLP1", the index's length (uint32 little-endian), the index (JSON
 [[path, size], ...]), the files' bytes in that order (src/platform/web/looks.js reads it).
 """
 import argparse
+import concurrent.futures
+import subprocess
 import json
 import shutil
 import struct
@@ -21,6 +26,7 @@ def main() -> int:
     ap.add_argument('--assets', type=Path, required=True)
     ap.add_argument('--first', type=Path, required=True)
     ap.add_argument('--packs', type=Path, required=True)
+    ap.add_argument('--optipng', type=Path)
     ap.add_argument('looks', nargs='+', help='art=Scene')
     a = ap.parse_args()
 
@@ -54,6 +60,15 @@ def main() -> int:
                 members[art].append((f'{sub}/{f.name}', f))
             else:
                 shutil.copyfile(f, a.first / sub / f.name)
+
+    if a.optipng:
+        pictures = sorted((a.first / 'sprites').glob('*.png'))
+        def squeeze(f: Path) -> int:
+            return subprocess.run([str(a.optipng), '-quiet', '-o2', '-strip', 'all', str(f)]).returncode
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            if any(pool.map(squeeze, pictures)):
+                print('pack_looks.py: optipng failed', file=sys.stderr)
+                return 1
 
     for art, files in members.items():
         if not files:
