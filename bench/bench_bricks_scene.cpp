@@ -26,6 +26,7 @@
 #include "platform/Renderer.h"
 #include "scenes/Scenes.h"
 #include "support/AllocationCounter.h"
+#include "support/SaveFolder.h"
 
 namespace {
 
@@ -33,10 +34,8 @@ namespace Blocks = Fernwick::Blocks;
 using Platform::Vector2;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kTutorialsDone =
-    R"({"high":[0,0,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})";
-constexpr const char* kNewPlayer =
-    R"({"high":[0,0,0,0,0],"sfx":true,"bgm":true,"needTutorial":[true,true,true,true,true]})";
+using Bench::kNewPlayer;
+using Bench::kTutorialsDone;
 
 struct Times {
     double update = 0, render = 0, updateMax = 0;
@@ -55,24 +54,12 @@ struct Times {
 
 class BricksGame {
 public:
-    explicit BricksGame(const char* save) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessalune-bench-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) m_data = made;
-        std::ofstream(m_data + "/blocksdata.txt") << save;
-        Platform::AppConfig c;
-        c.screenSize = {540, 960};
-        c.simulatedClock = true;
-        c.dataFolder = m_data;
-        m_app = std::make_unique<Platform::HeadlessApp>(c);
-        RegisterScenes(World());
-        EnterScene(World(), "BricksFall");
+    explicit BricksGame(const char* save) : m_data(save) {
+        m_app = Bench::StartScene(m_data, "BricksFall");
         m_renderer = m_app->GetRenderer();
     }
-    ~BricksGame() {
-        m_app.reset();
-        std::error_code ec;
-        if (!m_data.empty()) std::filesystem::remove_all(m_data, ec);
-    }
+    // The game goes before its folder.
+    ~BricksGame() { m_app.reset(); }
 
     Platform::World& World() { return m_app->GetWorld(); }
     Blocks::BricksFallGameController& Controller() {
@@ -126,7 +113,7 @@ public:
     }
 
 private:
-    std::string m_data;
+    Bench::SaveFolder m_data;
     std::unique_ptr<Platform::HeadlessApp> m_app;
     Platform::Renderer* m_renderer = nullptr;
     bool m_hold = false;

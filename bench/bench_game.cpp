@@ -32,29 +32,13 @@
 #include "platform/Renderer.h"
 #include "scenes/Scenes.h"
 #include "support/AllocationCounter.h"
+#include "support/SaveFolder.h"
 
 namespace {
 
 namespace Blocks = Fernwick::Blocks;
 using Platform::Vector2;
 using Clock = std::chrono::steady_clock;
-
-// A player who has finished every tutorial: the game starts with a full deal.
-constexpr const char* kTutorialsDone =
-    R"({"high":[0,0,0,0,0],"sfx":true,"bgm":true,"needTutorial":[false,false,false,false,false]})";
-
-// A save folder of its own, removed afterwards.
-struct DataFolder {
-    std::string path;
-    DataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tessalune-bench-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) path = made;
-    }
-    ~DataFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
 
 struct FrameTimes {
     double update = 0.0, render = 0.0, updateMax = 0.0, renderMax = 0.0;
@@ -71,14 +55,7 @@ struct FrameTimes {
 class Game {
 public:
     explicit Game(const char* scene) {
-        std::ofstream(m_data.path + "/blocksdata.txt") << kTutorialsDone;
-        Platform::AppConfig c;
-        c.screenSize = {540, 960};
-        c.simulatedClock = true;
-        c.dataFolder = m_data.path;
-        m_app = std::make_unique<Platform::HeadlessApp>(c);
-        RegisterScenes(World());
-        EnterScene(World(), scene);
+        m_app = Bench::StartScene(m_data, scene);
         m_renderer = m_app->GetRenderer();
         for (const auto& root : World().Roots())
             if ((m_game = root->GetComponentInChildren<Blocks::BlocksGameController>())) break;
@@ -163,7 +140,7 @@ public:
     }
 
 private:
-    DataFolder m_data;
+    Bench::SaveFolder m_data{Bench::kTutorialsDone};
     std::unique_ptr<Platform::HeadlessApp> m_app;
     Platform::Renderer* m_renderer = nullptr;
     Blocks::BlocksGameController* m_game = nullptr;

@@ -246,8 +246,9 @@ void Builder::Animators(SceneObject* well) {
 void Builder::Hand(SceneObject* root) {
     SceneObject* space = kit.Node(root, "HandSpace", kHandOrigin, {0, 0});
     // What to do, over the well, while the hand shows it.
-    // The fingertip just under the brick's row: the brick and the columns it slides to stay clear.
-    m_tutorial->m_tutorialHand = &kit.TutorialHand(space, root, "tutorial_slide", kHintPos, kHintSize, kCell * 0.7f)->Rect();
+    // The scripts point at a brick's top cell and the tallest is two cells: the fingertip
+    // sits just under it, clear of the brick and of the columns it slides to.
+    m_tutorial->m_tutorialHand = &kit.TutorialHand(space, root, "tutorial_slide", kHintPos, kHintSize, kCell * 1.6f)->Rect();
 }
 
 }  // namespace

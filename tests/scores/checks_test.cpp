@@ -67,7 +67,11 @@ TEST(ScoreChecks, RateLimiterSpendsTheBurstThenRefillsOverTime) {
     // every kept key is still spending, then old full buckets are forgotten.
     Scores::RateLimiter small(60.0, 2.0, 32);
     int admitted = 0;
-    for (int i = 0; i < 200; ++i) admitted += small.Allow("k" + std::to_string(i), t0) ? 1 : 0;
+    for (int i = 0; i < 200; ++i) {
+        std::string key = std::to_string(i);
+        key.insert(0, 1, 'k');  // gcc 12 misjudges "k" + to_string(i) (-Wrestrict)
+        admitted += small.Allow(key, t0) ? 1 : 0;
+    }
     EXPECT_LE(admitted, 64);
     EXPECT_TRUE(small.Allow("late", t0 + std::chrono::seconds(10)));
 }

@@ -571,6 +571,18 @@ void BoxBlur(Image& img, float radius) {
     }
 }
 
+namespace {
+// Premultiplied `s`, faded by `opacity`, laid over `d`.
+void BlendOver(Rgba& d, const Rgba& s, float opacity) {
+    const float a = s.a * opacity;
+    if (a <= 0.0f) return;
+    d.r = s.r * opacity + d.r * (1 - a);
+    d.g = s.g * opacity + d.g * (1 - a);
+    d.b = s.b * opacity + d.b * (1 - a);
+    d.a = a + d.a * (1 - a);
+}
+}  // namespace
+
 void Composite(Image& dst, const Image& src, int ox, int oy, float opacity) {
     for (int y = 0; y < src.h; ++y) {
         const int ty = y + oy;
@@ -579,13 +591,7 @@ void Composite(Image& dst, const Image& src, int ox, int oy, float opacity) {
             const int tx = x + ox;
             if (tx < 0 || tx >= dst.w) continue;
             const Rgba s = src.At(x, y);
-            const float a = s.a * opacity;
-            if (a <= 0.0f) continue;
-            Rgba& d = dst.At(tx, ty);
-            d.r = s.r * opacity + d.r * (1 - a);
-            d.g = s.g * opacity + d.g * (1 - a);
-            d.b = s.b * opacity + d.b * (1 - a);
-            d.a = a + d.a * (1 - a);
+            BlendOver(dst.At(tx, ty), s, opacity);
         }
     }
 }
@@ -625,13 +631,7 @@ void Blit(Image& dst, const Image& srcIn, V2 c, float scale, float rotation, flo
             if (mirrorY) q.y = -q.y;
             if (std::fabs(q.x) > hw + 1 || std::fabs(q.y) > hh + 1) continue;
             const Rgba s = src->Sample(q.x + hw, q.y + hh);
-            const float a = s.a * opacity;
-            if (a <= 0.0f) continue;
-            Rgba& d = dst.At(x, y);
-            d.r = s.r * opacity + d.r * (1 - a);
-            d.g = s.g * opacity + d.g * (1 - a);
-            d.b = s.b * opacity + d.b * (1 - a);
-            d.a = a + d.a * (1 - a);
+            BlendOver(dst.At(x, y), s, opacity);
         }
 }
 

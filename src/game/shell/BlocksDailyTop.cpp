@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "framework/core/QuillonEngine.h"
+#include "framework/locale/LocalizationManager.h"
 #include "game/blocks/PlayerTexts.h"
 #include "game/blocks/rules/Daily.h"
 #include "game/blocks/rules/Modes.h"
@@ -45,7 +46,7 @@ void BlocksDailyTop::UpdateSceneController(float) {
 
 void BlocksDailyTop::Render() {
     const int gameIndex = kLobbyOrder[size_t(m_lobbyPosition)];
-    if (m_txtMode) m_txtMode->text = Texts::ModeTitle(gameIndex);
+    if (m_txtMode) Quillon::Locale::SetLocalizedText(*m_txtMode, Texts::ModeTitleId(gameIndex), Texts::ModeTitle(gameIndex));
     const std::vector<TopScore>* top = m_scores ? m_scores->Top(Today(), gameIndex) : nullptr;
     m_shown = top;
     for (size_t i = 0; i < size_t(kRows); ++i) {
