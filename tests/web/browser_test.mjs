@@ -325,7 +325,7 @@ try {
     const arts = Object.keys(states || {});
     return arts.length === 5 && arts.every((a) => states[a] === 'in') ? arts : null;
   });
-  log(`looks fetched in the background: ${looks.join(', ')} (${((wireBytes - firstLoadBytes) / 1e6).toFixed(2)} MB)`);
+  log(`looks fetched in the background: ${looks.join(', ')}`);
   const audioBefore = await page.evaluate(() => window.Module.SDL2?.audioContext?.state || 'none');
   const canvasPixels = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check(canvasPixels[0] === 720 && canvasPixels[1] === 1280, `canvas has ${canvasPixels.join('x')} pixels, expected 720x1280 (2x of 360x640)`);
