@@ -286,6 +286,48 @@ async function openModeByName(page, lobby, name) {
   throw new Failure(`tapping the ${name} card did not open it`);
 }
 
+// A brick dragged by a finger to another column moves there. A first game teaches one
+// set move, so each brick with room beside it is tried in turn until one goes.
+async function swipeBrick(page) {
+  for (let tries = 0; tries < 24; ++tries) {
+    const game = await waitFor('bricks at rest, input open', 15, async () => {
+      const st = await state(page);
+      return st && st.bricks && st.bricks.length > 0 && !st.inputBlocked ? st : null;
+    });
+    const owner = new Map(game.well.cells.map((c) => [`${c.r},${c.c}`, c.brick]));
+    const fits = (b, dx) => b.cells.every((c) => {
+      const col = c.c + dx;
+      const o = owner.get(`${c.r},${col}`);
+      return col >= 0 && col < game.well.cols && (o === null || o === undefined || o === b.index);
+    });
+    const moves = [];
+    for (const dx of [1, -1, 2, -2, 3, -3]) for (const b of game.bricks) if (fits(b, dx)) moves.push({ b, dx });
+    check(moves.length > 0, 'no brick in the well has room to move a column');
+    const { b, dx } = moves[tries % moves.length];
+    const cell = b.cells[0];
+    const step = game.well.cells.find((c) => c.r === cell.r && c.c === cell.c + dx);
+    const from = await toPage(page, cell);
+    const to = await toPage(page, step);
+    await page.touchscreen.touchStart(from.x, from.y);
+    for (let i = 1; i <= 10; ++i) {
+      await page.touchscreen.touchMove(from.x + ((to.x - from.x) * i) / 10, from.y);
+      await new Promise((r) => setTimeout(r, 30));
+    }
+    await new Promise((r) => setTimeout(r, 150));
+    await page.touchscreen.touchEnd();
+    const until = Date.now() + 2000;
+    while (Date.now() < until) {
+      const st = await state(page);
+      if (st && st.bricks.some((x) => x.form === b.form && x.startX === b.startX + dx)) {
+        log(`BricksFall: brick ${b.index} (form ${b.form}) swiped by touch from column ${b.startX} to ${b.startX + dx} (try ${tries + 1})`);
+        return st;
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  throw new Failure('no brick moved to another column when swiped by touch');
+}
+
 // --- the run -----------------------------------------------------------------------
 const profile = await mkdtemp(join(tmpdir(), 'tessalune-chromium-'));
 const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -390,7 +432,12 @@ try {
   for (const name of ['FlowerBlocks', 'Glitter', 'Hexa', 'FlowerHexa', 'BricksFall']) {
     const seen = await loadAndSeeLobby(page, `${base}?seed=21`);
     probing404 = false;
-    await openModeByName(page, seen.state, name);
+    const opened = await openModeByName(page, seen.state, name);
+    if (name === 'BricksFall') {
+      await new Promise((r) => setTimeout(r, 1500));  // the scene's fade
+      await swipeBrick(page);
+    }
+    void opened;
     modes.push(name);
   }
   log(`every mode opened by touch: ${modes.join(', ')}`);

@@ -596,7 +596,7 @@ void MakeLookArt(const Look& l, Output& out) {
         out.Sprite(l.id + "_gauge_fill", g, "rotation gauge: the ring to fill radially, same frame as the ring", GaugeRing(l, true));
         out.Sprite(l.id + "_gauge_ready", g, "glow shown around the gauge while a rotation is held, 140 units at 2x", GaugeReady(l));
     }
-    out.Sprite(l.id + "_preview", g, "lobby card preview of this look, 200 x 200 units at 2x", PreviewImage(l, 400, board, cells, empty));
+    out.Sprite(l.id + "_preview", g, "lobby card preview of this look, drawn 176 x 176 units at 2x", PreviewImage(l, 352, board, cells, empty));
     if (l.motif == MotifKind::Flower) {
         for (int k = 0; k < kColorCount; ++k) {
             const std::string c = kColorNames[static_cast<size_t>(k)];
