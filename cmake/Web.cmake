@@ -68,6 +68,21 @@ add_custom_command(OUTPUT ${TL_FONT_OUTPUTS}
   COMMENT "Cutting the fonts to the game's glyphs")
 add_custom_target(tl_web_fonts DEPENDS ${TL_FONT_OUTPUTS})
 add_dependencies(${target} tl_web_fonts)
+
+# Each look's pictures and music come later, in a package of its own (looks.js); the
+# preloaded data keeps the lobby and what every scene needs. The looks as in
+# src/scenes/Looks.h (art prefix = scene).
+set(TL_LOOKS flowerblocks=FlowerBlocks hexa=Hexa glitter=Glitter flowerhexa=FlowerHexa bricksfall=BricksFall)
+set(TL_FIRST ${PROJECT_BINARY_DIR}/first)
+find_program(TL_OPTIPNG optipng REQUIRED)
+add_custom_command(OUTPUT ${TL_FIRST}/.stamp
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/pack_looks.py --assets ${TESSALUNE_WEB_ASSETS}
+    --first ${TL_FIRST} --packs ${TL_SITE}/looks --optipng ${TL_OPTIPNG} ${TL_LOOKS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${TL_FIRST}/.stamp
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/pack_looks.py ${TESSALUNE_WEB_ASSETS}/.stamp
+  COMMENT "Packing each look's pictures and music")
+add_custom_target(tl_web_looks DEPENDS ${TL_FIRST}/.stamp)
+add_dependencies(${target} tl_web_looks)
 target_link_options(${target} PRIVATE
   -O3
   -sENVIRONMENT=web
@@ -82,12 +97,13 @@ target_link_options(${target} PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
   -lidbfs.js
   "--pre-js=${TL_WEB}/pre.js"
-  "--preload-file=${TESSALUNE_WEB_ASSETS}/sprites@/assets/sprites"
+  "--pre-js=${TL_WEB}/looks.js"
+  "--preload-file=${TL_FIRST}/sprites@/assets/sprites"
   "--preload-file=${TESSALUNE_WEB_ASSETS}/sounds@/assets/sounds"
-  "--preload-file=${TESSALUNE_WEB_ASSETS}/music@/assets/music"
+  "--preload-file=${TL_FIRST}/music@/assets/music"
   "--preload-file=${TESSALUNE_WEB_ASSETS}/locale@/assets/locale"
   ${TL_PRELOAD_FONTS})
-set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TL_WEB}/pre.js ${TL_WEB}/library.js ${TESSALUNE_WEB_ASSETS}/.stamp
+set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TL_WEB}/pre.js ${TL_WEB}/looks.js ${TL_WEB}/library.js ${TL_FIRST}/.stamp ${TESSALUNE_WEB_ASSETS}/.stamp
   ${TL_WEB}/index.html ${TL_WEB}/shell.js ${TL_WEB}/sw.js ${PROJECT_SOURCE_DIR}/tools/web/finish_site.py
   ${TL_FONT_OUTPUTS})
 

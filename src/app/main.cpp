@@ -24,6 +24,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include "app/web/LookPackages.h"
 #include "app/web/PageState.h"
 #endif
 
@@ -66,6 +67,7 @@ int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clo
     RegisterScenes(world, {o.promoUrl, o.scoresUrl});
 #ifdef __EMSCRIPTEN__
     PageState::Expose(world);
+    LookPackages::Install(world);
 #endif
     if (const std::string problem = CheckScene(o, world); !problem.empty()) {
         std::fputs(problem.c_str(), stderr);

@@ -238,6 +238,10 @@ bool World::LoadSceneNow(const std::string& name) {
         Log::Error("world : no scene named \"" + name + "\"");
         return false;
     }
+    if (m_sceneGate && !m_sceneGate(name)) {
+        m_pendingScene = index;  // built at the end of the frame its files are in
+        return true;
+    }
     DoLoad(index);
     return true;
 }
@@ -403,7 +407,7 @@ void World::Layout() {
 
 void World::EndOfFrame() {
     FreeDestroyed();
-    if (m_pendingScene >= 0) {
+    if (m_pendingScene >= 0 && (!m_sceneGate || m_sceneGate(SceneName(m_pendingScene)))) {
         const int index = m_pendingScene;
         m_pendingScene = -1;
         DoLoad(index);

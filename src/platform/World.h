@@ -107,6 +107,9 @@ public:
     bool LoadScene(const std::string& name);
     // Loads right now (used to enter the first scene before the first frame).
     bool LoadSceneNow(const std::string& name);
+    // Whether a scene's files are here (the browser fetches a look's pictures apart):
+    // a load it refuses waits, asked again each frame, and the frame goes on. None: all are.
+    void SetSceneGate(std::function<bool(const std::string& scene)> ready) { m_sceneGate = std::move(ready); }
     int AddSceneLoadedListener(std::function<void(int buildIndex)> fn);
     void RemoveSceneLoadedListener(int id);
 
@@ -191,6 +194,7 @@ private:
     std::vector<SceneEntry> m_scenes;
     int m_activeScene = -1;
     int m_pendingScene = -1;
+    std::function<bool(const std::string&)> m_sceneGate;
     std::vector<std::pair<int, std::function<void(int)>>> m_loadedListeners;
     std::vector<std::pair<int, std::function<void(Vector2)>>> m_resizeListeners;
     int m_nextListenerId = 1;

@@ -206,6 +206,31 @@ TEST_F(SceneTest, UnknownSceneIsLoggedAndChangesNothing) {
     EXPECT_NE(errors[0].find("Nope"), std::string::npos);
 }
 
+// A scene whose files are not in waits, frames going on, and is built once they are;
+// a scene asked for before the first frame waits the same way.
+TEST_F(SceneTest, AGatedSceneWaitsForItsFilesWhileFramesGoOn) {
+    bool twoIn = false;
+    std::vector<std::string> asked;
+    world.SetSceneGate([&](const std::string& scene) {
+        asked.push_back(scene);
+        return scene != "Two" || twoIn;
+    });
+    world.RegisterScene("One", [](World& w) { w.CreateObject("one"); });
+    world.RegisterScene("Two", [](World& w) { w.CreateObject("two"); });
+    ASSERT_TRUE(world.LoadSceneNow("One"));
+    ASSERT_TRUE(world.LoadSceneNow("Two"));  // not in: held for a later frame
+    EXPECT_EQ(world.ActiveSceneName(), "One");
+    for (int i = 0; i < 3; ++i) world.Frame(0.1f);
+    EXPECT_EQ(world.ActiveSceneName(), "One");
+    EXPECT_NE(world.FindRoot("one"), nullptr);
+    EXPECT_GE(asked.size(), 4u);  // asked again every frame
+    twoIn = true;
+    world.Frame(0.1f);
+    EXPECT_EQ(world.ActiveSceneName(), "Two");
+    EXPECT_NE(world.FindRoot("two"), nullptr);
+    EXPECT_EQ(world.FindRoot("one"), nullptr);
+}
+
 TEST_F(SceneTest, StartsReachOnlyActiveObjectsAndRoutinesStopWithTheirOwner) {
     SceneObject* a = world.CreateObject("a");
     a->AddComponent<Recorder>()->tag = "a";

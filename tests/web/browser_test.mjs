@@ -337,6 +337,7 @@ if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 let browser;
 let code = 1;
 const pageErrors = [];
+let probing404 = false;  // a missing package asked for on purpose
 const consoleLines = [];
 try {
   browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile,
@@ -344,7 +345,7 @@ try {
   const page = await browser.newPage();
   page.on('pageerror', (e) => pageErrors.push(String(e)));
   page.on('console', (m) => {
-    if (m.type() === 'error') pageErrors.push(m.text());
+    if (m.type() === 'error' && !(probing404 && /status of 404/.test(m.text()))) pageErrors.push(m.text());
     consoleLines.push(`${m.type()}: ${m.text()}`);
     if (consoleLines.length > 40) consoleLines.shift();
   });
@@ -360,6 +361,13 @@ try {
   const first = await loadAndSeeLobby(page, url);
   const firstLoadBytes = wireBytes;
   log(`first load: ${(firstLoadBytes / 1e6).toFixed(2)} MB over the wire`);
+  // The looks' pictures follow in the background, each in its own package.
+  const looks = await waitFor('every look\'s package after the first frame', 60, async () => {
+    const states = await page.evaluate(() => window.Module.tlLookStates && window.Module.tlLookStates());
+    const arts = Object.keys(states || {});
+    return arts.length === 5 && arts.every((a) => states[a] === 'in') ? arts : null;
+  });
+  log(`looks fetched in the background: ${looks.join(', ')}`);
   const audioBefore = await page.evaluate(() => window.Module.SDL2?.audioContext?.state || 'none');
   const canvasPixels = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check(canvasPixels[0] === 720 && canvasPixels[1] === 1280, `canvas has ${canvasPixels.join('x')} pixels, expected 720x1280 (2x of 360x640)`);
@@ -408,11 +416,22 @@ try {
     log(`${lang} at ${w}x${h}: ${texts} texts filled, no band, ${game.scene} open`);
   }
 
+  // A package that does not come is asked for again and says so; the game goes on.
+  // (The browser reports each 404 until the next page load.)
+  probing404 = true;
+  check(await page.evaluate(() => window.Module.tlLookIn('nosuch')) === 0, 'a missing look counts as in');
+  await waitFor('a failed package fetch to be retried', 10, async () =>
+    consoleLines.filter((l) => /nosuch could not be fetched \(HTTP 404\); trying again/.test(l)).length >= 2 &&
+    (await page.evaluate(() => window.Module.tlLookStates().nosuch)) !== 'in');
+  check(/^(Lobby|Hexa)$/.test((await state(page))?.scene || ''), 'the game stopped while a package failed');
+  log('a failed package fetch is retried and logged');
+
   // Every mode opens by touch from the lobby.
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   const modes = [];
   for (const name of ['FlowerBlocks', 'Glitter', 'Hexa', 'FlowerHexa', 'BricksFall']) {
     const seen = await loadAndSeeLobby(page, `${base}?seed=21`);
+    probing404 = false;
     const opened = await openModeByName(page, seen.state, name);
     if (name === 'BricksFall') {
       await new Promise((r) => setTimeout(r, 1500));  // the scene's fade
