@@ -460,6 +460,19 @@ try {
   });
   check(ended.scene === 'Hexa' && ended.gameOver, `the end screen shows outside a finished Hexa game (${ended.scene})`);
   page.off('console', onAd);
+  // The finished daily game is saved, and the save reaches the browser's IndexedDB.
+  const stored = await waitFor('daily.json in IndexedDB', 15, () => page.evaluate(() => new Promise((done) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }
+      const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => { db.close(); const k = keys.result.map(String); done(k.some((x) => x.endsWith('/daily.json')) ? k : null); };
+      keys.onerror = () => { db.close(); done(null); };
+    };
+  })));
+  log(`saves in IndexedDB: ${stored.filter((k) => /\.json$/.test(k)).map((k) => k.split('/').pop()).join(', ')}`);
   log(`daily ${day}: continue offered, ${adLines.join(' / ')}, end screen at score ${ended.score} after ${((Date.now() - daily0) / 1000).toFixed(1)} s`);
 
   // Installed and offline: the worker has cached the game; a reload with no network
