@@ -10,7 +10,6 @@
 //   stored          1 when the catalogue was stored (the picture accepted)
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <zlib.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -29,57 +28,11 @@
 #include "framework/core/QuillonEngine.h"
 #include "platform/HeadlessApp.h"
 #include "scenes/Scenes.h"
+#include "support/HostilePictures.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void PutBe32(std::string& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-std::string Chunk(const std::string& type, const std::string& data) {
-    std::string out;
-    PutBe32(out, static_cast<uint32_t>(data.size()));
-    out += type + data;
-    const std::string body = type + data;
-    PutBe32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-    return out;
-}
-
-std::string Header(uint32_t w, uint32_t h) {
-    std::string ihdr;
-    PutBe32(ihdr, w);
-    PutBe32(ihdr, h);
-    ihdr += {8, 6, 0, 0, 0};
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr);
-}
-
-// An RGBA PNG of w x h zero pixels, deflated a megabyte at a time.
-std::string ZeroPng(uint32_t w, uint32_t h) {
-    const uint64_t rowBytes = 1 + uint64_t(w) * 4;
-    z_stream z{};
-    deflateInit(&z, 9);
-    std::vector<unsigned char> zeros(1 << 20, 0), out(1 << 20);
-    std::string idat;
-    uint64_t left = rowBytes * h;
-    int flush = Z_NO_FLUSH;
-    do {
-        const uInt take = static_cast<uInt>(std::min<uint64_t>(left, zeros.size()));
-        left -= take;
-        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        z.next_in = zeros.data();
-        z.avail_in = take;
-        do {
-            z.next_out = out.data();
-            z.avail_out = static_cast<uInt>(out.size());
-            deflate(&z, flush);
-            idat.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
-        } while (z.avail_out == 0);
-    } while (flush != Z_FINISH);
-    deflateEnd(&z);
-    return Header(w, h) + Chunk("IDAT", idat) + Chunk("IEND", "");
-}
 
 // A PNG of noise (it does not compress) through SDL_image.
 std::string NoisePng(int w, int h) {
@@ -98,18 +51,12 @@ std::string NoisePng(int w, int h) {
     return bytes;
 }
 
-std::string CutPng42() {
-    std::string png = Header(64, 64);
-    PutBe32(png, 1000);
-    return png + "tEXtx";
-}
-
 std::string Picture(int which) {
     switch (which) {
         case 0: return NoisePng(1400, 1400);      // 7.5 MiB, under the download cap
-        case 1: return ZeroPng(8000, 8000);       // 244 MiB of pixels in 250 KB
-        case 2: return ZeroPng(30000, 30000);     // 3.4 GiB of pixels in 875 KB
-        default: return CutPng42();               // looped for ever in the frame, logging
+        case 1: return TestSupport::ZeroPng(8000, 8000);       // 244 MiB of pixels in 250 KB
+        case 2: return TestSupport::ZeroPng(30000, 30000);     // 3.4 GiB of pixels in 875 KB
+        default: return TestSupport::CutPng42();               // looped for ever in the frame, logging
     }
 }
 

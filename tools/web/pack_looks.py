@@ -31,10 +31,10 @@ def main() -> int:
     a = ap.parse_args()
 
     looks = {}
-    for spec in a.looks:
-        art, _, scene = spec.partition('=')
+    for look in a.looks:
+        art, _, scene = look.partition('=')
         if not art or not scene:
-            print(f'pack_looks.py: "{spec}" is not art=Scene', file=sys.stderr)
+            print(f'pack_looks.py: "{look}" is not art=Scene', file=sys.stderr)
             return 2
         looks[art] = scene
 

@@ -50,8 +50,8 @@ def main() -> int:
     a.out.mkdir(parents=True, exist_ok=True)
     text_file = a.out / 'glyphs.txt'
     text_file.write_text(wanted(a.locale, a.sources), encoding='utf-8')
-    for spec in a.fonts:
-        src, _, name = spec.partition('=')
+    for font in a.fonts:
+        src, _, name = font.partition('=')
         path, _, index = src.partition('@')
         cmd = [a.pyftsubset, path, f'--text-file={text_file}', f'--output-file={a.out / name}',
                '--layout-features=*', '--notdef-outline', '--name-IDs=*', '--name-languages=*',
