@@ -4,6 +4,8 @@
 
 #include "Checks.h"
 #include "RateLimiter.h"
+#include "ScoreServer.h"
+#include "platform/JsonRecord.h"
 
 namespace {
 
@@ -44,10 +46,12 @@ TEST(ScoreChecks, PlayerIdsAndNesting) {
         EXPECT_FALSE(Scores::IsPlayerId(bad)) << bad;
     EXPECT_FALSE(Scores::IsPlayerId(std::string(65, 'a')));
 
-    EXPECT_EQ(Scores::JsonDepth(R"({"v":1,"moves":[[0,1],[2]]})"), 3);
-    EXPECT_EQ(Scores::JsonDepth(R"({"name":"[[[[{{{{"})"), 1);  // brackets inside a string
-    EXPECT_EQ(Scores::JsonDepth(R"({"name":"a\"[[[["})"), 1);   // an escaped quote does not end it
-    EXPECT_EQ(Scores::JsonDepth(std::string(100000, '[')), 100000);
+    // The body's nesting is the records' scan, at the server's bound.
+    using Platform::JsonRecord::NestingDepth;
+    EXPECT_EQ(NestingDepth(R"({"v":1,"moves":[[0,1],[2]]})", Scores::kMaxJsonDepth), 3);
+    EXPECT_EQ(NestingDepth(R"({"name":"[[[[{{{{"})", Scores::kMaxJsonDepth), 1);  // brackets inside a string
+    EXPECT_EQ(NestingDepth(R"({"name":"a\"[[[["})", Scores::kMaxJsonDepth), 1);   // an escaped quote does not end it
+    EXPECT_GT(NestingDepth(std::string(100000, '['), Scores::kMaxJsonDepth), Scores::kMaxJsonDepth);
 }
 
 TEST(ScoreChecks, RateLimiterSpendsTheBurstThenRefillsOverTime) {

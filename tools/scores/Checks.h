@@ -15,8 +15,5 @@ bool IsPlayerId(std::string_view id);
 // Well-formed UTF-8 of 1..kMaxNameChars characters, none a control or an invisible
 // format character (bidi overrides, line separators), not only spaces.
 bool IsPrintableName(std::string_view name);
-// The deepest nesting of arrays and objects in JSON text (brackets in strings skipped);
-// a scan, so that deep text is refused before a parser recurses into it.
-int JsonDepth(std::string_view text);
 
 }  // namespace Scores

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "Checks.h"
+#include "platform/JsonRecord.h"
 
 namespace Scores {
 
@@ -167,7 +168,9 @@ void ScoreServer::Submit(const httplib::Request& req, httplib::Response& res) {
     const int64_t offset = Blocks::DayNumber(*date) - Blocks::DayNumber(Today());
     if (offset < -1 || offset > 1)
         return Refuse(res, 422, "date-closed", "scores are taken for today's, yesterday's and tomorrow's deals (UTC) only");
-    if (JsonDepth(req.body) > kMaxJsonDepth) return Refuse(res, 400, "bad-json", "the body nests too deep");
+    // Deep text is refused on a scan, before a parser recurses into it.
+    if (Platform::JsonRecord::NestingDepth(req.body, kMaxJsonDepth) > kMaxJsonDepth)
+        return Refuse(res, 400, "bad-json", "the body nests too deep");
     const json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) return Refuse(res, 400, "bad-json", "the body is not a JSON object");
     const auto player = body.find("player");

@@ -7,6 +7,7 @@
 
 #include "game/blocks/rules/Modes.h"
 #include "platform/Files.h"
+#include "platform/JsonRecord.h"
 #include "platform/Log.h"
 #include "platform/Web.h"
 
@@ -33,10 +34,11 @@ std::string NewId() {
     return id;
 }
 
-// A file of ours may still have been edited: nothing nested deeper than the form has.
+// A file of ours may still have been edited, an answer come from anywhere: text nested
+// deeper than the form has is refused whole (the same scan as every record's).
 json ParseShallow(const std::string& text, int maxDepth) {
-    return json::parse(
-        text, [maxDepth](int depth, json::parse_event_t, json&) { return depth <= maxDepth; }, false);
+    if (Platform::JsonRecord::NestingDepth(text, maxDepth) > maxDepth) return json::value_t::discarded;
+    return json::parse(text, nullptr, false);
 }
 
 }  // namespace
