@@ -328,8 +328,11 @@ TTF_Font* AssetStore::OpenSized(const std::string& path, long faceIndex, int pix
     if (!font) return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (m_fonts.size() >= kMaxOpenFonts) {
+        // The least used entry is reused in place: a full cache allocates no node.
         TTF_CloseFont(m_fonts.back().font);
-        m_fonts.pop_back();
+        m_fonts.back() = {key, font};
+        m_fonts.splice(m_fonts.begin(), m_fonts, std::prev(m_fonts.end()));
+        return font;
     }
     m_fonts.push_front({key, font});
     return font;

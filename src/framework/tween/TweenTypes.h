@@ -218,9 +218,16 @@ public:
     // Advances and writes the element; true while playing (or paused).
     virtual bool UpdateTween(float dt) = 0;
 
+    // Outside play, after Setup: makes the storage a play needs (the watcher list, the
+    // segments), so the play itself allocates nothing.
+    virtual void Prepare() { ReserveWatchers(); }
+
     // Watchers are told when this tween is destroyed; one entry per Watch call.
     void Watch(ITweenWatcher* watcher);
     void Unwatch(ITweenWatcher* watcher);
+
+protected:
+    void ReserveWatchers();
 
 private:
     // Made on the first Watch; a pointer keeps the frame-hot part of every tween small.

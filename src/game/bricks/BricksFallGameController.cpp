@@ -40,6 +40,7 @@ void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
     }
     m_grid->InitGrid(this, m_gridPosOffset, m_gridSpace);
     m_brickPool->InitBrickPool(this, m_grid, m_grid->m_brickPlace);
+    if (m_grid->m_gameoverAnimator) m_grid->m_gameoverAnimator->MakeTweens();
     m_brickMoverSwipe->InitBrickMoverSwipe(m_grid, m_grid->m_brickPlace);
     m_brickMoverDown->InitBrickMoverDown(m_grid, m_brickPool->Bricks());
 

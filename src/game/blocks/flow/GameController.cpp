@@ -83,6 +83,8 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
     std::optional<KeptGame> kept = TakeKeptGame();
     m_dealSeed = kept ? kept->seed : DailyDealSeed().value_or(Quillon::MathExtensions::NewSeed());
     m_moves = MoveRecord{};
+    // Room for a long game's moves: a drop in play does not grow the record.
+    m_moves.moves.reserve(kMovesAhead);
     m_resumed = false;
     InitScene(sceneStarter);
     if (kept) {

@@ -183,6 +183,7 @@ protected:
     bool m_leaving = false;  // the back key sent the player home already
     StatisticsPersister* m_statistics = nullptr;
     uint64_t m_dealSeed = 0;
+    static constexpr size_t kMovesAhead = 1024;
     MoveRecord m_moves;
     ResumePersister* m_resume = nullptr;
     bool m_resumed = false;
