@@ -201,6 +201,7 @@ CTweenChainer::~CTweenChainer() {
 void CTweenChainer::Register(ITween* node) {
     if (std::find(m_tweens.begin(), m_tweens.end(), node) != m_tweens.end()) return;
     m_tweens.push_back(node);
+    m_found.reserve(m_tweens.size());  // PlayIds finds at most every tween
     node->Watch(this);
 }
 

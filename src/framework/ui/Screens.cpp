@@ -43,6 +43,7 @@ void CViewManager::AddView(IView& view, bool) {
         return;
     }
     m_views.emplace_back(id, &view);
+    m_showings.reserve(m_views.size());  // every view may be shown at once
     for (ITween* t : view.Tweens()) {
         t->Setup();
         t->Prepare();

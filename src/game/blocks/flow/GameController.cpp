@@ -85,6 +85,7 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
     m_moves = MoveRecord{};
     // Room for a long game's moves: a drop in play does not grow the record.
     m_moves.moves.reserve(kMovesAhead);
+    m_pendingScreens.reserve(8);  // screens asked for while a transition runs
     m_resumed = false;
     InitScene(sceneStarter);
     if (kept) {

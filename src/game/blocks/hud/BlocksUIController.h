@@ -194,6 +194,7 @@ private:
     bool m_bestFollowsScore = false;
     int m_bestTarget = 0;
     std::optional<Quillon::Tween::CTweenNumber> m_tweenEndScore;
+    bool m_endScoreCounting = false;  // the end screen's count is playing
     bool m_rewardGiven = false;
     int m_shownCountdown = -1;  // last whole seconds written, so the label is set once a second
 };
