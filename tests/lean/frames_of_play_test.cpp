@@ -85,7 +85,7 @@ TEST_P(FramesOfPlay, AllocateNothingAfterTheFirstGame) {
     ASSERT_EQ(bot.GetStats().restarts, 1 + kGames) << "the games did not end within the budget";
     EXPECT_GT(frames, 600u);
     EXPECT_EQ(total, 0u) << allocating << " of " << frames << " frames allocated, the busiest " << busiest << " times:\n"
-                         << Bench::AllocationTraceReport(4000, 40);
+                         << Bench::AllocationTraceReport(30);
     Quillon::MathExtensions::ClearSeedSource();
 }
 

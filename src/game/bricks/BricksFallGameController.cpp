@@ -9,6 +9,7 @@
 #include "game/bricks/BricksFallMovers.h"
 #include "game/bricks/BricksFallTutorialController.h"
 #include "game/blocks/rules/MoveReplay.h"
+#include "platform/AssetStore.h"
 #include "platform/Log.h"
 
 namespace Fernwick::Blocks {
@@ -244,6 +245,11 @@ void BricksFallGameController::OnPhase() {
         }
         return;
     }
+}
+
+void BricksFallGameController::WarmUpPictures(Platform::AssetStore& assets) {
+    for (const BrickSpritesData& kind : m_spriteData)
+        for (const auto& piece : kind.m_pieces) assets.WarmUp(piece.Sprite);
 }
 
 }  // namespace Fernwick::Blocks

@@ -30,6 +30,7 @@
 #include "game/shell/DailyScoresSystem.h"
 #include "game/shell/DailyShare.h"
 #include "game/shell/Links.h"
+#include "platform/AssetStore.h"
 #include "platform/Log.h"
 #include "platform/Share.h"
 #include "platform/World.h"
@@ -88,6 +89,11 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
     m_pendingScreens.reserve(8);  // screens asked for while a transition runs
     m_resumed = false;
     InitScene(sceneStarter);
+    // Every picture this game may show gets its texture before play, not in its first frame shown.
+    if (Platform::AssetStore* assets = GetWorld().GetServices().assets) {
+        for (const auto& root : GetWorld().Roots()) assets->WarmUpImagesUnder(*root);
+        WarmUpPictures(*assets);
+    }
     if (kept) {
         m_resumed = ResumeScene(*kept);
         m_resumedMoves = m_moves.moves.size();

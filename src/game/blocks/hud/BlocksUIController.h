@@ -166,7 +166,7 @@ public:
     // Seconds left on the countdown; 0 when none runs.
     float CountdownLeft() const { return m_timerContinue ? m_timerContinue->GetDeltaTime() : 0.0f; }
     bool IsScoreCounting() const { return m_scoreCounting; }
-    bool IsEndScoreCounting() const { return m_tweenEndScore.has_value(); }
+    bool IsEndScoreCounting() const { return m_endScoreCounting; }
     Quillon::Tween::CTweenChainer* Chainer() const { return m_chainer.get(); }
 
 private:
