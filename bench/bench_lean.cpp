@@ -12,10 +12,12 @@
 //                              sound device, with a driver that finds no device, and
 //                              with no driver at all
 //   BM_BusiestFrameAllocs/<mode>  seeded bot games headless, drawn every frame: the
-//                              first game is the warm-up; the most operator new calls in
-//                              any one frame of play of the games after it (a restart
-//                              builds the scene again: its first frames are not play),
-//                              and their total
+//                              first game is the warm-up; the most operator new calls the
+//                              frame's thread made in any one frame of play of the games
+//                              after it (a restart builds the scene again: its first frames
+//                              are not play; the bot's own thinking is not counted), and
+//                              their total; beside the busiest frame measured so before
+//                              the end-of-game saves were made without allocating
 //
 // The window figures need a display (run under xvfb-run, or SDL_VIDEODRIVER=offscreen).
 #include <benchmark/benchmark.h>
@@ -265,6 +267,12 @@ BENCHMARK_CAPTURE(BM_StartToFirstFrame, DummyDevice, "dummy")->Iterations(5)->Us
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, NoDevice, "alsa")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, NoDriver, "no-such-driver")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The busiest frame of play, measured this way, before the saves allocated nothing.
+double BusiestBefore(const std::string& scene) {
+    if (scene == "Glitter" || scene == "BricksFall") return 544.0;
+    return 0.0;  // not measured this way then
+}
+
 void BM_BusiestFrameAllocs(benchmark::State& state, const char* scene) {
     constexpr int kGames = 6;                       // after the warm-up game
     constexpr uint64_t kFrameBudget = 60 * 60 * 20;  // 20 minutes of game time at most
@@ -283,7 +291,12 @@ void BM_BusiestFrameAllocs(benchmark::State& state, const char* scene) {
             app.drawEveryFrame = true;
             RegisterScenes(app.GetWorld());
             AppAutoplay::Autoplay bot(app.Core(), seed);
-            app.Core().hooks.beforeFrame = [&bot](uint64_t frame) { bot.BeforeFrame(frame); };
+            uint64_t botAllocations = 0;
+            app.Core().hooks.beforeFrame = [&bot, &botAllocations](uint64_t frame) {
+                const uint64_t before = Bench::ThreadAllocationCount();
+                bot.BeforeFrame(frame);
+                botAllocations += Bench::ThreadAllocationCount() - before;
+            };
             if (!EnterScene(app.GetWorld(), scene)) {
                 state.SkipWithError("no scene");
                 return;
@@ -300,9 +313,10 @@ void BM_BusiestFrameAllocs(benchmark::State& state, const char* scene) {
             int restarts = start;
             uint64_t settled = ran + kSettleFrames;
             while (bot.GetStats().restarts < start + kGames / 3 && ran < kFrameBudget) {
-                const uint64_t before = Bench::AllocationCount();
+                const uint64_t before = Bench::ThreadAllocationCount();
+                botAllocations = 0;
                 app.Step();
-                const uint64_t n = Bench::AllocationCount() - before;
+                const uint64_t n = Bench::ThreadAllocationCount() - before - botAllocations;
                 ++ran;
                 if (bot.GetStats().restarts != restarts) {
                     restarts = bot.GetStats().restarts;
@@ -317,6 +331,7 @@ void BM_BusiestFrameAllocs(benchmark::State& state, const char* scene) {
         }
         Quillon::MathExtensions::ClearSeedSource();
         state.counters["busiest_frame_allocs"] = double(busiest);
+        if (BusiestBefore(scene) > 0) state.counters["busiest_before"] = BusiestBefore(scene);
         state.counters["busiest_at_frame"] = double(busiestFrame);
         state.counters["allocs_total"] = double(total);
         state.counters["frames"] = double(frames);
