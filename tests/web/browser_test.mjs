@@ -1,8 +1,9 @@
 // The web build played in a headless Chromium (scripts/web.sh test):
 //   node browser_test.mjs <site folder>
 // loads the page on a phone-sized, touch, high-density screen, sees the lobby drawn
-// (pixels, not a blank canvas), taps a mode card, drags a piece until the score goes
-// up, hides the page (the game pauses and saves), reloads and finds the best kept;
+// (pixels, not a blank canvas) with its sound suspended, taps a mode card (the tap
+// starts the sound), drags a piece until the score goes up, hides the page (the game
+// pauses and saves), reloads and finds the best kept;
 // then as a player on other phones and in other languages: every mode opened by
 // touch, every text filled (no "??", no missing table) in en, ar and jp, no band
 // above the game at 390x844 and 412x915, and a reload without network still starts
@@ -29,6 +30,30 @@ function log(text) {
 class Failure extends Error {}
 function check(ok, what) {
   if (!ok) throw new Failure(what);
+}
+
+// Runs fn(...args) in the page and returns its (JSON) value. Not page.evaluate: that
+// runs as a user gesture, and the page would count the test's reads as the player's
+// first touch (sound would start without one).
+const sessions = new WeakMap();
+async function read(page, fn, ...args) {
+  let cdp = sessions.get(page);
+  if (!cdp) {
+    cdp = await page.target().createCDPSession();
+    sessions.set(page, cdp);
+  }
+  const r = await cdp.send('Runtime.evaluate', { expression: `(${fn})(...${JSON.stringify(args)})`,
+    returnByValue: true, awaitPromise: true, userGesture: false });
+  if (r.exceptionDetails) throw new Error(`in the page: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+  return r.result.value;
+}
+
+// A PNG of part of the page (CSS pixels), taken as read() reads: no gesture.
+async function shot(page, clip) {
+  await read(page, () => 0);  // makes the session
+  const r = await sessions.get(page).send('Page.captureScreenshot', { format: 'png', captureBeyondViewport: false,
+    clip: { ...clip, scale: 1 } });
+  return Buffer.from(r.data, 'base64');
 }
 
 // --- a static server for the site, on a free port of the loopback ---------------
@@ -95,8 +120,7 @@ function decodePng(buf) {
 
 // How much of the canvas is drawn: distinct colours and the share of the commonest.
 async function canvasLook(page) {
-  const shot = await page.screenshot({ type: 'png', captureBeyondViewport: false, clip: await canvasClip(page) });
-  const { width, height, channels, px } = decodePng(Buffer.from(shot));
+  const { width, height, channels, px } = decodePng(await shot(page, await canvasClip(page)));
   const counts = new Map();
   for (let i = 0; i < width * height; i += 7) {
     const o = i * channels;
@@ -108,7 +132,7 @@ async function canvasLook(page) {
 }
 
 async function canvasClip(page) {
-  return page.evaluate(() => {
+  return read(page, () => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   });
@@ -127,7 +151,7 @@ async function waitFor(what, seconds, probe) {
 
 // What the game shows (the --dump-state object), or null before it runs.
 async function state(page) {
-  return page.evaluate(() => {
+  return read(page, () => {
     const m = window.Module;
     if (!m || !m.ccall || m.tlFirstFrameMs === undefined) return null;
     return JSON.parse(m.ccall('tessalune_state', 'string', [], []));
@@ -136,7 +160,7 @@ async function state(page) {
 
 // Game window pixels (top-left origin) to page CSS pixels.
 async function toPage(page, p) {
-  return page.evaluate((x, y) => {
+  return read(page, (x, y) => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
     return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
@@ -146,7 +170,7 @@ async function toPage(page, p) {
 async function loadAndSeeLobby(page, url) {
   await page.goto(url, { waitUntil: 'load', timeout: 60000 });
   const firstFrame = await waitFor('the first frame', 60, () =>
-    page.evaluate(() => (window.Module && window.Module.tlFirstFrameMs) || 0));
+    read(page, () => (window.Module && window.Module.tlFirstFrameMs) || 0));
   const s = await waitFor('the lobby and its mode cards', 30, async () => {
     const st = await state(page);
     return st && st.scene === 'Lobby' && st.buttons.some((b) => b.name === mode) ? st : null;
@@ -189,7 +213,7 @@ async function dragUntilScored(page, game) {
   let empty = game.board.cells.filter((c) => c.playable && !c.filled).sort((a, b) => around(b) - around(a));
   check(empty.length > 0, 'the board has no empty cell');
   // A tutorial step accepts its own cells only.
-  const taught = await page.evaluate(() => JSON.parse(window.Module.ccall('tessalune_tutorial_cells', 'string', [], [])));
+  const taught = await read(page, () => JSON.parse(window.Module.ccall('tessalune_tutorial_cells', 'string', [], [])));
   if (taught.length > 0) {
     log(`the tutorial asks for the cells ${JSON.stringify(taught)}`);
     empty = taught.map(([r, c]) => game.board.cells.find((x) => x.r === r && x.c === c)).filter(Boolean);
@@ -247,8 +271,7 @@ function checkTexts(st, where) {
 // The top rows of the canvas are the game's, not a black band.
 async function checkNoBand(page, where) {
   const clip = await canvasClip(page);
-  const shot = await page.screenshot({ type: 'png', clip: { x: clip.x, y: clip.y, width: clip.width, height: 24 } });
-  const { width, height, channels, px } = decodePng(Buffer.from(shot));
+  const { width, height, channels, px } = decodePng(await shot(page, { x: clip.x, y: clip.y, width: clip.width, height: 24 }));
   let dark = 0;
   for (let i = 0; i < width * height; ++i) {
     const o = i * channels;
@@ -256,7 +279,7 @@ async function checkNoBand(page, where) {
   }
   const share = dark / (width * height);
   check(clip.width > 0 && clip.y <= 0.5 && share < 0.2, `${where}: a band above the game (canvas top ${clip.y}, ${(share * 100).toFixed(0)}% black)`);
-  const size = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
+  const size = await read(page, () => [window.innerWidth, window.innerHeight]);
   check(Math.abs(clip.width - size[0]) < 1 && Math.abs(clip.height - size[1]) < 1,
     `${where}: the canvas is ${clip.width}x${clip.height}, the page ${size.join('x')}`);
 }
@@ -264,7 +287,7 @@ async function checkNoBand(page, where) {
 // The game's own warnings that a healthy run may print; any other fails the test.
 const expectedWarnings = [/^$/];
 async function gameWarnings(page) {
-  const all = await page.evaluate(() => (window.Module && window.Module.tlWarnings) || []);
+  const all = await read(page, () => (window.Module && window.Module.tlWarnings) || []);
   return all.filter((w) => !expectedWarnings.some((re) => re.test(w)));
 }
 
@@ -332,7 +355,10 @@ async function swipeBrick(page) {
 const profile = await mkdtemp(join(tmpdir(), 'tessalune-chromium-'));
 const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--no-default-browser-check', '--mute-audio',
-  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  // A phone browser's rule for sound: none until the page has been touched. (Chromium's
+  // "user-gesture-required" holds Web Audio back in cross-origin frames only.)
+  '--autoplay-policy=document-user-activation-required'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 let browser;
 let code = 1;
@@ -363,19 +389,24 @@ try {
   log(`first load: ${(firstLoadBytes / 1e6).toFixed(2)} MB over the wire`);
   // The looks' pictures follow in the background, each in its own package.
   const looks = await waitFor('every look\'s package after the first frame', 60, async () => {
-    const states = await page.evaluate(() => window.Module.tlLookStates && window.Module.tlLookStates());
+    const states = await read(page, () => window.Module.tlLookStates && window.Module.tlLookStates());
     const arts = Object.keys(states || {});
     return arts.length === 5 && arts.every((a) => states[a] === 'in') ? arts : null;
   });
   log(`looks fetched in the background: ${looks.join(', ')}`);
-  const audioBefore = await page.evaluate(() => window.Module.SDL2?.audioContext?.state || 'none');
-  const canvasPixels = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  // Nothing has touched the page yet: its sound waits, suspended.
+  const audioBefore = await read(page, () => [window.Module.SDL2?.audioContext?.state || 'none', navigator.userActivation.hasBeenActive]);
+  check(audioBefore[0] === 'suspended' && !audioBefore[1],
+    `before the first tap the sound is ${audioBefore[0]} (the page ${audioBefore[1] ? 'was' : 'was not'} touched), expected suspended`);
+  const canvasPixels = await read(page, () => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check(canvasPixels[0] === 720 && canvasPixels[1] === 1280, `canvas has ${canvasPixels.join('x')} pixels, expected 720x1280 (2x of 360x640)`);
   const game = await openMode(page, first.state);
   // Browsers keep sound off until the player touches the page: the tap turned it on.
   const audioAfter = await waitFor('the sound to run after the first tap', 10, () =>
-    page.evaluate(() => window.Module.SDL2?.audioContext?.state === 'running' ? 'running' : ''));
-  log(`sound: ${audioBefore} before the first tap, ${audioAfter} after it`);
+    read(page, () => window.Module.SDL2?.audioContext?.state === 'running' ? 'running' : ''));
+  log(`sound: ${audioBefore[0]} before the first tap, ${audioAfter} after it`);
+  const warnedFirst = await gameWarnings(page);
+  check(warnedFirst.length === 0, `the first start warned:\n  ${warnedFirst.join('\n  ')}`);
   log(`${mode} open: score ${game.score}, best ${game.best}, ${game.tray.length} piece(s)`);
   const scored = await dragUntilScored(page, game);
   log(`a drag scored: score ${scored.score}, best ${scored.best}`);
@@ -383,13 +414,13 @@ try {
 
   // The player leaves mid-game: the page is hidden (as when the tab is switched or
   // closed). The game pauses and saves at once; wait until that is in IndexedDB.
-  await page.evaluate(() => {
+  await read(page, () => {
     Object.defineProperty(document, 'hidden', { value: true, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   });
   await waitFor('the save to be stored after the page was hidden', 20, () =>
-    page.evaluate(() => window.Module.tlSavesStored() && window.Module.tlSyncCount > 0));
+    read(page, () => window.Module.tlSavesStored() && window.Module.tlSyncCount > 0));
 
   await page.reload({ waitUntil: 'load', timeout: 60000 });
   const again = await loadAndSeeLobby(page, url);
@@ -409,7 +440,7 @@ try {
     await new Promise((r) => setTimeout(r, 1500));  // the scene's fade
     texts += checkTexts(await state(page), `${lang} Hexa`);
     await checkNoBand(page, `${lang} Hexa at ${w}x${h}`);
-    const missing = (await page.evaluate(() => window.Module.tlWarnings)).filter((l) => /missing/.test(l));
+    const missing = (await read(page, () => window.Module.tlWarnings)).filter((l) => /missing/.test(l));
     check(missing.length === 0, `${lang}: ${missing.join('; ')}`);
     const warnedHere = await gameWarnings(page);
     check(warnedHere.length === 0, `${lang}: the game warned:\n  ${warnedHere.join('\n  ')}`);
@@ -419,10 +450,10 @@ try {
   // A package that does not come is asked for again and says so; the game goes on.
   // (The browser reports each 404 until the next page load.)
   probing404 = true;
-  check(await page.evaluate(() => window.Module.tlLookIn('nosuch')) === 0, 'a missing look counts as in');
+  check(await read(page, () => window.Module.tlLookIn('nosuch')) === 0, 'a missing look counts as in');
   await waitFor('a failed package fetch to be retried', 10, async () =>
     consoleLines.filter((l) => /nosuch could not be fetched \(HTTP 404\); trying again/.test(l)).length >= 2 &&
-    (await page.evaluate(() => window.Module.tlLookStates().nosuch)) !== 'in');
+    (await read(page, () => window.Module.tlLookStates().nosuch)) !== 'in');
   check(/^(Lobby|Hexa)$/.test((await state(page))?.scene || ''), 'the game stopped while a package failed');
   log('a failed package fetch is retried and logged');
 
@@ -449,7 +480,7 @@ try {
   page.on('console', onAd);
   const day = new Date().toISOString().slice(0, 10);
   await page.goto(`${base}?scene=Hexa&seed=21&daily=${day}&autoplay=1&verbose=1`, { waitUntil: 'load', timeout: 60000 });
-  const dailyArgs = await waitFor('the game to start', 60, () => page.evaluate(() => window.Module?.tlFirstFrameMs !== undefined && window.Module.arguments));
+  const dailyArgs = await waitFor('the game to start', 60, () => read(page, () => window.Module?.tlFirstFrameMs !== undefined && window.Module.arguments));
   check(dailyArgs.join(' ').includes(`--daily ${day}`), `?daily= did not reach the game: ${dailyArgs.join(' ')}`);
   const daily0 = Date.now();
   await waitFor('the continue offer in the daily game', 60, async () => (await state(page))?.screens?.continue === true);
@@ -461,7 +492,7 @@ try {
   check(ended.scene === 'Hexa' && ended.gameOver, `the end screen shows outside a finished Hexa game (${ended.scene})`);
   page.off('console', onAd);
   // The finished daily game is saved, and the save reaches the browser's IndexedDB.
-  const stored = await waitFor('daily.json in IndexedDB', 15, () => page.evaluate(() => new Promise((done) => {
+  const stored = await waitFor('daily.json in IndexedDB', 15, () => read(page, () => new Promise((done) => {
     const open = indexedDB.open('/save');
     open.onerror = () => done(null);
     open.onsuccess = () => {
@@ -477,10 +508,10 @@ try {
 
   // Installed and offline: the worker has cached the game; a reload with no network
   // still starts it.
-  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  const manifest = await read(page, async () => (await fetch('manifest.webmanifest')).json());
   check(manifest.icons && manifest.icons.length >= 2 && manifest.orientation === 'portrait', 'the manifest lacks icons or orientation');
   await waitFor('the service worker to control the page', 30, () =>
-    page.evaluate(async () => { await navigator.serviceWorker.ready; return !!navigator.serviceWorker.controller || (location.reload(), false); }).catch(() => false));
+    read(page, async () => { await navigator.serviceWorker.ready; return !!navigator.serviceWorker.controller || (location.reload(), false); }).catch(() => false));
   await page.setOfflineMode(true);
   const offline = await loadAndSeeLobby(page, `${base}?seed=21`);
   await page.setOfflineMode(false);
