@@ -6,15 +6,20 @@
 // pauses and saves), reloads and finds the best kept;
 // then as a player on other phones and in other languages: every mode opened by
 // touch, every text filled (no "??", no missing table) in en, ar and jp, no band
-// above the game at 390x844 and 412x915, and a reload without network still starts
-// the game. The files are served
+// above the game at 390x844 and 412x915; a daily game and two more played to their
+// end by the game's own player, then the rate prompt on return to the lobby,
+// declined by touch; a cross-promotion catalogue from a server of another origin
+// (banner drawn, crosspromo.txt written once, nothing written or fetched again on a
+// second visit; without CORS the failure is logged and the game goes on); and a
+// reload without network still starts the game. The files are served
 // pre-compressed, as web.sh serve sends them, and the first load's bytes are counted.
 // Every wait has a time limit and every failure says what was expected.
+// TL_SHOTS=<folder> keeps screenshots of the rate prompt and the banner there.
 import { createServer } from 'node:http';
-import { readFile, mkdtemp, rm, stat } from 'node:fs/promises';
+import { readFile, writeFile, mkdtemp, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
-import { inflateSync } from 'node:zlib';
+import { deflateSync, inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const site = process.argv[2];
@@ -351,6 +356,87 @@ async function swipeBrick(page) {
   throw new Failure('no brick moved to another column when swiped by touch');
 }
 
+// A file of the game's data folder as IndexedDB holds it: its text, first bytes and
+// the time it was written, or null.
+async function storedFile(page, name) {
+  return read(page, (path) => new Promise((done) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+      get.onsuccess = () => {
+        db.close();
+        const e = get.result;
+        done(e && e.contents ? { text: new TextDecoder().decode(e.contents), head: Array.from(e.contents.slice(0, 4), (b) => b & 255),
+          written: new Date(e.timestamp).getTime() } : null);
+      };
+      get.onerror = () => { db.close(); done(null); };
+    };
+  }), `/save/tessalune/${name}`);
+}
+
+// A PNG of one colour (8-bit RGB), for pictures whose pixels the test can find again.
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(buf) {
+  let c = 0xFFFFFFFF;
+  for (const b of buf) c = crcTable[(c ^ b) & 255] ^ (c >>> 8);
+  return (c ^ 0xFFFFFFFF) >>> 0;
+}
+function solidPng(width, height, [r, g, b]) {
+  const chunk = (type, data) => {
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    out.write(type, 4, 'ascii');
+    data.copy(out, 8);
+    out.writeUInt32BE(crc32(out.subarray(4, 8 + data.length)), 8 + data.length);
+    return out;
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(width, 0);
+  ihdr.writeUInt32BE(height, 4);
+  ihdr.set([8, 2, 0, 0, 0], 8);
+  const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array.from({ length: width }, () => [r, g, b]).flat())]);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', ihdr),
+    chunk('IDAT', deflateSync(Buffer.concat(Array(height).fill(row)))), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// A cross-promotion catalogue server of another origin: /cors/ answers with the
+// CORS header that lets the game's page read it, /plain/ without. It counts requests.
+const promoColours = { icon1: [230, 40, 200], icon2: [40, 200, 230], poster: [250, 200, 30] };
+const promoPictures = Object.fromEntries(Object.entries(promoColours).map(([k, c]) => [k, solidPng(k === 'poster' ? 90 : 64, k === 'poster' ? 120 : 64, c)]));
+const promoRequests = new Map();
+let promoBase = '';
+const catalogue = (kind) => JSON.stringify({
+  banners: [{ img: `${promoBase}${kind}/icon1.png`, url: 'https://games.example/one' }, { img: `${promoBase}${kind}/icon2.png?raw=1`, url: 'https://games.example/two' }],
+  popups: [{ img: `${promoBase}${kind}/poster.png`, url: 'https://games.example/poster' }],
+});
+const promoServer = createServer((req, res) => {
+  const path = new URL(req.url, 'http://x').pathname;
+  promoRequests.set(path, (promoRequests.get(path) || 0) + 1);
+  const m = /^\/(cors|plain)\/(promo\.json|icon1\.png|icon2\.png|poster\.png)$/.exec(path);
+  if (!m) { res.writeHead(404); res.end(); return; }
+  const headers = { 'Content-Type': m[2].endsWith('.json') ? 'application/json' : 'image/png', 'Cache-Control': 'no-store' };
+  if (m[1] === 'cors') headers['Access-Control-Allow-Origin'] = base.replace(/\/$/, '');
+  res.writeHead(200, headers);
+  res.end(m[2] === 'promo.json' ? catalogue(m[1]) : promoPictures[m[2].replace('.png', '')]);
+});
+await new Promise((resolve) => promoServer.listen(0, '127.0.0.1', resolve));
+promoBase = `http://127.0.0.1:${promoServer.address().port}/`;
+
+// The average colour of a few CSS pixels around a point of the page.
+async function colourAt(page, at) {
+  const { width, height, channels, px } = decodePng(await shot(page, { x: at.x - 3, y: at.y - 3, width: 6, height: 6 }));
+  const sum = [0, 0, 0];
+  for (let i = 0; i < width * height; ++i) for (let k = 0; k < 3; ++k) sum[k] += px[i * channels + k];
+  return sum.map((v) => Math.round(v / (width * height)));
+}
+
 // --- the run -----------------------------------------------------------------------
 const profile = await mkdtemp(join(tmpdir(), 'tessalune-chromium-'));
 const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -364,6 +450,7 @@ let browser;
 let code = 1;
 const pageErrors = [];
 let probing404 = false;  // a missing package asked for on purpose
+let probingCors = false;  // a catalogue server without CORS, on purpose
 const consoleLines = [];
 try {
   browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile,
@@ -371,7 +458,8 @@ try {
   const page = await browser.newPage();
   page.on('pageerror', (e) => pageErrors.push(String(e)));
   page.on('console', (m) => {
-    if (m.type() === 'error' && !(probing404 && /status of 404/.test(m.text()))) pageErrors.push(m.text());
+    if (m.type() === 'error' && !(probing404 && /status of 404/.test(m.text())) &&
+      !(probingCors && /CORS policy|net::ERR_FAILED/.test(m.text()))) pageErrors.push(m.text());
     consoleLines.push(`${m.type()}: ${m.text()}`);
     if (consoleLines.length > 40) consoleLines.shift();
   });
@@ -506,6 +594,142 @@ try {
   log(`saves in IndexedDB: ${stored.filter((k) => /\.json$/.test(k)).map((k) => k.split('/').pop()).join(', ')}`);
   log(`daily ${day}: continue offered, ${adLines.join(' / ')}, end screen at score ${ended.score} after ${((Date.now() - daily0) / 1000).toFixed(1)} s`);
 
+  // The game's player goes on (it restarts from the end screen); each finished game
+  // counts toward the rate prompt, and the count is saved. Then the player (by touch:
+  // the game's own player takes no fingers) comes back to the lobby from a game, and
+  // after three finished games the rate prompt asks; it is declined by touch, and the
+  // answer is kept.
+  let ends = 1;
+  let endShown = true;
+  await waitFor('two more finished games', 150, async () => {
+    const st = await state(page);
+    const shown = !!st?.screens?.end;
+    if (shown && !endShown) log(`finished game ${++ends}: score ${st.score}`);
+    endShown = shown;
+    return ends >= 3;
+  });
+  const counted = await waitFor('three finished games counted in ratedata.txt', 15, async () => {
+    const f = await storedFile(page, 'ratedata.txt');
+    return f && JSON.parse(f.text).m_counter >= 3 ? f.text : null;
+  });
+  await page.goto(`${base}?scene=Hexa&seed=21`, { waitUntil: 'load', timeout: 60000 });
+  // (The page builds the lobby first, then enters the game as its card would.)
+  await waitFor('the Hexa game', 40, async () => (await state(page))?.scene === 'Hexa');
+  await waitFor('the lobby after tapping home in a game', 40, async () => {
+    const st = await state(page);
+    if (st?.scene === 'Lobby') return true;
+    const home = st?.scene === 'Hexa' && st.buttons.find((b) => b.name === 'home');
+    if (home) {
+      const at = await toPage(page, home);
+      await page.touchscreen.tap(at.x, at.y);
+      await new Promise((r) => setTimeout(r, 500));
+    }
+    return false;
+  });
+  const asked = await waitFor('the rate prompt in the lobby', 15, async () => {
+    const st = await state(page);
+    return st && st.scene === 'Lobby' && st.ratePrompt ? st : null;
+  });
+  const rateTexts = ['rate_title', 'rate_body', 'rate_yes', 'rate_no'].map((id) => asked.texts.find((t) => t.id === id));
+  check(rateTexts.every((t) => t && t.text && !t.text.includes('??')), `the rate prompt's texts: ${JSON.stringify(asked.texts)}`);
+  checkTexts(asked, 'the lobby with the rate prompt');
+  if (process.env.TL_SHOTS) await writeFile(join(process.env.TL_SHOTS, 'rate_prompt.png'), await shot(page, await canvasClip(page)));
+  await waitFor('the rate prompt to close after "no" is tapped', 15, async () => {
+    const st = await state(page);
+    if (!st.ratePrompt) return true;
+    const no = st.buttons.find((b) => b.name === 'no');
+    if (no) {
+      const at = await toPage(page, no);
+      await page.touchscreen.tap(at.x, at.y);
+      await new Promise((r) => setTimeout(r, 400));
+    }
+    return false;
+  });
+  const rateFile = await waitFor('ratedata.txt with the answer in IndexedDB', 15, async () => {
+    const f = await storedFile(page, 'ratedata.txt');
+    return f && JSON.parse(f.text).m_stopRateGame === true ? f : null;
+  });
+  log(`rate prompt after ${ends} finished games (${counted}) on return to the lobby: "${rateTexts[0].text}" declined by touch; ratedata.txt ${rateFile.text}`);
+
+  // A cross-promotion catalogue from a server of another origin that allows the page
+  // (CORS): its banner is drawn, the catalogue is written once, and a second visit
+  // with the same catalogue fetches no picture again and leaves the file as it was.
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const promoFile = 'crosspromo.txt';
+  const promoUrl = (kind) => `${base}?seed=21&promo-url=${encodeURIComponent(`${promoBase}${kind}/promo.json`)}`;
+  const cataloguePath = '/save/tessalune/crosspromo.txt';
+  const bannerDrawn = async () => waitFor('the banner with both icons, at rest', 30, async () => {
+    const a = await state(page);
+    await new Promise((r) => setTimeout(r, 300));
+    const b = await state(page);
+    const icons = b?.promo?.banner ? b.promo.icons : [];
+    const still = icons.length === 2 && a.promo.icons.length === 2 && icons.every((ic, i) => Math.abs(ic.y - a.promo.icons[i].y) < 0.5);
+    return still && icons[0].url === 'https://games.example/one' && icons[1].url === 'https://games.example/two' ? b : null;
+  });
+  await loadAndSeeLobby(page, promoUrl('cors'));
+  const withBanner = await bannerDrawn();
+  for (const [i, name] of [[0, 'icon1'], [1, 'icon2']]) {
+    const icon = withBanner.promo.icons[i];
+    check(icon.y > withBanner.window[1] * 0.85 && icon.w > 20, `${name} is not along the bottom edge: ${JSON.stringify(icon)}`);
+    const seen = await colourAt(page, await toPage(page, icon));
+    const want = promoColours[name];
+    check(seen.every((v, k) => Math.abs(v - want[k]) < 24), `${name} drawn as ${seen}, its picture is ${want}`);
+  }
+  if (process.env.TL_SHOTS) await writeFile(join(process.env.TL_SHOTS, 'promo_banner.png'), await shot(page, await canvasClip(page)));
+  const firstWrite = await waitFor(`${promoFile} with the catalogue in IndexedDB`, 15, async () => {
+    const f = await storedFile(page, promoFile);
+    return f && f.text === catalogue('cors') ? f : null;
+  });
+  await waitFor('the download to end', 15, async () => (await state(page)).promo.downloading === false);
+  await new Promise((r) => setTimeout(r, 1000));  // frames go on: nothing more is written
+  const writes = await read(page, (path) => window.Module.tlWrites[path] || 0, cataloguePath);
+  check(writes === 1, `${promoFile} was written ${writes} times in one visit`);
+  const pictures = ['icon1.png', 'icon2.png', 'poster.png'].map((f) => promoRequests.get(`/cors/${f}`) || 0);
+  check(pictures.every((n) => n === 1), `pictures fetched ${pictures.join(', ')} times`);
+  for (const f of ['icon1.png', 'icon2.png', 'poster.png'])
+    check((await storedFile(page, `crosspromo/${f}`))?.head.join() === '137,80,78,71', `crosspromo/${f} is not a PNG in IndexedDB`);
+
+  await loadAndSeeLobby(page, promoUrl('cors'));
+  await waitFor('the catalogue asked for again', 15, () => promoRequests.get('/cors/promo.json') >= 2);
+  await waitFor('the second download to end', 15, async () => (await state(page)).promo.downloading === false);
+  await bannerDrawn();  // from the cache
+  await new Promise((r) => setTimeout(r, 1000));
+  const rewrites = await read(page, (path) => window.Module.tlWrites[path] || 0, cataloguePath);
+  const kept = await storedFile(page, promoFile);
+  check(rewrites === 0 && kept.written === firstWrite.written, `the same catalogue was written again (${rewrites} writes)`);
+  check(['icon1.png', 'icon2.png', 'poster.png'].every((f) => promoRequests.get(`/cors/${f}`) === 1), 'a cached picture was fetched again');
+  log(`catalogue over CORS: banner drawn (icons ${withBanner.promo.icons.map((i) => `${i.w}x${i.h} at ${i.x},${i.y}`).join('; ')}), ${promoFile} written once, the second visit fetched no picture and wrote nothing`);
+
+  // A server that does not allow the page: the game says the catalogue failed and
+  // goes on, with the banner of the catalogue it has.
+  probingCors = true;
+  expectedWarnings.push(/^warning: cross promo : Json Load Failed: request failed \(network, timeout or CORS\)$/);
+  await loadAndSeeLobby(page, promoUrl('plain'));
+  await waitFor('the failed catalogue in the log', 15, async () =>
+    (await read(page, () => window.Module.tlWarnings)).some((w) => /^warning: cross promo : Json Load Failed/.test(w)));
+  check(promoRequests.get('/plain/promo.json') >= 1, 'the catalogue without CORS was never asked for');
+  const goesOn = await bannerDrawn();
+  await new Promise((r) => setTimeout(r, 500));
+  const later = await state(page);
+  check(later.frame > goesOn.frame && later.scene === 'Lobby', 'the game stopped after the catalogue failed');
+  check((await storedFile(page, promoFile)).written === firstWrite.written, `${promoFile} changed after a failed download`);
+  const warnedCors = await gameWarnings(page);
+  check(warnedCors.length === 0, `the game warned:\n  ${warnedCors.join('\n  ')}`);
+  expectedWarnings.pop();
+  log('catalogue without CORS: the failure logged, the game goes on with the banner it had');
+
+  // An address in the page's URL that is not http or https never reaches the game.
+  const shellLines = [];
+  const onShell = (m) => { if (/^tessalune: /.test(m.text())) shellLines.push(m.text()); };
+  page.on('console', onShell);
+  await loadAndSeeLobby(page, `${base}?seed=21&promo-url=${encodeURIComponent('javascript:alert(1)')}`);
+  page.off('console', onShell);
+  probingCors = false;
+  const hostileArgs = await read(page, () => window.Module.arguments);
+  check(!hostileArgs.includes('--promo-url'), `a javascript: address reached the game: ${hostileArgs.join(' ')}`);
+  check(shellLines.some((l) => /promo-url is not an http or https address/.test(l)), `no word about the refused promo-url: ${shellLines.join('; ')}`);
+  log('a javascript: promo-url is refused by the page');
+
   // Installed and offline: the worker has cached the game; a reload with no network
   // still starts it.
   const manifest = await read(page, async () => (await fetch('manifest.webmanifest')).json());
@@ -527,6 +751,7 @@ try {
 } finally {
   if (browser) await browser.close().catch(() => {});
   server.close();
+  promoServer.close();
   await rm(profile, { recursive: true, force: true }).catch(() => {});
 }
 process.exit(code);
