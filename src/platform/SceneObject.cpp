@@ -135,6 +135,22 @@ SceneObject* SceneObject::FindDescendant(const std::string& name) const {
 
 SceneObject* SceneObject::AddChild(std::string name) { return m_world->CreateObject(name, this); }
 
+void SceneComponent::SetEnabled(bool enabled) {
+    if (enabled && !m_enabled && !m_started && m_object) m_object->GetWorld().MarkStartPending();
+    m_enabled = enabled;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (active && !m_active) m_world->MarkStartPending();  // its subtree may hold unstarted components
+    SetActiveFlag(active);
+}
+
+void SceneObject::SetActiveFlag(bool active) {
+    if (active == m_active) return;
+    m_active = active;
+    if (m_parent) m_parent->m_activeChildren += active ? 1u : ~0u;  // wraps: one fewer
+}
+
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->m_parent)
         if (!o->m_active) return false;
@@ -159,6 +175,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
     if (it == m_children.end()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     m_children.erase(it);
+    if (owned->m_active) --m_activeChildren;
     owned->m_parent = nullptr;
     return owned;
 }
@@ -169,6 +186,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         Log::Error("scene object : cannot parent " + m_name + " under its own subtree");
         return;
     }
+    m_world->MarkStartPending();  // out from under an inactive parent, perhaps
     const Vector2 worldPos = m_rect.WorldPosition();
     const float worldRot = m_rect.WorldRotation();
     const Vector2 lossy = m_rect.LossyScale();
@@ -177,6 +195,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (!self) return;
     if (parent) {
         self->m_parent = parent;
+        if (m_active) ++parent->m_activeChildren;
         parent->m_children.push_back(std::move(self));
     } else {
         m_world->AddRoot(std::move(self));

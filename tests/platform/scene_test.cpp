@@ -1,9 +1,11 @@
 // Scene objects: clone remapping, deferred destroy, scene loads and their order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -323,6 +325,85 @@ TEST_F(SceneTest, AComponentAddedToALiveObjectIsCreatedBeforeItStarts) {
     a->AddComponent<Recorder>()->tag = "late";
     world.Frame(0.1f);
     EXPECT_EQ(events, (std::vector<std::string>{"late.create", "late.start", "first.frame", "late.frame"}));
+}
+
+// A still scene skips the walk for unstarted components; every way of making one
+// startable after the scene settled still starts it in the next frame, once.
+TEST_F(SceneTest, AComponentMadeStartableLaterStartsInTheNextFrameOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& shown, SceneObject& hidden)> prepare;  // before the scene settles
+        std::function<void(SceneObject& shown, SceneObject& hidden)> change;   // after
+    };
+    auto recorder = [](SceneObject& o) { o.AddComponent<Recorder>()->tag = "x"; };
+    const Case cases[] = {
+        {"enabled", [&](SceneObject& s, SceneObject&) { recorder(*s.AddChild("c")); s.Child(0)->GetComponent<Recorder>()->SetEnabled(false); },
+         [](SceneObject& s, SceneObject&) { s.Child(0)->GetComponent<Recorder>()->SetEnabled(true); }},
+        {"own object activated", [&](SceneObject& s, SceneObject&) { recorder(*s.AddChild("c")); s.Child(0)->SetActive(false); },
+         [](SceneObject& s, SceneObject&) { s.Child(0)->SetActive(true); }},
+        {"ancestor activated", [&](SceneObject&, SceneObject& h) { recorder(*h.AddChild("c")->AddChild("d")); },
+         [](SceneObject&, SceneObject& h) { h.SetActive(true); }},
+        {"moved out of a hidden parent", [&](SceneObject&, SceneObject& h) { recorder(*h.AddChild("c")); },
+         [](SceneObject& s, SceneObject& h) { h.Child(0)->SetParent(&s); }},
+        {"copied from a hidden original", [&](SceneObject&, SceneObject& h) { recorder(*h.AddChild("c")); },
+         [](SceneObject& s, SceneObject& h) { s.GetWorld().Instantiate(*h.Child(0), &s); }},
+    };
+    for (const Case& c : cases) {
+        World w;
+        SceneObject* shown = w.CreateObject("shown");
+        SceneObject* hidden = w.CreateObject("hidden");
+        hidden->SetActive(false);
+        c.prepare(*shown, *hidden);
+        for (int i = 0; i < 3; ++i) w.Frame(0.1f);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "x.start"), 0) << c.name;
+        c.change(*shown, *hidden);
+        w.Frame(0.1f);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "x.start"), 1) << c.name;
+        w.Frame(0.1f);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "x.start"), 1) << c.name;
+        events.clear();
+    }
+}
+
+// The count of active children that lets the passes skip hidden pools stays true
+// through every change of the tree: seeded random creations, (de)activations, moves,
+// copies and destroys, checked against a recount after each.
+TEST_F(SceneTest, ActiveChildCountsFollowEveryChangeOfTheTree) {
+    World w;
+    std::vector<SceneObject*> live{w.CreateObject("root")};
+    std::mt19937 rng(7);
+    auto pick = [&] { return live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(rng)]; };
+    std::function<void(const SceneObject&)> check = [&](const SceneObject& o) {
+        size_t on = 0;
+        for (size_t i = 0; i < o.ChildCount(); ++i) on += o.Child(i)->ActiveSelf() ? 1 : 0;
+        ASSERT_EQ(o.ActiveChildCount(), on) << o.Name();
+        for (size_t i = 0; i < o.ChildCount(); ++i) check(*o.Child(i));
+    };
+    std::function<void(SceneObject*)> gather = [&](SceneObject* o) {
+        live.push_back(o);
+        for (size_t i = 0; i < o->ChildCount(); ++i) gather(o->Child(i));
+    };
+    for (int step = 0; step < 600; ++step) {
+        SceneObject* a = pick();
+        SceneObject* b = pick();
+        switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
+            case 0: a->AddChild("c" + std::to_string(step)); break;
+            case 1: a->SetActive(!a->ActiveSelf()); break;
+            case 2: a->SetParent(b == a ? nullptr : b); break;  // refused under its own subtree
+            case 3:
+                if (live.size() < 200) w.Instantiate(*a, b == a || b->IsDescendantOf(a) ? nullptr : b);
+                break;
+            case 4: a->SetActive(false); break;
+            case 5:
+                if (live.size() > 4) w.Destroy(a);
+                break;
+        }
+        w.Frame(0.0f);  // frees what was destroyed
+        live.clear();
+        for (const auto& r : w.Roots()) gather(r.get());
+        for (const auto& r : w.Roots()) check(*r);
+        if (live.empty()) live.push_back(w.CreateObject("root"));
+    }
 }
 
 }  // namespace
