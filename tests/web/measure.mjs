@@ -1,8 +1,13 @@
 // Measures the web build in a headless Chromium (scripts/web.sh measure): what a first
-// visit moves over the wire, the time to the first frame and to the first accepted
-// tap on a throttled phone (10 Mbit/s, 40 ms, 4x slower CPU, CDP's emulation), and
-// frame times in a game at 1x, 2x and 3x pixel density (software rendering here, no
+// visit moves over the wire (by file), the time to the first frame and to the first
+// accepted tap on a throttled phone (10 Mbit/s, 40 ms, 4x slower CPU, CDP's emulation),
+// and frame times in a game at 1x, 2x and 3x pixel density (software rendering here, no
 // phone GPU). It reports; it asserts nothing.
+//
+// The taps: from the first frame on, a tap every 200 ms where the first mode's card is
+// (a player who taps at once). The first tap the game takes ends the intro; the first
+// accepted tap is the one that sets off the mode (the cover starts for it: the state's
+// toScene); then the mode opens behind the cover.
 //   node measure.mjs <site folder>
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm, stat } from 'node:fs/promises';
@@ -64,19 +69,25 @@ const first = await fresh(async (page) => {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   let bytes = 0;
   let framed = -1;
-  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  let byFile = {};
+  const urls = {};
+  cdp.on('Network.requestWillBeSent', (e) => { urls[e.requestId] = e.request.url.replace(base, '') || 'index.html'; });
+  cdp.on('Network.loadingFinished', (e) => {
+    bytes += e.encodedDataLength;
+    const name = (urls[e.requestId] || '?').replace(/\?.*$/, '') || 'index.html';
+    byFile[name] = (byFile[name] || 0) + e.encodedDataLength;
+  });
   await page.goto(`${base}?seed=21`, { waitUntil: 'domcontentloaded', timeout: 120000 });
   for (;;) {
     const s = await state(page).catch(() => null);
     if (s) {
       framed = bytes;
+      byFile = { ...byFile };
       break;
     }
     await sleep(50);
   }
   const firstFrame = await page.evaluate(() => window.Module.tlFirstFrameMs);
-  // Taps on the first mode card from the first frame on; a tap is taken when the mode
-  // opens within 1.5 s of it (the scene's fade), else the next tap goes in.
   const lobby = await state(page);
   const card = lobby.buttons.find((b) => b.name === 'FlowerBlocks') || lobby.buttons[0];
   const at = await page.evaluate((x, y) => {
@@ -84,19 +95,31 @@ const first = await fresh(async (page) => {
     const r = c.getBoundingClientRect();
     return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
   }, card.x, card.y);
+  let taken = -1;
   let accepted = -1;
-  for (let i = 0; i < 40 && accepted < 0; ++i) {
+  let opened = -1;
+  const introAtFirstFrame = lobby.intro;
+  for (let i = 0; i < 100 && accepted < 0; ++i) {
     const tapped = await page.evaluate(() => performance.now());
     await page.touchscreen.tap(at.x, at.y);
-    for (let w = 0; w < 30 && accepted < 0; ++w) {
-      await sleep(50);
-      if ((await state(page)).scene !== 'Lobby') accepted = tapped;
-    }
+    await sleep(200);
+    const s = await state(page);
+    if (taken < 0 && (!s.intro || s.toScene || s.scene !== 'Lobby')) taken = tapped;
+    if (s.toScene || s.scene !== 'Lobby') accepted = tapped;
   }
-  return { framedBytes: framed, firstFrame, accepted };
+  for (let w = 0; w < 200 && opened < 0 && accepted >= 0; ++w) {
+    if ((await state(page)).scene !== 'Lobby') opened = await page.evaluate(() => performance.now());
+    else await sleep(50);
+  }
+  return { framedBytes: framed, byFile, firstFrame, introAtFirstFrame, taken, accepted, opened };
 });
-console.log(`first visit at 10 Mbit/s, 4x CPU: ${(first.framedBytes / 1e6).toFixed(2)} MB to the first frame, ` +
-  `first frame at ${(first.firstFrame / 1000).toFixed(2)} s, first accepted tap at ${(first.accepted / 1000).toFixed(2)} s`);
+const mb = (b) => (b / 1e6).toFixed(2);
+const files = Object.entries(first.byFile).sort((a, b) => b[1] - a[1]).map(([f, b]) => `${f} ${mb(b)}`).join(', ');
+console.log(`first visit at 10 Mbit/s, 4x CPU: ${mb(first.framedBytes)} MB to the first frame (${files}), ` +
+  `first frame at ${(first.firstFrame / 1000).toFixed(2)} s`);
+console.log(`taps every 200 ms from the first frame: first taken at ${(first.taken / 1000).toFixed(2)} s` +
+  `${first.introAtFirstFrame ? ' (it ends the intro)' : ''}, first accepted (sets off the mode) at ` +
+  `${(first.accepted / 1000).toFixed(2)} s, the mode open at ${(first.opened / 1000).toFixed(2)} s`);
 
 // Frame times in a game, by pixel density.
 for (const dpr of [1, 2, 3]) {
