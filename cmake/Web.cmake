@@ -13,9 +13,9 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # The code is optimised for size (after the build type's -O3, so it wins): it is most of
-# what a first visit waits for (-Os against -O3: 1.40 -> 1.24 MB compressed), and frames
-# of play stay as smooth.
-add_compile_options(-Os)
+# what a first visit waits for (-Os against -O3: 1.40 -> 1.24 MB compressed).
+set(TESSALUNE_WEB_OPT -Os CACHE STRING "The web build's optimisation (-Os, -O2, -O3, ...)")
+add_compile_options(${TESSALUNE_WEB_OPT})
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
@@ -93,7 +93,7 @@ add_custom_command(OUTPUT ${TL_FIRST}/.stamp
 add_custom_target(tl_web_looks DEPENDS ${TL_FIRST}/.stamp)
 add_dependencies(${target} tl_web_looks)
 target_link_options(${target} PRIVATE
-  -Os
+  ${TESSALUNE_WEB_OPT}
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864

@@ -69,25 +69,30 @@ const first = await fresh(async (page) => {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   let bytes = 0;
   let framed = -1;
-  let byFile = {};
-  const urls = {};
-  cdp.on('Network.requestWillBeSent', (e) => { urls[e.requestId] = e.request.url.replace(base, '') || 'index.html'; });
-  cdp.on('Network.loadingFinished', (e) => {
-    bytes += e.encodedDataLength;
-    const name = (urls[e.requestId] || '?').replace(/\?.*$/, '') || 'index.html';
-    byFile[name] = (byFile[name] || 0) + e.encodedDataLength;
-  });
+  cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
   await page.goto(`${base}?seed=21`, { waitUntil: 'domcontentloaded', timeout: 120000 });
   for (;;) {
     const s = await state(page).catch(() => null);
     if (s) {
       framed = bytes;
-      byFile = { ...byFile };
       break;
     }
     await sleep(50);
   }
   const firstFrame = await page.evaluate(() => window.Module.tlFirstFrameMs);
+  // What the first frame waited for: the requests made before it was drawn, by file, in
+  // the page's own clock (the packages fetched after it are not counted; the count
+  // above, taken when the state is first read, may hold some of them).
+  const byFile = await page.evaluate(() => {
+    const out = {};
+    const shown = window.Module.tlFirstFrameMs;
+    for (const e of [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]) {
+      if (e.startTime > shown) continue;
+      const name = new URL(e.name).pathname.replace(/^\//, '') || 'index.html';
+      out[name] = (out[name] || 0) + e.transferSize;
+    }
+    return out;
+  });
   const lobby = await state(page);
   const card = lobby.buttons.find((b) => b.name === 'FlowerBlocks') || lobby.buttons[0];
   const at = await page.evaluate((x, y) => {
@@ -115,8 +120,9 @@ const first = await fresh(async (page) => {
 });
 const mb = (b) => (b / 1e6).toFixed(2);
 const files = Object.entries(first.byFile).sort((a, b) => b[1] - a[1]).map(([f, b]) => `${f} ${mb(b)}`).join(', ');
-console.log(`first visit at 10 Mbit/s, 4x CPU: ${mb(first.framedBytes)} MB to the first frame (${files}), ` +
-  `first frame at ${(first.firstFrame / 1000).toFixed(2)} s`);
+const framedBytes = Object.values(first.byFile).reduce((a, b) => a + b, 0);
+console.log(`first visit at 10 Mbit/s, 4x CPU: ${mb(framedBytes)} MB before the first frame (${files}); ` +
+  `${mb(first.framedBytes)} MB by the first read of the state; first frame at ${(first.firstFrame / 1000).toFixed(2)} s`);
 console.log(`taps every 200 ms from the first frame: first taken at ${(first.taken / 1000).toFixed(2)} s` +
   `${first.introAtFirstFrame ? ' (it ends the intro)' : ''}, first accepted (sets off the mode) at ` +
   `${(first.accepted / 1000).toFixed(2)} s, the mode open at ${(first.opened / 1000).toFixed(2)} s`);
@@ -125,10 +131,22 @@ console.log(`taps every 200 ms from the first frame: first taken at ${(first.tak
 for (const dpr of [1, 2, 3]) {
   const t = await fresh(async (page) => {
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
+    // How long the game's own step takes in each animation frame (the rest of a frame
+    // is the browser's drawing: software rendering here).
+    await page.evaluateOnNewDocument(() => {
+      window.tlStepMs = [];
+      const raf = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (f) => raf((t) => {
+        const a = performance.now();
+        f(t);
+        if (window.tlStepMs.length < 1000) window.tlStepMs.push(performance.now() - a);
+      });
+    });
     await page.goto(`${base}?seed=21&scene=Hexa`, { waitUntil: 'load', timeout: 120000 });
     while (!(await state(page))) await sleep(100);
     await sleep(2000);
-    return page.evaluate(() => new Promise((resolve) => {
+    await page.evaluate(() => { window.tlStepMs = []; });
+    const frames = await page.evaluate(() => new Promise((resolve) => {
       const times = [];
       let last = performance.now();
       const step = (now) => {
@@ -139,8 +157,12 @@ for (const dpr of [1, 2, 3]) {
       };
       requestAnimationFrame(step);
     }));
+    const steps = (await page.evaluate(() => window.tlStepMs)).sort((a, b) => a - b);
+    return { frames, steps };
   });
-  const at = (q) => t[Math.min(t.length - 1, Math.floor(q * t.length))].toFixed(1);
-  console.log(`frame times at ${dpr}x (${390 * dpr}x${844 * dpr} pixels): median ${at(0.5)} ms, 95% ${at(0.95)} ms, worst ${at(1)} ms`);
+  const at = (v, q) => v[Math.min(v.length - 1, Math.floor(q * v.length))].toFixed(1);
+  console.log(`frame times at ${dpr}x (${390 * dpr}x${844 * dpr} pixels): median ${at(t.frames, 0.5)} ms, ` +
+    `95% ${at(t.frames, 0.95)} ms, worst ${at(t.frames, 1)} ms; the game's step median ${at(t.steps, 0.5)} ms, ` +
+    `95% ${at(t.steps, 0.95)} ms`);
 }
 server.close();
