@@ -3,17 +3,21 @@
 //   BM_InstallSize             the bytes `cmake --install --strip` ships, by folder;
 //                              anchors: the 5 MB goal and the 8.84 MB shipped before
 //   BM_WindowIdle/<scene>      a scene left alone in a window (a game with its tutorials
-//                              done): CPU seconds over 10 s from 4 s after the start, and
-//                              the resident memory then (and the peak), against the bare
-//                              SDL window program (bench_anchor_window) sampled the same way
+//                              done): CPU seconds of all its threads over 10 s from 4 s
+//                              after the start (schedstat, ns), and the resident memory
+//                              then, anonymous and file-backed (and the peak), against the
+//                              bare SDL window program (bench_anchor_window) sampled the
+//                              same way in the same run
 //   BM_StartToFirstFrame/<how> start to the first frame in a window, with the dummy
 //                              sound device, with a driver that finds no device, and
 //                              with no driver at all
 //   BM_BusiestFrameAllocs/<mode>  seeded bot games headless, drawn every frame: the
-//                              first game is the warm-up; the most operator new calls in
-//                              any one frame of play of the games after it (a restart
-//                              builds the scene again: its first frames are not play),
-//                              and their total
+//                              first game is the warm-up; the most operator new calls the
+//                              frame's thread made in any one frame of play of the games
+//                              after it (a restart builds the scene again: its first frames
+//                              are not play; the bot's own thinking is not counted), and
+//                              their total; beside the busiest frame measured so before
+//                              the end-of-game saves were made without allocating
 //
 // The window figures need a display (run under xvfb-run, or SDL_VIDEODRIVER=offscreen).
 #include <benchmark/benchmark.h>
@@ -62,34 +66,46 @@ struct TempDir {
     }
 };
 
+struct Usage {
+    double cpuSeconds = 0.0;  // every thread's time on a CPU, to the nanosecond
+    double rssMb = 0.0;       // resident: anonymous (heap, arenas, stacks, driver buffers) + files
+    double anonMb = 0.0;
+    double fileMb = 0.0;      // mapped files: the program, its libraries, the GL driver
+};
+
 struct ChildRun {
     int code = -1;
     double cpuSeconds = 0.0;  // user + system, over the whole run
     double maxRssMb = 0.0;
     double sampledCpuSeconds = 0.0;  // over the sampled stretch
-    double sampledRssMb = 0.0;       // resident at the end of it
+    Usage sampled;                   // resident at the end of it
     std::string out;
 };
 
-// CPU seconds (user + system) and resident megabytes of a running process.
-bool Sample(pid_t pid, double& cpu, double& rssMb) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const size_t close = line.rfind(')');
-    if (close == std::string::npos) return false;
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    long long rssPages = 0;
-    for (int i = 3; rest >> field; ++i) {  // fields from 3 (state) on
-        if (i == 14) utime = std::stoull(field);
-        if (i == 15) stime = std::stoull(field);
-        if (i == 24) rssPages = std::stoll(field);
+// The first field of every thread's schedstat (ns on a CPU) and smaps_rollup's
+// resident sizes. The 10 ms ticks of /proc/<pid>/stat are too coarse for an idle
+// program (a few ticks in 10 s).
+bool Sample(pid_t pid, Usage& u) {
+    const fs::path proc = fs::path("/proc") / std::to_string(pid);
+    std::error_code ec;
+    uint64_t ns = 0;
+    bool any = false;
+    for (const auto& task : fs::directory_iterator(proc / "task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        uint64_t onCpu = 0;
+        if (in >> onCpu) ns += onCpu, any = true;
     }
-    const double tick = double(sysconf(_SC_CLK_TCK));
-    cpu = double(utime + stime) / tick;
-    rssMb = double(rssPages) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    std::ifstream rollup(proc / "smaps_rollup");
+    double rss = 0.0, anon = 0.0;
+    for (std::string line; std::getline(rollup, line);) {
+        if (line.starts_with("Rss:")) rss = std::atof(line.c_str() + 4);
+        if (line.starts_with("Anonymous:")) anon = std::atof(line.c_str() + 10);
+    }
+    if (!any || rss <= 0.0) return false;
+    u.cpuSeconds = double(ns) * 1e-9;
+    u.rssMb = rss / 1024.0;
+    u.anonMb = anon / 1024.0;
+    u.fileMb = (rss - anon) / 1024.0;
     return true;
 }
 
@@ -119,12 +135,12 @@ ChildRun Run(const std::vector<std::string>& argv, const std::vector<std::pair<s
     close(pipeFds[1]);
     if (stopAfter > 0.0) {
         usleep(static_cast<useconds_t>(settle * 1e6));
-        double cpu0 = 0.0, cpu1 = 0.0, rss = 0.0;
-        Sample(pid, cpu0, rss);
+        Usage before, after;
+        const bool started = Sample(pid, before);
         usleep(static_cast<useconds_t>(stopAfter * 1e6));
-        if (Sample(pid, cpu1, rss)) {
-            r.sampledCpuSeconds = cpu1 - cpu0;
-            r.sampledRssMb = rss;
+        if (started && Sample(pid, after)) {
+            r.sampledCpuSeconds = after.cpuSeconds - before.cpuSeconds;
+            r.sampled = after;
         }
         kill(pid, SIGINT);
     }
@@ -197,10 +213,14 @@ void BM_WindowIdle(benchmark::State& state, const char* scene) {
         }
         state.counters["cpu_s"] = game.sampledCpuSeconds;
         state.counters["anchor_cpu_s"] = anchor.sampledCpuSeconds;
-        state.counters["x_cpu"] = game.sampledCpuSeconds / std::max(1e-2, anchor.sampledCpuSeconds);
-        state.counters["rss_MB"] = game.sampledRssMb;
-        state.counters["anchor_rss_MB"] = anchor.sampledRssMb;
-        state.counters["x_rss"] = game.sampledRssMb / std::max(1.0, anchor.sampledRssMb);
+        state.counters["x_cpu"] = game.sampledCpuSeconds / std::max(1e-4, anchor.sampledCpuSeconds);
+        state.counters["rss_MB"] = game.sampled.rssMb;
+        state.counters["anchor_rss_MB"] = anchor.sampled.rssMb;
+        state.counters["x_rss"] = game.sampled.rssMb / std::max(1.0, anchor.sampled.rssMb);
+        state.counters["anon_MB"] = game.sampled.anonMb;
+        state.counters["anchor_anon_MB"] = anchor.sampled.anonMb;
+        state.counters["file_MB"] = game.sampled.fileMb;
+        state.counters["anchor_file_MB"] = anchor.sampled.fileMb;
         state.counters["peak_rss_MB"] = game.maxRssMb;
         state.counters["anchor_peak_rss_MB"] = anchor.maxRssMb;
         const size_t at = game.out.find(" frames presented");
@@ -247,6 +267,12 @@ BENCHMARK_CAPTURE(BM_StartToFirstFrame, DummyDevice, "dummy")->Iterations(5)->Us
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, NoDevice, "alsa")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, NoDriver, "no-such-driver")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The busiest frame of play, measured this way, before the saves allocated nothing.
+double BusiestBefore(const std::string& scene) {
+    if (scene == "Glitter" || scene == "BricksFall") return 544.0;
+    return 0.0;  // not measured this way then
+}
+
 void BM_BusiestFrameAllocs(benchmark::State& state, const char* scene) {
     constexpr int kGames = 6;                       // after the warm-up game
     constexpr uint64_t kFrameBudget = 60 * 60 * 20;  // 20 minutes of game time at most
@@ -265,7 +291,12 @@ void BM_BusiestFrameAllocs(benchmark::State& state, const char* scene) {
             app.drawEveryFrame = true;
             RegisterScenes(app.GetWorld());
             AppAutoplay::Autoplay bot(app.Core(), seed);
-            app.Core().hooks.beforeFrame = [&bot](uint64_t frame) { bot.BeforeFrame(frame); };
+            uint64_t botAllocations = 0;
+            app.Core().hooks.beforeFrame = [&bot, &botAllocations](uint64_t frame) {
+                const uint64_t before = Bench::ThreadAllocationCount();
+                bot.BeforeFrame(frame);
+                botAllocations += Bench::ThreadAllocationCount() - before;
+            };
             if (!EnterScene(app.GetWorld(), scene)) {
                 state.SkipWithError("no scene");
                 return;
@@ -282,9 +313,10 @@ void BM_BusiestFrameAllocs(benchmark::State& state, const char* scene) {
             int restarts = start;
             uint64_t settled = ran + kSettleFrames;
             while (bot.GetStats().restarts < start + kGames / 3 && ran < kFrameBudget) {
-                const uint64_t before = Bench::AllocationCount();
+                const uint64_t before = Bench::ThreadAllocationCount();
+                botAllocations = 0;
                 app.Step();
-                const uint64_t n = Bench::AllocationCount() - before;
+                const uint64_t n = Bench::ThreadAllocationCount() - before - botAllocations;
                 ++ran;
                 if (bot.GetStats().restarts != restarts) {
                     restarts = bot.GetStats().restarts;
@@ -299,6 +331,7 @@ void BM_BusiestFrameAllocs(benchmark::State& state, const char* scene) {
         }
         Quillon::MathExtensions::ClearSeedSource();
         state.counters["busiest_frame_allocs"] = double(busiest);
+        if (BusiestBefore(scene) > 0) state.counters["busiest_before"] = BusiestBefore(scene);
         state.counters["busiest_at_frame"] = double(busiestFrame);
         state.counters["allocs_total"] = double(total);
         state.counters["frames"] = double(frames);

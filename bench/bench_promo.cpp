@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "crosspromo/CrossPromoBanner.h"
 #include "crosspromo/CrossPromoManager.h"
 #include "crosspromo/CrossPromoPersister.h"
 #include "framework/core/QuillonEngine.h"
@@ -120,12 +121,16 @@ void BM_PromoPictureFetch(benchmark::State& state) {
 BENCHMARK(BM_PromoPictureFetch)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A start with the largest pictures allowed already cached (range: how many; the
-// lobby's banner shows four and the popup one): the views check and decode the ones
-// they show while the lobby is built. start_ms as above.
+// lobby's banner shows four and the popup one), offline.
+//   start_ms      building the lobby
+//   frame_max_ms  the slowest frame after it, until every banner icon shows
+//   longest_ms    the larger of the two: the longest the player waits for a frame
+//   shown_ms      from the start until every banner icon shows
 void BM_PromoStartWithCachedPictures(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::string picture = NoisePng(2048, 1536);
-    double startMs = 0;
+    double startMs = 0, maxMs = 0, shownMs = 0;
+    int shown = 0;
     for (auto _ : state) {
         std::string pattern = (std::filesystem::temp_directory_path() / "tessalune-bench-XXXXXX").string();
         const std::string data = ::mkdtemp(pattern.data());
@@ -148,11 +153,32 @@ void BM_PromoStartWithCachedPictures(benchmark::State& state) {
             const Clock::time_point start = Clock::now();
             EnterScene(app.GetWorld(), "Lobby");
             startMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            auto* manager = Quillon::Core::QuillonEngine::Instance()->GetSystem<CrossPromo::CrossPromoManager>();
+            auto showing = [&] {
+                int n = 0;
+                if (manager && manager->m_banner)
+                    for (const CrossPromo::BannerIcon* icon : manager->m_banner->m_icons)
+                        n += icon && icon->Object()->ActiveSelf() ? 1 : 0;
+                return n;
+            };
+            maxMs = 0;
+            for (int i = 0; i < 10000 && showing() < count; ++i) {
+                const Clock::time_point t0 = Clock::now();
+                app.Step(1);
+                maxMs = std::max(maxMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            shownMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            shown = showing();
         }
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
     }
     state.counters["start_ms"] = startMs;
+    state.counters["frame_max_ms"] = maxMs;
+    state.counters["longest_ms"] = std::max(startMs, maxMs);
+    state.counters["shown_ms"] = shownMs;
+    state.counters["shown"] = shown;
 }
 BENCHMARK(BM_PromoStartWithCachedPictures)->Arg(0)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
 

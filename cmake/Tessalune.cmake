@@ -45,3 +45,17 @@ function(tl_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_BINARY_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# tl_cold_code(DIRS d... FILES f...): these sources are compiled for size (-Os after the
+# build type's level, so it wins) in every target of this folder that lists them.
+function(tl_cold_code)
+  cmake_parse_arguments(A "" "" "DIRS;FILES" ${ARGN})
+  tl_glob_sources(srcs DIRS ${A_DIRS})
+  foreach(f ${A_FILES})
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${f})
+      message(FATAL_ERROR "tl_cold_code: no such file ${f}")
+    endif()
+    list(APPEND srcs ${PROJECT_SOURCE_DIR}/${f})
+  endforeach()
+  set_source_files_properties(${srcs} DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -Os)
+endfunction()

@@ -22,6 +22,9 @@
 #include "scenes/Looks.h"
 #include "scenes/Scenes.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -197,9 +200,21 @@ int Main(int argc, char** argv) {
     return RunGame(options, replay, started);
 }
 
+// Pictures are decoded on worker threads, each with its own malloc arena; with glibc's
+// sliding thresholds their freed pixels stay resident at the top of those arenas for
+// good (about 7 MB in a window). Fixed thresholds give large blocks back when freed.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    constexpr int kLargeBlock = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    mallopt(M_TRIM_THRESHOLD, kLargeBlock);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    ReturnFreedMemory();
     const int code = Main(argc, argv);
 #ifdef __EMSCRIPTEN__
     // In a browser main() returns only when the game did not start: end the program

@@ -68,17 +68,37 @@ void CrossPromoBanner::InitIcons() {
 void CrossPromoBanner::RefreshIcons() {
     for (BannerIcon* icon : m_icons)
         if (icon) icon->Hide();
+    m_pictures.assign(m_icons.size(), CachedPicture{});
+    m_urls.assign(m_icons.size(), std::string());
     if (!m_persister) return;
     const std::vector<IconData>& banners = m_persister->StoredData().banners;
     for (size_t i = 0; i < banners.size() && i < m_icons.size(); ++i) {
         if (!m_icons[i]) continue;
-        Platform::SpritePtr texture =
-            CrossPromoUtils::LoadTexture(GetWorld(), CrossPromoUtils::GetFileName(banners[i].img));
-        if (!texture) continue;  // not cached: the slot stays hidden but keeps its place
-        m_icons[i]->SetSpriteAndUrl(std::move(texture), banners[i].url);
-        m_icons[i]->Show();
+        m_urls[i] = banners[i].url;
+        // Not ready (or not cached): the slot stays hidden but keeps its place.
+        if (Platform::SpritePtr kept = m_pictures[i].Ask(GetWorld(), CrossPromoUtils::GetFileName(banners[i].img)))
+            ShowIcon(i, std::move(kept));
     }
     RepositionIcons(m_position);
+}
+
+bool CrossPromoBanner::IsLoadingPictures() const {
+    for (const CachedPicture& picture : m_pictures)
+        if (picture.IsPending()) return true;
+    return false;
+}
+
+void CrossPromoBanner::UpdatePictures() {
+    int starts = 1;  // without threads a decode runs on the frame: one a frame
+    for (size_t i = 0; i < m_pictures.size(); ++i)
+        if (Platform::SpritePtr ready = m_pictures[i].Update(GetWorld(), starts)) ShowIcon(i, std::move(ready));
+}
+
+void CrossPromoBanner::ShowIcon(size_t slot, Platform::SpritePtr sprite) {
+    BannerIcon* icon = slot < m_icons.size() ? m_icons[slot] : nullptr;
+    if (!icon) return;
+    icon->SetSpriteAndUrl(std::move(sprite), m_urls[slot]);
+    icon->Show();
 }
 
 Vector2 CrossPromoBanner::SlotPosition(Position position, float length, float slotLength, float halfAcross,
@@ -132,6 +152,7 @@ void CrossPromoBanner::Hide() {
 }
 
 void CrossPromoBanner::UpdateView(float dt) {
+    UpdatePictures();
     if (m_timer && !m_timer->UpdateTimer(dt)) {
         m_timer.reset();
         Show();

@@ -5,6 +5,10 @@
 // read as 1), m_offset (the icons' distance from the strip's middle line). The
 // strip's anchored position as built is where it shows.
 //
+// Each slot's picture is checked and decoded off the frame (CachedPicture); a slot
+// shows once its picture is ready and stays hidden, keeping its place, when it has
+// none.
+//
 // Layout: n = min(slots, stored banners) icons share the strip's length L with
 // equal gaps g = (L - n * c) / (n + 1), c the slot's scaled length; slot k is
 // centred at -L/2 + g + c/2 + k * (c + g) along the strip.
@@ -13,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "crosspromo/CachedPicture.h"
 #include "crosspromo/CrossPromoIcon.h"
 #include "crosspromo/ICrossPromoView.h"
 #include "framework/generic/Timer.h"
@@ -48,7 +53,10 @@ public:
     void UpdateView(float dt) override;
     void OnIconPress() override {}
 
+    // Asks for the stored banners' pictures; each slot shows when its own is ready.
     void RefreshIcons();
+    // Whether a slot's picture is still being prepared.
+    bool IsLoadingPictures() const;
     void InitPosition();
     void InitIcons();
     void RepositionIcons(Position position);
@@ -66,6 +74,10 @@ public:
     Platform::Vector2 HidePosition() const { return m_hidePos; }
 
 private:
+    // Takes the pictures that became ready; starts at most one decode a frame.
+    void UpdatePictures();
+    void ShowIcon(size_t slot, Platform::SpritePtr sprite);
+
     Platform::UiRect* m_uiRect = nullptr;
     CrossPromoPersister* m_persister = nullptr;
     std::optional<Quillon::Chrono::Timer> m_timer;
@@ -73,6 +85,8 @@ private:
     Platform::Vector2 m_hidePos{};
     std::vector<Quillon::Tween::ITween*> m_tweens;
     std::unique_ptr<Quillon::Tween::CTweenMove> m_tweenShow;
+    std::vector<CachedPicture> m_pictures;  // one a slot
+    std::vector<std::string> m_urls;        // one a slot, taken with its picture
 };
 
 }  // namespace CrossPromo

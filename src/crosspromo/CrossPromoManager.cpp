@@ -76,7 +76,6 @@ void CrossPromoManager::StartSystem(Quillon::Core::QuillonEngine& engine) {
     if (m_banner) m_banner->InitView(*m_persister);
     ShowBanner(2);
     if (m_popup) m_popup->InitView(*m_persister);
-    PrefetchPopups();
     DownloadJson();
 }
 
@@ -213,50 +212,6 @@ void CrossPromoManager::Prune(const CrossPromoPersisterData* downloading) {
     AddNames(m_persister->StoredData(), keep);
     if (downloading) AddNames(*downloading, keep);
     CrossPromoUtils::PruneCache(GetWorld(), keep);
-}
-
-void CrossPromoManager::PrefetchPopups() {
-    Platform::AssetStore* assets = GetWorld().GetServices().assets;
-    if (!assets) return;
-    struct Prefetch {
-        std::vector<std::string> names;  // the cached pictures still to check
-        size_t index = 0;
-        std::shared_ptr<PictureJob> job;
-        int64_t pixels = 0;
-    };
-    auto p = std::make_shared<Prefetch>();
-    std::set<std::string> seen;
-    const std::vector<IconData>& popups = m_persister->StoredData().popups;
-    for (size_t i = 0; i < popups.size() && i < CrossPromoUtils::kMaxIcons; ++i) {
-        const std::string name = CrossPromoUtils::GetFileName(popups[i].img);
-        if (seen.insert(name).second) p->names.push_back(name);
-    }
-    // Read-only: a bad file is left to the view or the next download, which remove it.
-    auto step = [this, p, assets](float) -> bool {
-        if (p->job) {
-            if (!p->job->Done()) return true;
-            std::shared_ptr<PictureJob> job = std::move(p->job);
-            const std::string name = CrossPromoUtils::KeptName(p->names[p->index++]);
-            if (job->pixels && !assets->KeptPicture(name)) {
-                p->pixels += int64_t(job->pixels->w) * job->pixels->h;
-                assets->KeepPicture(name, assets->SpriteFromSurface(name, job->pixels.release()));
-            }
-        }
-        for (; p->index < p->names.size() && p->pixels <= CrossPromoUtils::kCatalogueMaxPixels; ++p->index) {
-            const std::string path = CrossPromoUtils::CachePath(GetWorld(), p->names[p->index]);
-            if (path.empty() || assets->KeptPicture(CrossPromoUtils::KeptName(p->names[p->index])) ||
-                !Platform::Files::Exists(path))
-                continue;
-            p->job = std::make_shared<PictureJob>();
-            p->job->path = path;
-            p->job->limits = CrossPromoUtils::PictureLimits();
-            p->job->limits.maxBytes = CrossPromoUtils::kMaxCachedPictureBytes;
-            StartPictureJob(p->job);
-            return true;
-        }
-        return false;
-    };
-    if (step(0)) GetWorld().StartRoutine(Object(), step);
 }
 
 void CrossPromoManager::LoadIconImages(std::vector<IconData> iconData, std::vector<IconData> storedIconData,

@@ -13,7 +13,8 @@
 //
 // Pictures come from outside, so none is decoded on the frame: each is checked
 // (ImageCodec), decoded and written on a thread of its own (PictureJob) that the
-// routine waits for, at most kPictureSeconds. A cached picture is checked the same
+// routine waits for, at most kPictureSeconds. The views prepare the cached pictures
+// they show the same way (CachedPicture). A cached picture is checked the same
 // way before it counts as cached; a bad one is removed and fetched again. The
 // catalogue uses at most kMaxIcons entries per list, its pictures at most
 // kCatalogueMaxBytes and kCatalogueMaxPixels, and the cache keeps only what the
@@ -97,9 +98,6 @@ private:
     bool Account(const std::string& fileName, size_t fileBytes, int64_t pixels);
     // Removes cached pictures neither the stored nor (when given) this catalogue names.
     void Prune(const CrossPromoPersisterData* downloading);
-    // Checks and decodes the stored popups' cached pictures off the frame, one at a
-    // time, so the popup's next picture is ready when it moves on.
-    void PrefetchPopups();
     static bool Contains(const std::vector<int>& list, int value);
 
     Quillon::Serialization::GamePersisters* m_gamePersisters = nullptr;

@@ -50,15 +50,39 @@ void CrossPromoPopup::RefreshIcon() {
     if (m_indexPopup < 0 || static_cast<size_t>(m_indexPopup) >= popups.size()) m_indexPopup = 0;
     m_icon->Hide();
     const IconData& popup = popups[static_cast<size_t>(m_indexPopup)];
-    Platform::SpritePtr texture = CrossPromoUtils::LoadTexture(GetWorld(), CrossPromoUtils::GetFileName(popup.img));
-    if (!texture) return;
-    m_icon->SetSpriteAndUrl(std::move(texture), popup.url);
+    m_url = popup.url;
+    m_nextIndex = 0;  // the list may be another one now
+    m_nextPixels = 0;
+    if (Platform::SpritePtr kept = m_picture.Ask(GetWorld(), CrossPromoUtils::GetFileName(popup.img)))
+        ShowPicture(std::move(kept));
+}
+
+void CrossPromoPopup::ShowPicture(Platform::SpritePtr sprite) {
+    m_icon->SetSpriteAndUrl(std::move(sprite), m_url);
     SetCloseButtonScale();
     m_icon->Show();
 }
 
+void CrossPromoPopup::UpdatePictures() {
+    int starts = 1;  // without threads a decode runs on the frame: one a frame
+    if (Platform::SpritePtr ready = m_picture.Update(GetWorld(), starts)) ShowPicture(std::move(ready));
+    if (m_picture.IsPending() || !m_persister) return;
+    if (Platform::SpritePtr ready = m_next.Update(GetWorld(), starts))
+        m_nextPixels += int64_t(ready->width) * ready->height;
+    if (m_next.IsPending()) return;
+    const std::vector<IconData>& popups = m_persister->StoredData().popups;
+    while (m_nextIndex < popups.size() && m_nextIndex < CrossPromoUtils::kMaxIcons &&
+           m_nextPixels <= CrossPromoUtils::kCatalogueMaxPixels) {
+        m_next.Ask(GetWorld(), CrossPromoUtils::GetFileName(popups[m_nextIndex++].img));
+        if (m_next.IsPending()) {
+            m_next.Update(GetWorld(), starts);  // one may already run this frame: then the next
+            return;
+        }
+    }
+}
+
 void CrossPromoPopup::Show(int delay) {
-    if (m_timer || IsVisible()) return;
+    if (IsWaitingToShow() || IsVisible()) return;
     if (delay == 0) {
         Show();
         return;
@@ -66,7 +90,15 @@ void CrossPromoPopup::Show(int delay) {
     m_timer.emplace(delay);
 }
 
-void CrossPromoPopup::Show() { Quillon::UI::OpenWhenFree(*this); }
+void CrossPromoPopup::Show() {
+    // Never open on a picture still being prepared: wait for it.
+    if (m_picture.IsPending()) {
+        m_showWhenReady = true;
+        return;
+    }
+    m_showWhenReady = false;
+    Quillon::UI::OpenWhenFree(*this);
+}
 
 void CrossPromoPopup::OpenDialog() {
     Object()->SetActive(true);
@@ -75,12 +107,15 @@ void CrossPromoPopup::OpenDialog() {
 
 void CrossPromoPopup::Hide() {
     m_timer.reset();
+    m_showWhenReady = false;
     if (Quillon::UI::DialogQueue* queue = Quillon::UI::DialogQueue::Find()) queue->Withdraw(*this);
     Object()->SetActive(false);
     if (m_alphaGroup) m_alphaGroup->alpha = 0.0f;
 }
 
 void CrossPromoPopup::UpdateView(float dt) {
+    UpdatePictures();
+    if (m_showWhenReady && !m_picture.IsPending()) Show();
     if (m_timer && !m_timer->UpdateTimer(dt)) {
         m_timer.reset();
         Show();

@@ -3,6 +3,10 @@
 // next stored popup for the next show. It waits its turn in the engine's dialog
 // queue, so it never opens over the rate prompt or a panel.
 //
+// Its picture is checked and decoded off the frame (CachedPicture): a show waits
+// until it is ready (or refused). Once it is, the stored popups' other pictures are
+// prepared the same way, one at a time, so moving on decodes nothing on the frame.
+//
 // Set-up: m_icon (the picture), m_closeButton (placed at the drawn picture's
 // top-left corner, whatever its aspect, 5 units in, scaled with it), m_scaleSize
 // (0 is read as 1). The popup's object carries a UiAlphaGroup. A UiEventTrigger on the close button's object is
@@ -12,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "crosspromo/CachedPicture.h"
 #include "crosspromo/CrossPromoIcon.h"
 #include "crosspromo/ICrossPromoView.h"
 #include "framework/generic/Timer.h"
@@ -44,6 +49,7 @@ public:
     void UpdateView(float dt) override;
     void OnIconPress() override;
 
+    // Asks for the current popup's picture; the icon shows when it is ready.
     void RefreshIcon();
     void OnClose();
     void AddIndex();
@@ -57,15 +63,27 @@ public:
     void CloseDialog() override { OnClose(); }
 
     int IndexPopup() const { return m_indexPopup; }
-    bool IsWaitingToShow() const { return m_timer.has_value(); }
+    bool IsWaitingToShow() const { return m_timer.has_value() || m_showWhenReady; }
+    // Whether the current picture or one of the next is still being prepared.
+    bool IsLoadingPictures() const { return m_picture.IsPending() || m_next.IsPending(); }
 
 private:
+    // Takes the picture once ready, then prepares the next ones; one decode starts a frame.
+    void UpdatePictures();
+    void ShowPicture(Platform::SpritePtr sprite);
+
     CrossPromoPersister* m_persister = nullptr;
     std::optional<Quillon::Chrono::Timer> m_timer;
     Platform::UiAlphaGroup* m_alphaGroup = nullptr;
     std::vector<Quillon::Tween::ITween*> m_tweens;
     std::unique_ptr<Quillon::Tween::CTweenFade> m_tweenShow;
     int m_indexPopup = 0;
+    CachedPicture m_picture;  // the current popup's
+    std::string m_url;        // the current popup's, taken with its picture
+    bool m_showWhenReady = false;
+    CachedPicture m_next;       // one of the others, being prepared
+    size_t m_nextIndex = 0;     // the next of the stored popups to prepare
+    int64_t m_nextPixels = 0;   // what preparing them decoded
 };
 
 }  // namespace CrossPromo

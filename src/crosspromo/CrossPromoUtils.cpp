@@ -64,34 +64,6 @@ Platform::ImageCodec::Limits CrossPromoUtils::PictureLimits() { return Platform:
 
 std::string CrossPromoUtils::KeptName(std::string_view fileName) { return std::string(kFolderName) + "/" + std::string(fileName); }
 
-Platform::SpritePtr CrossPromoUtils::LoadTexture(Platform::World& world, const std::string& fileName) {
-    const std::string path = CachePath(world, fileName);
-    Platform::AssetStore* assets = world.GetServices().assets;
-    if (path.empty() || !assets) return nullptr;
-    const std::string name = KeptName(fileName);
-    const bool exists = Platform::Files::Exists(path);
-    if (Platform::SpritePtr kept = assets->KeptPicture(name)) {
-        if (exists) return kept;
-        assets->KeepPicture(name, nullptr);  // removed since
-    }
-    if (!exists) return nullptr;
-    Platform::ImageCodec::Limits limits = PictureLimits();
-    limits.maxBytes = kMaxCachedPictureBytes;
-    Platform::FileRead read = Platform::Files::Read(path, limits.maxBytes);
-    std::string error = read.error;
-    Platform::ImageCodec::SurfacePtr pixels;
-    if (read) pixels = Platform::ImageCodec::Decode(read.bytes, limits, error);
-    if (!pixels) {
-        // A damaged or hostile file (an I/O error leaves it be): gone, so it is fetched again.
-        if (read.status != Platform::ReadStatus::Failed) Platform::Files::Delete(path);
-        Platform::Log::Warning("cross promo : cached picture " + fileName + " refused (" + error + "); removed");
-        return nullptr;
-    }
-    Platform::SpritePtr sprite = assets->SpriteFromSurface(name, pixels.release());
-    assets->KeepPicture(name, sprite);
-    return sprite;
-}
-
 int CrossPromoUtils::PruneCache(Platform::World& world, const std::set<std::string>& keep) {
     namespace fs = std::filesystem;
     const std::string folder = CacheFolder(world);

@@ -1,5 +1,5 @@
-// Helpers of the cross promotion: cached picture names and paths, loading a cached
-// picture, the current second, and which links may be opened.
+// Helpers of the cross promotion: cached picture names and paths, the cache's room,
+// the current second, and which links may be opened.
 //
 // A cached picture's name comes from downloaded data, so it is checked before any
 // path is made of it: empty, ".", "..", path separators, a drive prefix, control
@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Graphics.h"
 #include "platform/ImageCodec.h"
 #include "platform/World.h"
 
@@ -42,10 +41,6 @@ public:
     static std::string CacheFolder(Platform::World& world);
     // <data folder>/crosspromo/<fileName>; empty for an unsafe name or no data folder.
     static std::string CachePath(Platform::World& world, std::string_view fileName);
-    // The cached picture, checked and decoded (once: it is kept in the asset store);
-    // null when it is missing or unsafe. A cached file that is not a picture we accept
-    // is removed, so the next download fetches it again.
-    static Platform::SpritePtr LoadTexture(Platform::World& world, const std::string& fileName);
     // The asset store's name of a cached picture.
     static std::string KeptName(std::string_view fileName);
     // Removes the cached pictures (and their kept sprites) not named in keep; the

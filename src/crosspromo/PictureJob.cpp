@@ -28,6 +28,7 @@ void PictureJob::Run() {
         } else {
             Platform::FileRead read = Platform::Files::Read(path, limits.maxBytes);
             if (!read) {
+                readFailed = read.status == Platform::ReadStatus::Failed;
                 error = "could not read " + path + ": " + read.error;
             } else {
                 pixels = Platform::ImageCodec::Decode(read.bytes, limits, error);

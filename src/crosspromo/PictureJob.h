@@ -35,6 +35,7 @@ struct PictureJob {
     Platform::ImageCodec::SurfacePtr pixels;
     size_t fileBytes = 0;  // the cached file's size
     std::string error;     // empty on success
+    bool readFailed = false;  // the cached file could not be read (an I/O error, not its bytes)
 
     bool Done() const { return m_done.load(std::memory_order_acquire); }
     // The work itself, on whatever thread calls it.

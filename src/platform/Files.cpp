@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +49,8 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
 }
 
 // Makes the rename itself durable; a folder that cannot be synced is no write error.
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(const char* folder) {
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -152,20 +153,34 @@ bool Files::Write(const std::string& path, std::string_view bytes) {
 }
 
 bool Files::Write(const std::string& path, std::string_view bytes, std::string& error) {
-    const std::string folder = ParentOf(path);
-    if (!MakeFolder(folder)) {
+    // The folder's and the temporary file's names are made on the stack: a save made
+    // during play allocates nothing (only its error does).
+    constexpr std::string_view kTmp = ".tmp.XXXXXX";
+    char folder[PATH_MAX] = {};
+    char tmp[PATH_MAX] = {};
+    if (path.empty() || path.size() + kTmp.size() >= sizeof tmp) {
+        error = path + ": " + ErrnoText(ENAMETOOLONG);
+        return false;
+    }
+    size_t cut = path.rfind('/');
+    if (cut == std::string::npos) {
+        folder[0] = '.';
+    } else {
+        while (cut > 0 && path[cut - 1] == '/') --cut;
+        std::memcpy(folder, path.data(), cut == 0 ? 1 : cut);  // "/name" lives in "/"
+    }
+    struct stat st {};
+    if ((::stat(folder, &st) != 0 || !S_ISDIR(st.st_mode)) && !MakeFolder(folder)) {
         error = path + ": no folder " + folder;
         return false;
     }
-    std::string tmp = path + ".tmp.XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    std::memcpy(tmp, path.data(), path.size());
+    std::memcpy(tmp + path.size(), kTmp.data(), kTmp.size());
+    const int fd = ::mkstemp(tmp);
     if (fd < 0) {
         error = path + ": " + ErrnoText(errno);
         return false;
     }
-    tmp = name.data();
 
     int err = 0;
     bool ok = WriteAll(fd, bytes, err);
@@ -177,17 +192,30 @@ bool Files::Write(const std::string& path, std::string_view bytes, std::string& 
         err = errno;
         ok = false;
     }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (ok && ::rename(tmp, path.c_str()) != 0) {
         err = errno;
         ok = false;
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
+        ::unlink(tmp);
         error = path + ": " + ErrnoText(err);
         return false;
     }
     SyncFolder(folder);
     return true;
+}
+
+FileIdentity FileIdentity::Of(const std::string& path) {
+    FileIdentity id;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return id;
+    id.exists = true;
+    id.device = static_cast<uint64_t>(st.st_dev);
+    id.inode = static_cast<uint64_t>(st.st_ino);
+    id.size = static_cast<int64_t>(st.st_size);
+    id.changedNs = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    id.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return id;
 }
 
 bool Files::Exists(const std::string& path) {
@@ -237,7 +265,7 @@ bool Files::MakeFolder(const std::string& path) {
 
 bool Files::Move(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) == 0) {
-        SyncFolder(ParentOf(to));
+        SyncFolder(ParentOf(to).c_str());
         return true;
     }
     Log::Error("files : could not move " + from + " to " + to + ": " + ErrnoText(errno));
@@ -319,7 +347,7 @@ std::string Files::MoveToRescue(const std::string& path) {
         Log::Error("files : could not move " + path + " aside: " + ErrnoText(err));
         return {};
     }
-    SyncFolder(folder);
+    SyncFolder(folder.c_str());
     taken.push_back(next - 1);
     // Oldest first; the copy just made is the newest and always stays.
     for (size_t i = 0; taken.size() - i > static_cast<size_t>(kRescueCopies); ++i) {

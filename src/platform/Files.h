@@ -11,6 +11,7 @@
 //  - Unreadable files are moved aside to numbered rescue copies, never overwritten.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,20 @@ struct FileRead {
     std::string bytes;  // the whole file when Ok
     std::string error;  // why, when not Ok
     explicit operator bool() const { return status == ReadStatus::Ok; }
+};
+
+// Which file is at a path, as far as a change to it goes: the same device and inode
+// (an atomic replace makes a new one), size, and change and modification times.
+struct FileIdentity {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t changedNs = 0;
+    int64_t modifiedNs = 0;
+    // The path itself (a link is not followed); exists false when nothing is there.
+    static FileIdentity Of(const std::string& path);
+    bool operator==(const FileIdentity&) const = default;
 };
 
 class Files {

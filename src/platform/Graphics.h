@@ -18,18 +18,30 @@ struct Sprite {
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 
-// Common base of everything that draws and can catch the pointer.
+// Common base of everything that draws and can catch the pointer: pictures and text.
 class UiGraphic : public SceneComponent {
 public:
     Color color = Color::White();
     bool catchesPointer = true;
+
+    // The graphic a component is, if it is one.
+    static const UiGraphic* Of(const SceneComponent* c) { return IsGraphic(c) ? static_cast<const UiGraphic*>(c) : nullptr; }
+    static UiGraphic* Of(SceneComponent* c) { return IsGraphic(c) ? static_cast<UiGraphic*>(c) : nullptr; }
+
+private:
+    static bool IsGraphic(const SceneComponent* c) {
+        const ComponentKind k = c ? c->Kind() : ComponentKind::Other;
+        return k == ComponentKind::Image || k == ComponentKind::Text;
+    }
 };
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class ImageType { Simple, Filled };
 
-class UiImage : public Component<UiImage, UiGraphic> {
+class UiImage final : public Component<UiImage, UiGraphic> {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::Image;
+    ComponentKind Kind() const override { return kKind; }
     SpritePtr sprite;  // none: a solid quad
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -48,8 +60,10 @@ public:
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
-class UiText : public Component<UiText, UiGraphic> {
+class UiText final : public Component<UiText, UiGraphic> {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::Text;
+    ComponentKind Kind() const override { return kKind; }
     UiText() { catchesPointer = false; }
     std::string text;  // UTF-8, already shaped and in visual order
     float fontSize = 28.0f;  // canvas units
@@ -68,22 +82,28 @@ public:
 };
 
 // Multiplies alpha down the tree; can stop its subtree from catching the pointer.
-class UiAlphaGroup : public Component<UiAlphaGroup> {
+class UiAlphaGroup final : public Component<UiAlphaGroup> {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::AlphaGroup;
+    ComponentKind Kind() const override { return kKind; }
     float alpha = 1.0f;
     bool interactable = true;   // false: triggers below receive no events
     bool blocksPointer = true;  // false: graphics below are never hit
 };
 
 // Clips drawing and hits of the descendants to this object's rect.
-class UiMask : public Component<UiMask> {
+class UiMask final : public Component<UiMask> {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::Mask;
+    ComponentKind Kind() const override { return kKind; }
     bool showGraphic = true;  // whether this object's own graphic is drawn
 };
 
 // A top-level object that lays its children out in canvas units.
-class UiCanvas : public Component<UiCanvas> {
+class UiCanvas final : public Component<UiCanvas> {
 public:
+    static constexpr ComponentKind kKind = ComponentKind::Canvas;
+    ComponentKind Kind() const override { return kKind; }
     int sortOrder = 0;
     float Scale() const { return Object() ? Object()->Rect().localScale.x : 1.0f; }
 };

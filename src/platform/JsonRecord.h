@@ -93,6 +93,102 @@ Json Encode(const T& value) {
 
 template <class T> bool Decode(const Json& j, T& out, std::string& where, std::string& error, Shape shape);
 
+// The same compact text as Dump(Encode(value)), appended to `out` with no document
+// built: a save made during play reuses its buffer and allocates nothing once warm.
+// False (out as it was) for a string that is not valid UTF-8, which Dump replaces.
+inline bool AppendString(std::string& out, const std::string& value) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const size_t mark = out.size();
+    out.push_back('"');
+    const auto* p = reinterpret_cast<const unsigned char*>(value.data());
+    const auto* end = p + value.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c >= 0x80) {
+            // Whole, shortest, not a surrogate, at most U+10FFFF: copied as it is.
+            const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+            bool ok = len > 0 && c <= 0xF4 && end - p >= len;
+            for (int i = 1; ok && i < len; ++i) ok = (p[i] & 0xC0) == 0x80;
+            if (ok && len == 3) ok = !(c == 0xE0 && p[1] < 0xA0) && !(c == 0xED && p[1] >= 0xA0);
+            if (ok && len == 4) ok = !(c == 0xF0 && p[1] < 0x90) && !(c == 0xF4 && p[1] >= 0x90);
+            if (!ok) {
+                out.resize(mark);
+                return false;
+            }
+            out.append(reinterpret_cast<const char*>(p), static_cast<size_t>(len));
+            p += len;
+            continue;
+        }
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out.push_back(kHex[c >> 4]);
+                    out.push_back(kHex[c & 15]);
+                } else {
+                    out.push_back(static_cast<char>(c));
+                }
+        }
+        ++p;
+    }
+    out.push_back('"');
+    return true;
+}
+
+template <class T> void Append(std::string& out, const T& value);
+
+struct Appender {
+    std::string* out = nullptr;
+    bool first = true;
+    template <class F> void operator()(const char* key, const F& field) {
+        if (!first) out->push_back(',');
+        first = false;
+        AppendString(*out, key);
+        out->push_back(':');
+        Append(*out, field);
+    }
+};
+
+template <class T>
+void Append(std::string& out, const T& value) {
+    char buf[40] = {};
+    if constexpr (std::is_same_v<T, bool>) {
+        out += value ? "true" : "false";
+    } else if constexpr (std::is_integral_v<T>) {
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        const double d = std::is_same_v<T, float> ? FloatForJson(static_cast<float>(value))
+                                                  : (std::isfinite(value) ? static_cast<double>(value) : 0.0);
+        // The library's own shortest form, as its dump writes it.
+        out.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, d));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!AppendString(out, value)) out += Json(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+    } else if constexpr (IsVector<T>::value) {
+        out.push_back('[');
+        bool first = true;
+        for (const auto& element : value) {
+            if (!first) out.push_back(',');
+            first = false;
+            Append(out, static_cast<const typename T::value_type&>(element));
+        }
+        out.push_back(']');
+    } else {
+        static_assert(Record<T>, "field type not supported by JsonRecord");
+        out.push_back('{');
+        Appender a{&out};
+        const_cast<T&>(value).Visit(a);
+        out.push_back('}');
+    }
+}
+
+
 inline bool Fail(std::string& error, const std::string& where, const char* expected) {
     error = where + ": expected " + expected;
     return false;
@@ -287,8 +383,20 @@ std::optional<R> FromJson(const Json& doc, std::string& error, Shape shape = Sha
 }
 
 template <JsonDetail::Record R>
+void WriteInto(const R& record, std::string& out);
+
+template <JsonDetail::Record R>
 std::string Write(const R& record) {
-    return Dump(ToJson(record));
+    std::string out;
+    WriteInto(record, out);
+    return out;
+}
+
+// Write's text into `out` (cleared first), reusing its storage.
+template <JsonDetail::Record R>
+void WriteInto(const R& record, std::string& out) {
+    out.clear();
+    JsonDetail::Append(out, record);
 }
 
 template <JsonDetail::Record R>

@@ -347,7 +347,8 @@ struct Renderer::Impl {
     void CollectDecodes(const SceneObject* obj) {
         const auto& comps = obj->Components();
         for (size_t i = 0; i < comps.size(); ++i) {
-            const auto* image = dynamic_cast<const UiImage*>(comps[i].get());
+            const SceneComponent* c = comps[i].get();
+            const auto* image = c->Kind() == ComponentKind::Image ? static_cast<const UiImage*>(c) : nullptr;
             if (!image || !image->Enabled() || !image->sprite || !image->sprite->asset) continue;
             const SpriteAsset* asset = image->sprite->asset.get();
             if (asset->NeedsDecode() && !sprites.contains(asset->id)) toDecode.push_back(asset);
@@ -370,11 +371,12 @@ struct Renderer::Impl {
         const auto& comps = obj->Components();
         for (size_t i = 0; i < comps.size(); ++i) {
             const SceneComponent* c = comps[i].get();
-            if (!c->Enabled()) continue;
-            if (mask && !mask->showGraphic && dynamic_cast<const UiGraphic*>(c)) continue;
+            const ComponentKind kind = c->Kind();
+            if (!c->Enabled() || (kind != ComponentKind::Image && kind != ComponentKind::Text)) continue;
+            if (mask && !mask->showGraphic) continue;
             Apply(clip);
-            if (const auto* image = dynamic_cast<const UiImage*>(c)) DrawImage(*image, world, alpha);
-            else if (const auto* text = dynamic_cast<const UiText*>(c)) DrawText(*text, world, alpha);
+            if (kind == ComponentKind::Image) DrawImage(*static_cast<const UiImage*>(c), world, alpha);
+            else DrawText(*static_cast<const UiText*>(c), world, alpha);
         }
 
         if (mask) {

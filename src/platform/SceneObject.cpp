@@ -135,6 +135,16 @@ SceneObject* SceneObject::FindDescendant(const std::string& name) const {
 
 SceneObject* SceneObject::AddChild(std::string name) { return m_world->CreateObject(name, this); }
 
+void SceneComponent::SetEnabled(bool enabled) {
+    if (enabled && !m_enabled && !m_started && m_object) m_object->GetWorld().MarkStartPending();
+    m_enabled = enabled;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (active && !m_active) m_world->MarkStartPending();  // its subtree may hold unstarted components
+    m_active = active;
+}
+
 bool SceneObject::ActiveInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->m_parent)
         if (!o->m_active) return false;
@@ -169,6 +179,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         Log::Error("scene object : cannot parent " + m_name + " under its own subtree");
         return;
     }
+    m_world->MarkStartPending();  // out from under an inactive parent, perhaps
     const Vector2 worldPos = m_rect.WorldPosition();
     const float worldRot = m_rect.WorldRotation();
     const Vector2 lossy = m_rect.LossyScale();

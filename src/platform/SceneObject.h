@@ -142,6 +142,10 @@ public:
 // set"), walking VisitSetup; returns how many. A loaded scene is checked.
 int CheckSetup(const SceneObject& root);
 
+// The platform's components that every drawn frame looks for in every object
+// (drawing, hits, canvases), told apart by one virtual call rather than dynamic_cast.
+enum class ComponentKind : uint8_t { Other, Image, Text, AlphaGroup, Mask, Canvas };
+
 class SceneComponent {
 public:
     SceneComponent() = default;
@@ -167,12 +171,13 @@ public:
     // Points references into the copied subtree at their copies: by default every
     // reference VisitSetup lists.
     virtual void RemapRefs(const CloneMap& map);
+    virtual ComponentKind Kind() const { return ComponentKind::Other; }
 
     SceneObject* Object() const { return m_object; }
     World& GetWorld() const;
     UiRect& Rect() const;
     bool Enabled() const { return m_enabled; }
-    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    void SetEnabled(bool enabled);
 
     template <class T> T* GetComponent() const;
 
@@ -241,7 +246,7 @@ public:
     // Activity.
     bool ActiveSelf() const { return m_active; }
     bool ActiveInHierarchy() const;
-    void SetActive(bool active) { m_active = active; }
+    void SetActive(bool active);
     bool Destroyed() const { return m_destroyed; }
 
     // Components.
@@ -257,9 +262,17 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : m_components)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        using Plain = std::remove_cv_t<T>;
+        if constexpr (requires { Plain::kKind; }) {
+            static_assert(std::is_final_v<Plain>, "a kind names one class");
+            for (const auto& c : m_components)
+                if (c->Kind() == Plain::kKind) return static_cast<T*>(c.get());
+            return nullptr;
+        } else {
+            for (const auto& c : m_components)
+                if (T* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        }
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = true) const {

@@ -8,7 +8,7 @@
 // certificates and host names verified; a connect timeout and a whole-request
 // timeout; a byte cap given by the caller (larger bodies fail, nothing is kept). A
 // finished request either has an empty Error() and the body, or an error text; an
-// answer outside 2xx is the error "HTTP <code>".
+// answer outside 2xx is the error "HTTP <code>". libcurl is loaded with the first request.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -70,9 +70,13 @@ private:
     std::shared_ptr<const WebRequest> Start(const std::string& url, const std::string* body, size_t maxBytes);
     static size_t OnBody(char* data, size_t size, size_t count, void* transfer);
     void Finish(Transfer& transfer, int result);
+    // Loads libcurl (once per process) and makes the multi handle; false, logged once,
+    // when either fails.
+    bool Ready();
 
     WebLimits m_limits;
-    CURLM* m_multi = nullptr;
+    CURLM* m_multi = nullptr;  // made with the first request
+    bool m_unavailable = false;
     std::vector<std::unique_ptr<Transfer>> m_transfers;
 };
 

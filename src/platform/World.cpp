@@ -79,7 +79,7 @@ void World::RemoveResizeListener(int id) {
 SceneObject* World::CreateObject(const std::string& name, SceneObject* parent) {
     auto obj = std::make_unique<SceneObject>(this, name);
     SceneObject* raw = obj.get();
-    m_uncreated = true;
+    MarkUncreated();
     if (parent) {
         obj->m_parent = parent;
         parent->m_children.push_back(std::move(obj));
@@ -352,6 +352,8 @@ void World::StartPass() {
         m_uncreated = false;
         for (size_t i = 0; i < m_roots.size(); ++i) CreatePass(m_roots[i].get());
     }
+    if (!m_startPending) return;
+    m_startPending = false;  // what an OnStart makes startable sets it again
     for (size_t i = 0; i < m_roots.size(); ++i) StartPass(m_roots[i].get());
 }
 
@@ -444,7 +446,7 @@ struct PickVisitor {
             if (Visit(obj->Child(i))) return true;
         const auto& comps = obj->Components();
         for (size_t i = comps.size(); i-- > 0;) {
-            auto* g = dynamic_cast<UiGraphic*>(comps[i].get());
+            UiGraphic* g = UiGraphic::Of(comps[i].get());
             if (!g || !g->Enabled() || !g->catchesPointer) continue;
             if (obj->Rect().ContainsWorldPoint(point)) {
                 hit = g;

@@ -144,8 +144,10 @@ public:
 
 private:
     friend class SceneObject;
+    friend class SceneComponent;
     std::unique_ptr<SceneObject> TakeRoot(SceneObject* obj);
-    void MarkUncreated() { m_uncreated = true; }
+    void MarkUncreated() { m_uncreated = m_startPending = true; }
+    void MarkStartPending() { m_startPending = true; }
     void AddRoot(std::unique_ptr<SceneObject> obj, int index = -1);
     std::vector<std::unique_ptr<SceneObject>>& RootList() { return m_roots; }
 
@@ -205,6 +207,10 @@ private:
     float m_lastDt = 0.0f;
     bool m_inFrame = false;
     bool m_uncreated = false;
+    // Some component may be waiting for its OnStart: set by whatever can make one
+    // startable (a new object or component, enabling, activating, reparenting), so a
+    // still scene does not walk its whole tree for it every frame.
+    bool m_startPending = false;
     std::vector<UiScaler*> m_scalers;
     std::vector<GuiLabel> m_gui;
     size_t m_guiCount = 0;

@@ -1,6 +1,7 @@
 // The real game against a hostile catalogue server: a picture that froze the frame
 // for ever, or one whose download never ends, leaves the game running, and the first
-// SIGTERM still saves and ends it.
+// SIGTERM still saves and ends it. And quitting while the lobby's cached pictures
+// are decoded off the frame is a clean end.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +12,8 @@
 
 #include "support/HostilePictures.h"
 #include "support/HttpServer.h"
+#include "support/Pictures.h"
+#include "support/RunProgram.h"
 #include "support/Spawn.h"
 #include "support/TempFolder.h"
 
@@ -62,6 +65,29 @@ TEST(PromoQuit, TheFirstSigtermEndsTheGameWhileAHostilePictureIsFetched) {
         EXPECT_NE(out.find("stopped by SIGTERM"), std::string::npos) << out;
         EXPECT_EQ(ReadText(tmp / "data/crosspromo.txt"), R"({"banners":[],"popups":[]})");
         EXPECT_FALSE(std::filesystem::exists(tmp / "data/crosspromo/cut.png"));
+    }
+}
+
+// Four cached pictures of the largest size allowed take far longer to decode than a
+// few headless frames: the game ends with their threads still at work.
+TEST(PromoQuit, TheGameEndsCleanlyWhileTheLobbysCachedPicturesDecode) {
+    TestSupport::TempFolder tmp;
+    const std::string big = TestSupport::NoisePngBytes(2048, 1536);
+    std::filesystem::create_directories(tmp / "data/crosspromo");
+    std::string banners;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = std::to_string(i) + ".png";
+        TestSupport::WriteText(tmp / ("data/crosspromo/" + name), big);
+        banners += std::string(i ? "," : "") + R"({"img":"http://h/)" + name + R"(","url":""})";
+    }
+    TestSupport::WriteText(tmp / "data/crosspromo.txt", R"({"banners":[)" + banners + R"(],"popups":[]})");
+    for (const char* frames : {"1", "3"}) {
+        SCOPED_TRACE(frames);
+        const TestSupport::ProgramRun run =
+            TestSupport::RunGame(std::string("--headless --verbose --frames ") + frames + " --data-dir '" + (tmp / "data") + "'");
+        EXPECT_EQ(run.code, 0) << run.out;
+        EXPECT_EQ(run.out.find("refused"), std::string::npos) << run.out;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(ReadText(tmp / ("data/crosspromo/" + std::to_string(i) + ".png")), big) << i;
     }
 }
 

@@ -291,7 +291,7 @@ TEST_F(CatalogueTest, ACachedBadPictureIsReplacedOnTheNextFetch) {
 }
 
 // Offline, with the popups cached: their pictures are checked and decoded off the
-// frame after start, so moving on to the next popup decodes nothing.
+// frame after start (the one on show first), so moving on decodes nothing.
 TEST_F(CatalogueTest, TheStoredPopupsArePreparedOffTheFrame) {
     const std::string stored = Catalogue({}, {{"http://h/p0.png", ""}, {"http://h/p1.png", ""}, {"http://h/bad.png", ""}});
     TestSupport::WriteText(folder / "crosspromo.txt", stored);
@@ -300,19 +300,24 @@ TEST_F(CatalogueTest, TheStoredPopupsArePreparedOffTheFrame) {
     TestSupport::WriteText(folder / "crosspromo/p1.png", TestSupport::PictureBytes(7, 7, 0x00FF00));
     TestSupport::WriteText(folder / "crosspromo/bad.png", TestSupport::CutPng42());
     Start("");
-    EXPECT_TRUE(assets.KeptPicture("crosspromo/p0.png"));  // the one on show, decoded by the view
-    for (int i = 0; i < 2000 && !assets.KeptPicture("crosspromo/p1.png"); ++i) {
+    EXPECT_FALSE(assets.KeptPicture("crosspromo/p0.png"));  // nothing decoded while the lobby was built
+    for (int i = 0; i < 2000 && popup->IsLoadingPictures(); ++i) {
         Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    Frames(200);
+    ASSERT_FALSE(popup->IsLoadingPictures());
+    ASSERT_TRUE(assets.KeptPicture("crosspromo/p0.png"));
     ASSERT_TRUE(assets.KeptPicture("crosspromo/p1.png"));
+    EXPECT_EQ(popup->m_icon->m_image->sprite, assets.KeptPicture("crosspromo/p0.png"));
+    // The bad one: refused when prepared, removed, never kept.
     EXPECT_FALSE(assets.KeptPicture("crosspromo/bad.png"));
+    EXPECT_FALSE(IsCached("bad.png"));
+    EXPECT_TRUE(log.HasPart("cross promo : cached picture bad.png refused (PNG cut short"));
     popup->OnClose();
     EXPECT_EQ(popup->m_icon->m_image->sprite, assets.KeptPicture("crosspromo/p1.png"));
-    popup->OnClose();  // the bad one: refused when asked for, and removed
+    EXPECT_TRUE(popup->m_icon->Object()->ActiveSelf());
+    popup->OnClose();
     EXPECT_FALSE(popup->m_icon->Object()->ActiveSelf());
-    EXPECT_FALSE(IsCached("bad.png"));
     EXPECT_EQ(Stored(), stored);
 }
 

@@ -1,11 +1,14 @@
 // The banner's layout and motion, and the popup's cycle, on a stored catalogue whose
-// pictures are already cached.
+// pictures are already cached; and how the views take those pictures off the frame.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "crosspromo/PromoTestWorld.h"
 #include "framework/serialization/JsonDataSerializer.h"
+#include "support/HostilePictures.h"
 
 namespace {
 
@@ -56,6 +59,23 @@ protected:
             world.Frame(kFrame);
         }
     }
+    // Runs the views, a millisecond apart, until their pictures are prepared off the frame.
+    void Settle() {
+        for (int i = 0; i < 10000 && (banner->IsLoadingPictures() || popup->IsLoadingPictures()); ++i) {
+            banner->UpdateView(0);
+            popup->UpdateView(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(banner->IsLoadingPictures() || popup->IsLoadingPictures());
+    }
+    void InitBanner() {
+        banner->InitView(*persister);
+        Settle();
+    }
+    void InitPopup() {
+        popup->InitView(*persister);
+        Settle();
+    }
     std::vector<float> Along() const {
         std::vector<float> out;
         for (auto* icon : banner->m_icons)
@@ -81,7 +101,7 @@ protected:
 
 TEST_F(ViewWorld, ThreeBannersOnFourSlotsShareTheStripWithEqualGaps) {
     Store(3, 0);
-    banner->InitView(*persister);
+    InitBanner();
     ASSERT_FLOAT_EQ(banner->GetWidth(), 600);
     const std::vector<float> x = Along();
     EXPECT_FLOAT_EQ(x[0], -175);
@@ -100,21 +120,21 @@ TEST_F(ViewWorld, APictureLargerThanARecordStillShows) {
     const std::string big = TestSupport::NoisePngBytes(700, 700);
     ASSERT_GT(big.size(), Platform::Files::kMaxReadBytes);
     TestSupport::WriteText(folder / "crosspromo/b0.png", big);
-    banner->InitView(*persister);
+    InitBanner();
     EXPECT_TRUE(banner->m_icons[0]->Object()->ActiveSelf());
     EXPECT_EQ(banner->m_icons[0]->m_image->sprite->width, 700);
 }
 
 TEST_F(ViewWorld, MoreBannersThanSlotsFillEverySlot) {
     Store(5, 0);
-    banner->InitView(*persister);
+    InitBanner();
     EXPECT_EQ(Along(), (std::vector<float>{-210, -70, 70, 210}));
     for (auto* icon : banner->m_icons) EXPECT_TRUE(icon->Object()->ActiveSelf());
 }
 
 TEST_F(ViewWorld, ABannerWithoutItsPictureKeepsItsPlaceHidden) {
     Store(3, 0, {1});
-    banner->InitView(*persister);
+    InitBanner();
     EXPECT_EQ(Along(), (std::vector<float>{-175, 0, 175, 0}));
     EXPECT_TRUE(banner->m_icons[0]->Object()->ActiveSelf());
     EXPECT_FALSE(banner->m_icons[1]->Object()->ActiveSelf());
@@ -139,7 +159,7 @@ TEST_F(ViewWorld, EachEdgePlacesTheStripAndItsIcons) {
         banner->Rect().anchoredPosition = {0, 0};
         banner->m_position = c.position;
         banner->m_offset = 10;
-        banner->InitView(*persister);
+        InitBanner();
         EXPECT_FLOAT_EQ(banner->HidePosition().x - banner->ShowPosition().x, c.hideOffset.x);
         EXPECT_FLOAT_EQ(banner->HidePosition().y - banner->ShowPosition().y, c.hideOffset.y);
         EXPECT_FLOAT_EQ(banner->Rect().anchoredPosition.x, banner->HidePosition().x);
@@ -154,7 +174,7 @@ TEST_F(ViewWorld, EachEdgePlacesTheStripAndItsIcons) {
 
 TEST_F(ViewWorld, TheBannerWaitsSlidesInAndItsIconsWobbleWhileItIsShown) {
     Store(2, 0);
-    banner->InitView(*persister);
+    InitBanner();
     EXPECT_FALSE(banner->IsVisible());
     banner->Show(2);
     banner->Show(1);  // a show already waiting is not replaced
@@ -182,7 +202,7 @@ TEST_F(ViewWorld, TheBannerWaitsSlidesInAndItsIconsWobbleWhileItIsShown) {
 
 TEST_F(ViewWorld, ClosingThePopupCyclesItsPictures) {
     Store(0, 3);
-    popup->InitView(*persister);
+    InitPopup();
     EXPECT_EQ(popup->IndexPopup(), 0);
     // The close button sits in the picture's top-left corner, 5 units in.
     EXPECT_FLOAT_EQ(popup->m_closeButton->anchoredPosition.x, 5 - 150);
@@ -220,7 +240,7 @@ TEST_F(ViewWorld, ThePopupCloseButtonSitsOnTheDrawnPictureCornerWhateverItsAspec
         TestSupport::WriteText(folder / ("crosspromo/p" + std::to_string(i) + ".png"),
                                TestSupport::PictureBytes(cases[i].width, cases[i].height, 0x808080));
     popup->m_icon->m_image->preserveAspect = true;
-    popup->InitView(*persister);
+    InitPopup();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         ASSERT_EQ(popup->m_icon->m_image->sprite->width, c.width);
@@ -232,7 +252,7 @@ TEST_F(ViewWorld, ThePopupCloseButtonSitsOnTheDrawnPictureCornerWhateverItsAspec
 
 TEST_F(ViewWorld, PressingThePictureOpensOnlyWebLinksAndAlwaysMovesOn) {
     Store(0, 3, {}, {"https://example.com/game", "", "javascript:alert(1)"});
-    popup->InitView(*persister);
+    InitPopup();
     popup->Show(2);
     Frames(2.1f);
     ASSERT_TRUE(popup->IsVisible());
@@ -250,7 +270,7 @@ TEST_F(ViewWorld, PressingThePictureOpensOnlyWebLinksAndAlwaysMovesOn) {
 
 TEST_F(ViewWorld, APopupIndexPastAShorterCatalogueStartsAgain) {
     Store(0, 3);
-    popup->InitView(*persister);
+    InitPopup();
     popup->OnClose();
     popup->OnClose();
     ASSERT_EQ(popup->IndexPopup(), 2);
@@ -258,8 +278,152 @@ TEST_F(ViewWorld, APopupIndexPastAShorterCatalogueStartsAgain) {
                            R"({"banners":[],"popups":[{"img":"http://h/p1.png","url":"https://example.com/one"}]})");
     persister->RefreshStoredData();
     popup->RefreshIcon();
+    Settle();
     EXPECT_EQ(popup->IndexPopup(), 0);
     EXPECT_EQ(popup->m_icon->Url(), "https://example.com/one");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace PromoTest;
+
+class PictureViewWorld : public ViewWorld {};
+
+// Building the views decodes nothing: each slot waits hidden, with no picture, and
+// shows once its picture is ready; the next refresh shows them at once.
+TEST_F(PictureViewWorld, ABannerIconShowsOnceItsPictureIsDecodedOffTheFrame) {
+    Store(2, 0);
+    banner->InitView(*persister);
+    EXPECT_TRUE(banner->IsLoadingPictures());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(banner->m_icons[static_cast<size_t>(i)]->Object()->ActiveSelf());
+        EXPECT_FALSE(banner->m_icons[static_cast<size_t>(i)]->m_image->sprite);
+        EXPECT_FALSE(assets.KeptPicture("crosspromo/b" + std::to_string(i) + ".png"));
+    }
+    Settle();
+    for (int i = 0; i < 2; ++i) {
+        const auto* icon = banner->m_icons[static_cast<size_t>(i)];
+        EXPECT_TRUE(icon->Object()->ActiveSelf());
+        ASSERT_TRUE(icon->m_image->sprite);
+        EXPECT_EQ(icon->m_image->sprite, assets.KeptPicture("crosspromo/b" + std::to_string(i) + ".png"));
+        EXPECT_EQ(icon->m_image->sprite->width, 4);
+        EXPECT_EQ(icon->Url(), "https://example.com/b" + std::to_string(i) + ".png");
+    }
+    banner->RefreshIcons();
+    EXPECT_FALSE(banner->IsLoadingPictures());
+    EXPECT_TRUE(banner->m_icons[0]->Object()->ActiveSelf());
+    EXPECT_TRUE(banner->m_icons[1]->Object()->ActiveSelf());
+}
+
+// One decode starts per frame: without threads (the browser) it runs on the frame,
+// so a frame carries at most one. A kept picture whose file was removed since is
+// not shown again.
+TEST_F(PictureViewWorld, OneDecodeStartsAFrameAndAPictureRemovedSinceIsGone) {
+    Store(1, 0);
+    CrossPromo::CachedPicture picture;
+    EXPECT_FALSE(picture.Ask(world, "b0.png"));
+    EXPECT_EQ(picture.GetState(), CrossPromo::CachedPicture::State::Waiting);
+    int starts = 0;
+    EXPECT_FALSE(picture.Update(world, starts));
+    EXPECT_EQ(picture.GetState(), CrossPromo::CachedPicture::State::Waiting);
+    starts = 1;
+    Platform::SpritePtr sprite = picture.Update(world, starts);
+    EXPECT_EQ(starts, 0);
+    for (int i = 0; i < 5000 && !sprite; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sprite = picture.Update(world, starts);
+    }
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(picture.Ask(world, "b0.png"), sprite);  // kept: at once
+    std::filesystem::remove(folder / "crosspromo/b0.png");
+    EXPECT_FALSE(picture.Ask(world, "b0.png"));
+    EXPECT_EQ(picture.GetState(), CrossPromo::CachedPicture::State::Failed);
+    EXPECT_FALSE(assets.KeptPicture("crosspromo/b0.png"));
+    EXPECT_FALSE(picture.Ask(world, "../b0.png"));  // never a path out of the cache
+    EXPECT_EQ(picture.GetState(), CrossPromo::CachedPicture::State::Failed);
+}
+
+// A cached file that fails its checks never becomes a sprite: the slot stays hidden,
+// the popup opens without a picture, the file is removed (fetched again by the next
+// download) and the refusal logged.
+TEST_F(PictureViewWorld, ABadCachedPictureNeverReachesASprite) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* why;  // the start of the logged reason
+    };
+    const std::string good = TestSupport::PictureBytes(16, 16, 0x808080);
+    const Case cases[] = {
+        {"a PNG cut short in a chunk", TestSupport::CutPng42(), "PNG cut short"},
+        {"a PNG declaring 30000 x 30000", TestSupport::ZeroPng(30000, 30000, 8, 0), "picture of 30000 x 30000 is larger"},
+        {"a PNG declaring 2049 x 4", TestSupport::PngDeclaring(2049, 4), "picture of 2049 x 4 is larger"},
+        {"a JPEG declaring 30000 x 30000", TestSupport::JpegDeclaring(30000, 30000), "picture of 30000 x 30000 is larger"},
+        {"a PNG cut in half", good.substr(0, good.size() / 2), ""},
+        {"not a picture", std::string(200, 'x'), ""},
+    };
+    Store(1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"b0.png", "p0.png"}) TestSupport::WriteText(folder / (std::string("crosspromo/") + name), c.bytes);
+        banner->InitView(*persister);
+        popup->InitView(*persister);
+        popup->Show(0);
+        EXPECT_FALSE(popup->IsVisible());  // waits for its picture
+        Settle();
+        popup->UpdateView(0);
+        EXPECT_FALSE(banner->m_icons[0]->Object()->ActiveSelf());
+        EXPECT_FALSE(banner->m_icons[0]->m_image->sprite);
+        EXPECT_TRUE(popup->IsVisible());
+        EXPECT_FALSE(popup->m_icon->Object()->ActiveSelf());
+        EXPECT_FALSE(popup->m_icon->m_image->sprite);
+        for (const char* name : {"b0.png", "p0.png"}) {
+            EXPECT_FALSE(std::filesystem::exists(folder / (std::string("crosspromo/") + name))) << name;
+            EXPECT_FALSE(assets.KeptPicture(std::string("crosspromo/") + name)) << name;
+            EXPECT_TRUE(log.HasPart(std::string("cross promo : cached picture ") + name + " refused (" + c.why)) << name;
+        }
+        popup->Hide();
+    }
+}
+
+// Leaving (a scene change, or quitting) while a decode runs: the job's thread owns
+// what it uses and ends alone; the cached file is left as it was.
+TEST(PictureViewQuit, DroppingTheViewsWhileTheirPicturesDecodeIsSafe) {
+    TestSupport::TempFolder folder;
+    TestSupport::LogCapture log;
+    std::filesystem::create_directories(folder / "crosspromo");
+    const std::string big = TestSupport::NoisePngBytes(2048, 1536);
+    for (const char* name : {"b0.png", "b1.png", "p0.png"}) TestSupport::WriteText(folder / (std::string("crosspromo/") + name), big);
+    TestSupport::WriteText(folder / "crosspromo.txt",
+                           R"({"banners":[{"img":"http://h/b0.png","url":""},{"img":"http://h/b1.png","url":""}],)"
+                           R"("popups":[{"img":"http://h/p0.png","url":""}]})");
+    for (int round = 0; round < 3; ++round) {
+        Platform::Files files{folder.Path()};
+        Platform::AssetStore assets{folder.Path()};
+        Quillon::Serialization::JsonDataSerializer serializer;
+        Platform::World world{{600, 960}};
+        world.GetServices().files = &files;
+        world.GetServices().assets = &assets;
+        SceneObject* root = world.CreateObject("Views");
+        SceneObject* tpl = PromoTemplate(world, root);
+        tpl->SetActive(true);
+        auto* persister = root->AddChild("Persister")->AddComponent<CrossPromoPersister>();
+        persister->Init(serializer);
+        auto* banner = tpl->GetComponentInChildren<CrossPromoBanner>();
+        auto* popup = tpl->GetComponentInChildren<CrossPromoPopup>();
+        banner->InitView(*persister);
+        popup->InitView(*persister);
+        for (int i = 0; i < round; ++i) {  // 0, 1 or 2 decodes under way
+            banner->UpdateView(0);
+            popup->UpdateView(0);
+        }
+        ASSERT_TRUE(banner->IsLoadingPictures());
+    }  // everything goes while the threads still decode
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // they finish into nothing
+    for (const char* name : {"b0.png", "b1.png", "p0.png"})
+        EXPECT_EQ(TestSupport::ReadText(folder / (std::string("crosspromo/") + name)), big) << name;
+    EXPECT_FALSE(log.HasPart("refused"));
 }
 
 }  // namespace

@@ -212,3 +212,25 @@ TEST(JsonRecord, StringsThatAreNotUtf8AreWrittenWithoutThrowing) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->name, "bad \xEF\xBF\xBD byte");  // replacement character
 }
+
+// The writer that builds no document must give the library's own text byte for byte:
+// escapes, code points of every length, bad UTF-8, and numbers in both notations.
+TEST(JsonRecord, WritingIntoABufferGivesTheLibrarysText) {
+    const std::vector<std::string> names = {
+        "", "plain", "q\"b\\s/", "\b\f\n\r\t", std::string("\x01\x1f\x7f", 3), std::string("nul\0in", 6), "é",
+        "中文", "😀", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF5\x80", "cut \xE4\xB8",
+        "\x80 lone", "\xC3(", "ok\xFF\xFEok"};
+    const std::vector<float> ratios = {0.0f, -0.0f, 0.1f, 1.0f, -2.5f, 1e-7f, 3.4e38f, 1e16f, 123456789.0f};
+    std::string into = "left over";
+    for (size_t i = 0; i < names.size() || i < ratios.size(); ++i) {
+        Sample s;
+        s.name = names[i % names.size()];
+        s.ratio = ratios[i % ratios.size()];
+        s.when = i % 2 ? INT64_MIN : INT64_MAX;
+        s.tags = {names[(i + 1) % names.size()], "x"};
+        s.games = {{names[(i + 2) % names.size()], ""}};
+        s.flags = {i % 2 == 0};
+        JsonRecord::WriteInto(s, into);
+        EXPECT_EQ(into, JsonRecord::Dump(JsonRecord::ToJson(s))) << "name " << i;
+    }
+}

@@ -1,6 +1,7 @@
 // Scene objects: clone remapping, deferred destroy, scene loads and their order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -323,6 +324,44 @@ TEST_F(SceneTest, AComponentAddedToALiveObjectIsCreatedBeforeItStarts) {
     a->AddComponent<Recorder>()->tag = "late";
     world.Frame(0.1f);
     EXPECT_EQ(events, (std::vector<std::string>{"late.create", "late.start", "first.frame", "late.frame"}));
+}
+
+// A still scene skips the walk for unstarted components; every way of making one
+// startable after the scene settled still starts it in the next frame, once.
+TEST_F(SceneTest, AComponentMadeStartableLaterStartsInTheNextFrameOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& shown, SceneObject& hidden)> prepare;  // before the scene settles
+        std::function<void(SceneObject& shown, SceneObject& hidden)> change;   // after
+    };
+    auto recorder = [](SceneObject& o) { o.AddComponent<Recorder>()->tag = "x"; };
+    const Case cases[] = {
+        {"enabled", [&](SceneObject& s, SceneObject&) { recorder(*s.AddChild("c")); s.Child(0)->GetComponent<Recorder>()->SetEnabled(false); },
+         [](SceneObject& s, SceneObject&) { s.Child(0)->GetComponent<Recorder>()->SetEnabled(true); }},
+        {"own object activated", [&](SceneObject& s, SceneObject&) { recorder(*s.AddChild("c")); s.Child(0)->SetActive(false); },
+         [](SceneObject& s, SceneObject&) { s.Child(0)->SetActive(true); }},
+        {"ancestor activated", [&](SceneObject&, SceneObject& h) { recorder(*h.AddChild("c")->AddChild("d")); },
+         [](SceneObject&, SceneObject& h) { h.SetActive(true); }},
+        {"moved out of a hidden parent", [&](SceneObject&, SceneObject& h) { recorder(*h.AddChild("c")); },
+         [](SceneObject& s, SceneObject& h) { h.Child(0)->SetParent(&s); }},
+        {"copied from a hidden original", [&](SceneObject&, SceneObject& h) { recorder(*h.AddChild("c")); },
+         [](SceneObject& s, SceneObject& h) { s.GetWorld().Instantiate(*h.Child(0), &s); }},
+    };
+    for (const Case& c : cases) {
+        World w;
+        SceneObject* shown = w.CreateObject("shown");
+        SceneObject* hidden = w.CreateObject("hidden");
+        hidden->SetActive(false);
+        c.prepare(*shown, *hidden);
+        for (int i = 0; i < 3; ++i) w.Frame(0.1f);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "x.start"), 0) << c.name;
+        c.change(*shown, *hidden);
+        w.Frame(0.1f);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "x.start"), 1) << c.name;
+        w.Frame(0.1f);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "x.start"), 1) << c.name;
+        events.clear();
+    }
 }
 
 }  // namespace

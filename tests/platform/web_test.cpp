@@ -1,5 +1,6 @@
 // Web requests against a real loopback server: results, errors, caps, redirects,
 // and frames that keep running while a request hangs.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -63,6 +64,24 @@ protected:
     std::atomic<bool> release{false};
     HttpServer server;
 };
+
+// libcurl costs megabytes resident: a game that never makes a request never loads it.
+// (The first test of this program to make a request: only this file's tests make any.)
+TEST_F(WebTest, LibcurlIsLoadedWithTheFirstRequest) {
+    auto loaded = [] { return dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+    ASSERT_FALSE(loaded());
+    {
+        Web idle;
+        idle.Poll();
+    }
+    EXPECT_FALSE(loaded());
+    Web web;
+    auto r = web.Get(server.Url("/ok"), 1024);
+    EXPECT_TRUE(loaded());
+    PollUntilDone(web, *r);
+    EXPECT_TRUE(r->Ok()) << r->Error();
+    EXPECT_EQ(r->Body(), "hello");
+}
 
 TEST_F(WebTest, BodyOfA200) {
     Web web;

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Web.h"
 #include "support/HttpServer.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -107,6 +108,34 @@ TEST(DailyScoresClient, OutboxKeepsToItsBoundAcrossRestarts) {
     off.Submit(kToday, 4, game.record.dump());
     EXPECT_EQ(off.Waiting(), 0u);
     EXPECT_FALSE(Platform::Files::Exists(quiet / DailyScores::kOutboxFile));
+}
+
+// The outbox's room is counted as written: a body of control characters takes six
+// bytes a character in the file. An edited outbox near the reader's cap once made the
+// game write a file its own next start set aside (found by the scores_outbox fuzz
+// target): now the games over the room go at start, and what is written reads back.
+TEST(DailyScoresClient, AnOutboxOverItsRoomAsWrittenIsTrimmedSoItReadsBack) {
+    TestSupport::TempFolder data;
+    Platform::Web web;
+    const std::string closed = "http://127.0.0.1:" + std::to_string(TestSupport::ClosedPort());
+    std::string escaped;
+    for (size_t i = 0; i < (Platform::Files::kMaxReadBytes - 4096) / 6; ++i) escaped += "\\u0001";
+    const std::string item = R"({"date":"2027-01-03","mode":1,"body":")";
+    TestSupport::WriteText(data / DailyScores::kOutboxFile,
+                           R"({"v":1,"items":[)" + item + R"(x"},)" + item + escaped + R"("}]})");
+    ASSERT_LT(TestSupport::ReadText(data / DailyScores::kOutboxFile).size(), Platform::Files::kMaxReadBytes);
+    const DailyGame game = PlayDaily(Blocks::kModes[1], kToday);
+    {
+        TestSupport::LogCapture log;
+        DailyScores scores(closed, data.Path(), &web);
+        EXPECT_EQ(scores.Waiting(), 1u);  // the small one; the large one was over the room
+        EXPECT_TRUE(log.Has("daily scores : 1 waiting games over the outbox's room were dropped"));
+        scores.Submit(kToday, 1, game.record.dump());
+        EXPECT_EQ(scores.Waiting(), 2u);
+    }
+    EXPECT_LE(TestSupport::ReadText(data / DailyScores::kOutboxFile).size(), DailyScores::kMaxOutboxBytes);
+    DailyScores again(closed, data.Path(), &web);
+    EXPECT_EQ(again.Waiting(), 2u);
 }
 
 }  // namespace

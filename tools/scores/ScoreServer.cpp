@@ -8,7 +8,6 @@
 #include <iostream>
 
 #include "Checks.h"
-#include "platform/JsonRecord.h"
 
 namespace Scores {
 
@@ -26,7 +25,7 @@ thread_local RequestNote t_request;
 
 void Refuse(httplib::Response& res, int status, const std::string& error, const std::string& reason) {
     res.status = status;
-    res.set_content(json{{"error", error}, {"reason", reason}}.dump(), "application/json");
+    res.set_content(RefusalBody(error, reason), "application/json");
     t_request.note = "error=" + error;
 }
 
@@ -168,32 +167,18 @@ void ScoreServer::Submit(const httplib::Request& req, httplib::Response& res) {
     const int64_t offset = Blocks::DayNumber(*date) - Blocks::DayNumber(Today());
     if (offset < -1 || offset > 1)
         return Refuse(res, 422, "date-closed", "scores are taken for today's, yesterday's and tomorrow's deals (UTC) only");
-    // Deep text is refused on a scan, before a parser recurses into it.
-    if (Platform::JsonRecord::NestingDepth(req.body, kMaxJsonDepth) > kMaxJsonDepth)
-        return Refuse(res, 400, "bad-json", "the body nests too deep");
-    const json body = json::parse(req.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) return Refuse(res, 400, "bad-json", "the body is not a JSON object");
-    const auto player = body.find("player");
-    if (player == body.end() || !player->is_string() || !IsPlayerId(player->get_ref<const std::string&>()))
-        return Refuse(res, 400, "bad-player", "the player id is missing or malformed");
-    const std::string& id = player->get_ref<const std::string&>();
+    Submission submission;
+    if (const auto refusal = ReadSubmission(req.body, submission))
+        return Refuse(res, refusal->status, refusal->error, refusal->reason);
+    const std::string& id = submission.player;
+    // Before the replay, the part that costs.
     if (!m_players.Allow(id)) return Refuse(res, 429, "slow-down", "too many submissions from this player");
-    const auto name = body.find("name");
-    if (name == body.end() || !name->is_string() || !IsPrintableName(name->get_ref<const std::string&>()))
-        return Refuse(res, 400, "bad-name", "the name must be printable UTF-8 of 1 to 24 characters");
-    const auto moves = body.find("moves");
-    if (moves == body.end()) return Refuse(res, 400, "no-moves", "the body has no move record");
-
-    const Verdict verdict = VerifyDailyGame(*mode, *date, *moves);
+    const Verdict verdict = VerifySubmission(*mode, *date, submission);
     if (!verdict.ok) return Refuse(res, 422, verdict.error, verdict.reason);
-    // A client may say what it thinks it scored; a claim the replay does not make is a cheat or a fault.
-    if (const auto claim = body.find("score");
-        claim != body.end() && (!claim->is_number_integer() || claim->get<int64_t>() != verdict.score))
-        return Refuse(res, 422, "score-mismatch", "the claimed score is not the one the moves make");
 
     try {
         const SubmitOutcome o =
-            m_store.Submit(Blocks::DayNumber(*date), mode->gameIndex, id, name->get_ref<const std::string&>(), verdict.score);
+            m_store.Submit(Blocks::DayNumber(*date), mode->gameIndex, id, submission.name, verdict.score);
         const int64_t percentile = o.players > 0 ? (100 * o.below) / o.players : 0;
         Answer(res, json{{"score", o.best}, {"rank", o.rank}, {"players", o.players}, {"percentile", percentile}});
         t_request.note = "player=" + id + " score=" + std::to_string(verdict.score) + " rank=" + std::to_string(o.rank);

@@ -18,13 +18,11 @@
 
 #include "RateLimiter.h"
 #include "ScoreStore.h"
-#include "Verify.h"
+#include "Submission.h"
 
 namespace Scores {
 
-inline constexpr size_t kMaxBodyBytes = 256 * 1024;  // a long game's record is a few tens of KiB
 inline constexpr int kMaxTop = 100;
-inline constexpr int kMaxJsonDepth = 16;
 
 struct ServerOptions {
     std::string listen = "127.0.0.1";

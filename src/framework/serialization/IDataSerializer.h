@@ -14,6 +14,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/JsonRecord.h"
 
@@ -36,9 +37,11 @@ class IDataSerializer {
 public:
     virtual ~IDataSerializer() = default;
 
+    // The text is made in a buffer kept from save to save: no allocation once warm.
     template <class T>
     bool Save(const T& data, const std::string& path) {
-        return SaveDocument(Platform::JsonRecord::ToJson(data), path);
+        Platform::JsonRecord::WriteInto(data, m_text);
+        return SaveText(m_text, path);
     }
 
     template <class T>
@@ -62,12 +65,15 @@ public:
     virtual void Delete(const std::string& path) = 0;
 
 protected:
-    virtual bool SaveDocument(const Platform::Json& doc, const std::string& path) = 0;
+    virtual bool SaveText(std::string_view text, const std::string& path) = 0;
     virtual LoadedDocument LoadDocument(const std::string& path) = 0;
     // Keeps an unreadable file beside its place as a rescue copy; false when it could not.
     virtual bool SetAside(const std::string& path, const std::string& reason) = 0;
     // Logs that the file stays as it is, and refuses later saves to it.
     virtual void LeaveAlone(const std::string& path, const std::string& reason) = 0;
+
+private:
+    std::string m_text;  // the last record saved, as text
 };
 
 }  // namespace Quillon::Serialization

@@ -16,7 +16,7 @@ void JsonDataSerializer::Delete(const std::string& path) {
     if (!path.empty()) Files::Delete(path);
 }
 
-bool JsonDataSerializer::SaveDocument(const Platform::Json& doc, const std::string& path) {
+bool JsonDataSerializer::SaveText(std::string_view text, const std::string& path) {
     if (path.empty()) {
         Log::Error("json serializer : could not save: no file path (no data folder)");
         return false;
@@ -25,7 +25,7 @@ bool JsonDataSerializer::SaveDocument(const Platform::Json& doc, const std::stri
         Log::Warning("json serializer : not saved: " + path + " could not be read at start and is kept as it was");
         return false;
     }
-    return Files::Write(path, Platform::JsonRecord::Dump(doc));
+    return Files::Write(path, text);
 }
 
 LoadedDocument JsonDataSerializer::LoadDocument(const std::string& path) {

@@ -16,7 +16,7 @@ public:
     bool IsLeftAlone(const std::string& path) const;
 
 protected:
-    bool SaveDocument(const Platform::Json& doc, const std::string& path) override;
+    bool SaveText(std::string_view text, const std::string& path) override;
     LoadedDocument LoadDocument(const std::string& path) override;
     bool SetAside(const std::string& path, const std::string& reason) override;
     void LeaveAlone(const std::string& path, const std::string& reason) override;

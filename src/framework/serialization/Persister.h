@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "framework/serialization/IPersister.h"
+#include "platform/Files.h"
 #include "platform/SceneObject.h"
 
 namespace Quillon::Serialization {
@@ -39,7 +40,11 @@ void LogPersisterMissing(const char* line);
 template <class Derived, class T>
 class Persister : public Platform::Component<Derived>, public IPersisterOf<T> {
 public:
-    std::string GetPath() const { return DataFilePath(*this, m_fileName); }
+    // Made once the persister is on an object of a world with a data folder.
+    const std::string& GetPath() const {
+        if (m_path.empty()) m_path = DataFilePath(*this, m_fileName);
+        return m_path;
+    }
     const char* FileName() const override { return m_fileName; }
     const T& Data() const { return m_data; }
 
@@ -72,8 +77,11 @@ protected:
     virtual void Merge(const T& /*onDisk*/, const T& /*synced*/) {}
 
     // With m_mergeOnSave: Merge when the file changed since this run last read or wrote it.
+    // The file is read only when it is not the one this run last read or wrote (the
+    // same file, size and change time), so a save during play reads nothing.
     void MergeChangesOnDisk(IDataSerializer& serializer) {
         if (!m_mergeOnSave || !m_synced) return;
+        if (m_syncedFile && Platform::FileIdentity::Of(GetPath()) == *m_syncedFile) return;
         std::optional<T> disk = serializer.Load<T>(GetPath());
         if (disk && Platform::JsonRecord::Write(*disk) != m_syncedText) Merge(*disk, *m_synced);
     }
@@ -103,13 +111,18 @@ protected:
     bool m_mergeOnSave = false;  // set by a persister whose record another copy may change
 
 private:
+    // Assigned in place: once warm, the buffers hold the record without allocating.
     void Synced(const T& onDisk) {
-        m_syncedText = Platform::JsonRecord::Write(onDisk);
-        m_synced = m_data;
+        Platform::JsonRecord::WriteInto(onDisk, m_syncedText);
+        m_syncedFile = Platform::FileIdentity::Of(GetPath());
+        if (m_synced) *m_synced = m_data;
+        else m_synced = m_data;
     }
 
     std::string m_syncedText;  // the file as this run last read or wrote it
+    std::optional<Platform::FileIdentity> m_syncedFile;  // which file that was
     std::optional<T> m_synced;  // Data() at that moment
+    mutable std::string m_path;
 
     const char* m_fileName = "";
     const char* m_missingLine = nullptr;

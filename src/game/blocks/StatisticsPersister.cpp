@@ -52,13 +52,13 @@ void StatisticsPersister::ClearLiveGame(const void* owner) {
     m_liveSummary = nullptr;
 }
 
-StatisticsData StatisticsPersister::ToWrite() const {
+const StatisticsData& StatisticsPersister::ToWrite() const {
     if (!m_liveSummary || m_liveIndex < 0 || static_cast<size_t>(m_liveIndex) >= m_data.modes.size()) return m_data;
     const GameSummary live = m_liveSummary();
     if (live.score <= 0 && live.lines <= 0) return m_data;
-    StatisticsData out = m_data;
-    out.modes[static_cast<size_t>(m_liveIndex)].Add(live);
-    return out;
+    m_toWrite = m_data;
+    m_toWrite.modes[static_cast<size_t>(m_liveIndex)].Add(live);
+    return m_toWrite;
 }
 
 StatisticsData StatisticsPersister::Fresh() const {

@@ -38,8 +38,9 @@ public:
     // once it has points or lines. Clearing with another owner does nothing.
     void SetLiveGame(const void* owner, int gameIndex, std::function<GameSummary()> summary);
     void ClearLiveGame(const void* owner);
-    // The record as Save writes it: Data() with the game in play folded in.
-    StatisticsData ToWrite() const;
+    // The record as Save writes it: Data() with the game in play folded in (valid
+    // until the next call; kept in place so a save allocates nothing once warm).
+    const StatisticsData& ToWrite() const;
 
 protected:
     // One zero entry per mode.
@@ -56,6 +57,7 @@ private:
     const void* m_liveOwner = nullptr;
     int m_liveIndex = 0;
     std::function<GameSummary()> m_liveSummary;
+    mutable StatisticsData m_toWrite;
 };
 
 }  // namespace Fernwick::Blocks

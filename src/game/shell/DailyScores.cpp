@@ -41,6 +41,10 @@ json ParseShallow(const std::string& text, int maxDepth) {
     return json::parse(text, nullptr, false);
 }
 
+// What a waiting game takes in the outbox file: its body as written there (quotes and
+// control characters escaped, up to six bytes for one) and room for its other fields.
+size_t StoredBytes(const std::string& body) { return json(body).dump().size() + 64; }
+
 }  // namespace
 
 DailyScores::DailyScores(std::string url, std::string dataFolder, Platform::Web* web)
@@ -95,6 +99,23 @@ void DailyScores::Load() {
         m_outbox.push_back(Item{date, mode, i["body"].get<std::string>()});
     }
     if (m_outbox.size() > kMaxOutbox) m_outbox.erase(m_outbox.begin(), m_outbox.end() - kMaxOutbox);
+    // Over the room (an edited file): a game too large alone, then the oldest go, so
+    // the next write reads back.
+    const size_t before = m_outbox.size();
+    std::erase_if(m_outbox, [](const Item& i) { return StoredBytes(i.body) > kMaxOutboxBytes; });
+    TrimToRoom(0);
+    if (m_outbox.size() < before)
+        Log::Warning("daily scores : " + std::to_string(before - m_outbox.size()) +
+                     " waiting games over the outbox's room were dropped");
+}
+
+void DailyScores::TrimToRoom(size_t keep) {
+    size_t bytes = 0;
+    for (const Item& i : m_outbox) bytes += StoredBytes(i.body);
+    while (m_outbox.size() > kMaxOutbox || (bytes > kMaxOutboxBytes && m_outbox.size() > keep)) {
+        bytes -= StoredBytes(m_outbox.front().body);
+        m_outbox.erase(m_outbox.begin());
+    }
 }
 
 void DailyScores::Save() const {
@@ -112,18 +133,13 @@ void DailyScores::Submit(const DailyDate& date, int gameIndex, const std::string
         return;
     }
     const std::string body = json{{"player", PlayerId()}, {"name", PlayerName()}, {"moves", moves}}.dump();
-    if (body.size() > kMaxOutboxBytes) {
+    if (StoredBytes(body) > kMaxOutboxBytes) {
         Log::Warning("daily scores : this game's record is too long to send");
         return;
     }
     m_outbox.push_back(Item{FormatDailyDate(date), gameIndex, body});
-    // Bounded by count and by bytes: the oldest waiting games give way.
-    size_t bytes = 0;
-    for (const Item& i : m_outbox) bytes += i.body.size() + 64;
-    while (m_outbox.size() > kMaxOutbox || (bytes > kMaxOutboxBytes && m_outbox.size() > 1)) {
-        bytes -= m_outbox.front().body.size() + 64;
-        m_outbox.erase(m_outbox.begin());
-    }
+    // Bounded by count and by the bytes written: the oldest waiting games give way.
+    TrimToRoom(1);
     Save();
     m_nextTry = 0.0;  // a new game is worth a try now
     m_retry = kFirstRetrySeconds;

@@ -36,7 +36,7 @@ public:
     static constexpr const char* kIdFile = "player-id.txt";
     static constexpr const char* kOutboxFile = "scores-outbox.json";
     static constexpr size_t kMaxOutbox = 16;            // games waiting; the oldest goes first
-    static constexpr size_t kMaxOutboxBytes = 768 * 1024;  // under the file reader's cap
+    static constexpr size_t kMaxOutboxBytes = 768 * 1024;  // as written: under the file reader's cap
     static constexpr size_t kMaxAnswerBytes = 64 * 1024;
     static constexpr double kFirstRetrySeconds = 15.0;
     static constexpr double kLastRetrySeconds = 600.0;
@@ -73,6 +73,9 @@ private:
         std::string body;  // the POST body
     };
     void Load();
+    // Drops the oldest waiting games over kMaxOutbox or kMaxOutboxBytes as written,
+    // keeping at least `keep` (the newest).
+    void TrimToRoom(size_t keep);
     void Save() const;
     std::string Url(const std::string& date, int gameIndex) const;
 
