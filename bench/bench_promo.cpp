@@ -26,6 +26,8 @@
 #include "crosspromo/CrossPromoBanner.h"
 #include "crosspromo/CrossPromoManager.h"
 #include "crosspromo/CrossPromoPersister.h"
+#include "crosspromo/CrossPromoUtils.h"
+#include "crosspromo/PictureJob.h"
 #include "framework/core/QuillonEngine.h"
 #include "platform/HeadlessApp.h"
 #include "scenes/Scenes.h"
@@ -181,5 +183,27 @@ void BM_PromoStartWithCachedPictures(benchmark::State& state) {
     state.counters["shown"] = shown;
 }
 BENCHMARK(BM_PromoStartWithCachedPictures)->Arg(0)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One cached picture of the largest size allowed read, checked and decoded: what a
+// frame carries where no thread can start (the browser runs picture jobs inline, one
+// a frame); natively it runs on a thread of its own.
+void BM_CachedPictureJob(benchmark::State& state) {
+    Platform::ImageCodec::InitDecoders();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessalune-bench-XXXXXX").string();
+    const std::string folder = ::mkdtemp(pattern.data());
+    const std::string path = folder + "/p.png";
+    std::ofstream(path, std::ios::binary) << NoisePng(2048, 1536);
+    for (auto _ : state) {
+        CrossPromo::PictureJob job;
+        job.path = path;
+        job.limits = CrossPromo::CrossPromoUtils::PictureLimits();
+        job.limits.maxBytes = CrossPromo::CrossPromoUtils::kMaxCachedPictureBytes;
+        job.Run();
+        if (!job.pixels) state.SkipWithError(job.error.c_str());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_CachedPictureJob)->Unit(benchmark::kMillisecond);
 
 }  // namespace

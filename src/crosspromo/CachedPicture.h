@@ -5,8 +5,8 @@
 // its place. A cached file that fails its checks is removed (the next download
 // fetches it again) and never drawn.
 //
-// Where no thread can start (the browser) the job runs inside Update: a view lets at
-// most one job start per frame, so one frame carries at most one bounded decode.
+// Where no thread can start (the browser) the job runs inside Update: the views share
+// a budget of one start a frame, so one frame carries at most one bounded decode.
 //
 //     if (Platform::SpritePtr s = picture.Ask(world, fileName)) show s   // at refresh
 //     int starts = 1;                                                     // each frame

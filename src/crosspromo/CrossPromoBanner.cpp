@@ -88,8 +88,7 @@ bool CrossPromoBanner::IsLoadingPictures() const {
     return false;
 }
 
-void CrossPromoBanner::UpdatePictures() {
-    int starts = 1;  // without threads a decode runs on the frame: one a frame
+void CrossPromoBanner::UpdatePictures(int& starts) {
     for (size_t i = 0; i < m_pictures.size(); ++i)
         if (Platform::SpritePtr ready = m_pictures[i].Update(GetWorld(), starts)) ShowIcon(i, std::move(ready));
 }
@@ -152,7 +151,6 @@ void CrossPromoBanner::Hide() {
 }
 
 void CrossPromoBanner::UpdateView(float dt) {
-    UpdatePictures();
     if (m_timer && !m_timer->UpdateTimer(dt)) {
         m_timer.reset();
         Show();

@@ -55,6 +55,9 @@ public:
 
     // Asks for the stored banners' pictures; each slot shows when its own is ready.
     void RefreshIcons();
+    // Takes the pictures that became ready; starts a waiting one's decode while
+    // `starts` allows (taking one). The cross-promo system shares one budget a frame.
+    void UpdatePictures(int& starts);
     // Whether a slot's picture is still being prepared.
     bool IsLoadingPictures() const;
     void InitPosition();
@@ -74,8 +77,6 @@ public:
     Platform::Vector2 HidePosition() const { return m_hidePos; }
 
 private:
-    // Takes the pictures that became ready; starts at most one decode a frame.
-    void UpdatePictures();
     void ShowIcon(size_t slot, Platform::SpritePtr sprite);
 
     Platform::UiRect* m_uiRect = nullptr;

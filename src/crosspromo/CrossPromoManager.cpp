@@ -80,6 +80,11 @@ void CrossPromoManager::StartSystem(Quillon::Core::QuillonEngine& engine) {
 }
 
 void CrossPromoManager::UpdateSystem(float dt) {
+    // One cached picture's decode starts a frame: without threads (the browser) it
+    // runs on the frame, so a frame carries at most one. The banner's come first.
+    int starts = 1;
+    if (m_banner) m_banner->UpdatePictures(starts);
+    if (m_popup) m_popup->UpdatePictures(starts);
     if (m_banner) m_banner->UpdateView(dt);
     if (m_popup) m_popup->UpdateView(dt);
 }

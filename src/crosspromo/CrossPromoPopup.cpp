@@ -63,8 +63,7 @@ void CrossPromoPopup::ShowPicture(Platform::SpritePtr sprite) {
     m_icon->Show();
 }
 
-void CrossPromoPopup::UpdatePictures() {
-    int starts = 1;  // without threads a decode runs on the frame: one a frame
+void CrossPromoPopup::UpdatePictures(int& starts) {
     if (Platform::SpritePtr ready = m_picture.Update(GetWorld(), starts)) ShowPicture(std::move(ready));
     if (m_picture.IsPending() || !m_persister) return;
     if (Platform::SpritePtr ready = m_next.Update(GetWorld(), starts))
@@ -114,7 +113,6 @@ void CrossPromoPopup::Hide() {
 }
 
 void CrossPromoPopup::UpdateView(float dt) {
-    UpdatePictures();
     if (m_showWhenReady && !m_picture.IsPending()) Show();
     if (m_timer && !m_timer->UpdateTimer(dt)) {
         m_timer.reset();

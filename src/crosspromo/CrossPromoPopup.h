@@ -64,12 +64,13 @@ public:
 
     int IndexPopup() const { return m_indexPopup; }
     bool IsWaitingToShow() const { return m_timer.has_value() || m_showWhenReady; }
+    // Takes the picture once ready, then prepares the next ones; starts a decode
+    // while `starts` allows (taking one). The cross-promo system shares one budget a frame.
+    void UpdatePictures(int& starts);
     // Whether the current picture or one of the next is still being prepared.
     bool IsLoadingPictures() const { return m_picture.IsPending() || m_next.IsPending(); }
 
 private:
-    // Takes the picture once ready, then prepares the next ones; one decode starts a frame.
-    void UpdatePictures();
     void ShowPicture(Platform::SpritePtr sprite);
 
     CrossPromoPersister* m_persister = nullptr;

@@ -18,6 +18,15 @@ using CrossPromo::IconData;
 using Position = CrossPromoBanner::Position;
 using Platform::Vector2;
 
+// One frame of the views' pictures, as the cross-promo system runs it.
+void StepPictures(CrossPromoBanner& banner, CrossPromoPopup& popup) {
+    int starts = 1;
+    banner.UpdatePictures(starts);
+    popup.UpdatePictures(starts);
+    banner.UpdateView(0);
+    popup.UpdateView(0);
+}
+
 class ViewWorld : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,8 +71,7 @@ protected:
     // Runs the views, a millisecond apart, until their pictures are prepared off the frame.
     void Settle() {
         for (int i = 0; i < 10000 && (banner->IsLoadingPictures() || popup->IsLoadingPictures()); ++i) {
-            banner->UpdateView(0);
-            popup->UpdateView(0);
+            StepPictures(*banner, *popup);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_FALSE(banner->IsLoadingPictures() || popup->IsLoadingPictures());
@@ -372,7 +380,7 @@ TEST_F(PictureViewWorld, ABadCachedPictureNeverReachesASprite) {
         popup->Show(0);
         EXPECT_FALSE(popup->IsVisible());  // waits for its picture
         Settle();
-        popup->UpdateView(0);
+        popup->UpdateView(0);  // the show that waited for the picture
         EXPECT_FALSE(banner->m_icons[0]->Object()->ActiveSelf());
         EXPECT_FALSE(banner->m_icons[0]->m_image->sprite);
         EXPECT_TRUE(popup->IsVisible());
@@ -414,10 +422,7 @@ TEST(PictureViewQuit, DroppingTheViewsWhileTheirPicturesDecodeIsSafe) {
         auto* popup = tpl->GetComponentInChildren<CrossPromoPopup>();
         banner->InitView(*persister);
         popup->InitView(*persister);
-        for (int i = 0; i < round; ++i) {  // 0, 1 or 2 decodes under way
-            banner->UpdateView(0);
-            popup->UpdateView(0);
-        }
+        for (int i = 0; i < round; ++i) StepPictures(*banner, *popup);  // 0, 1 or 2 decodes under way
         ASSERT_TRUE(banner->IsLoadingPictures());
     }  // everything goes while the threads still decode
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // they finish into nothing
