@@ -666,6 +666,8 @@ try {
     const still = icons.length === 2 && a.promo.icons.length === 2 && icons.every((ic, i) => Math.abs(ic.y - a.promo.icons[i].y) < 0.5);
     return still && icons[0].url === 'https://games.example/one' && icons[1].url === 'https://games.example/two' ? b : null;
   });
+  // A first start writes the empty catalogue too; the earlier visits have made it.
+  const writesExpected = (await storedFile(page, promoFile)) ? 1 : 2;
   await loadAndSeeLobby(page, promoUrl('cors'));
   const withBanner = await bannerDrawn();
   for (const [i, name] of [[0, 'icon1'], [1, 'icon2']]) {
@@ -683,7 +685,7 @@ try {
   await waitFor('the download to end', 15, async () => (await state(page)).promo.downloading === false);
   await new Promise((r) => setTimeout(r, 1000));  // frames go on: nothing more is written
   const writes = await read(page, (path) => window.Module.tlWrites[path] || 0, cataloguePath);
-  check(writes === 1, `${promoFile} was written ${writes} times in one visit`);
+  check(writes === writesExpected, `${promoFile} was written ${writes} times in one visit, expected ${writesExpected}`);
   const pictures = ['icon1.png', 'icon2.png', 'poster.png'].map((f) => promoRequests.get(`/cors/${f}`) || 0);
   check(pictures.every((n) => n === 1), `pictures fetched ${pictures.join(', ')} times`);
   for (const f of ['icon1.png', 'icon2.png', 'poster.png'])
