@@ -452,6 +452,7 @@ const pageErrors = [];
 let probing404 = false;  // a missing package asked for on purpose
 let probingCors = false;  // a catalogue server without CORS, on purpose
 const consoleLines = [];
+const unexpected = [];  // the game's warnings, not listed as expected
 try {
   browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile,
     protocolTimeout: 120000, timeout: 60000 });
@@ -460,6 +461,9 @@ try {
   page.on('console', (m) => {
     if (m.type() === 'error' && !(probing404 && /status of 404/.test(m.text())) &&
       !(probingCors && /CORS policy|net::ERR_FAILED/.test(m.text()))) pageErrors.push(m.text());
+    // The game's own warnings and errors, on any page of the run.
+    if (/^(warning|error): /.test(m.text()) && !expectedWarnings.some((re) => re.test(m.text())))
+      unexpected.push(`${page.url().replace(base, '/')}: ${m.text()}`);
     consoleLines.push(`${m.type()}: ${m.text()}`);
     if (consoleLines.length > 40) consoleLines.shift();
   });
@@ -744,6 +748,7 @@ try {
   log(`offline reload: lobby drawn, first frame ${offline.firstFrame.toFixed(0)} ms`);
 
   check(pageErrors.length === 0, `the page reported errors:\n  ${pageErrors.join('\n  ')}`);
+  check(unexpected.length === 0, `the game warned:\n  ${unexpected.join('\n  ')}`);
   console.log(`PASS: first frame ${first.firstFrame.toFixed(0)} ms, first load ${(firstLoadBytes / 1e6).toFixed(2)} MB, reloaded ${again.firstFrame.toFixed(0)} ms, in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   code = 0;
 } catch (e) {
