@@ -7,7 +7,7 @@
 //                              after the start (schedstat, ns), and the resident memory
 //                              then, anonymous and file-backed (and the peak), against the
 //                              bare SDL window program (bench_anchor_window) sampled the
-//                              same way in the same run
+//                              same way right after it; medians of three rounds
 //   BM_StartToFirstFrame/<how> start to the first frame in a window, with the dummy
 //                              sound device, with a driver that finds no device, and
 //                              with no driver at all
@@ -109,14 +109,16 @@ bool Sample(pid_t pid, Usage& u) {
     return true;
 }
 
-// Runs a program with arguments (no shell) and an environment change, and reads what it
-// used; with stopAfter > 0 it is sampled from `settle` seconds on for stopAfter seconds,
-// then sent SIGINT (a clean quit).
-ChildRun Run(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-             double stopAfter = 0.0, double settle = 0.0) {
-    ChildRun r;
+struct Child {
+    pid_t pid = -1;
+    int out = -1;  // its stdout and stderr
+};
+
+// Starts a program with arguments (no shell) and an environment change.
+Child Start(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env) {
+    Child c;
     int pipeFds[2] = {-1, -1};
-    if (pipe(pipeFds) != 0) return r;
+    if (pipe(pipeFds) != 0) return c;
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeFds[1], 1);
@@ -133,27 +135,50 @@ ChildRun Run(const std::vector<std::string>& argv, const std::vector<std::pair<s
         _exit(127);
     }
     close(pipeFds[1]);
-    if (stopAfter > 0.0) {
-        usleep(static_cast<useconds_t>(settle * 1e6));
-        Usage before, after;
-        const bool started = Sample(pid, before);
-        usleep(static_cast<useconds_t>(stopAfter * 1e6));
-        if (started && Sample(pid, after)) {
-            r.sampledCpuSeconds = after.cpuSeconds - before.cpuSeconds;
-            r.sampled = after;
-        }
-        kill(pid, SIGINT);
-    }
+    c.pid = pid;
+    c.out = pipeFds[0];
+    if (pid < 0) close(c.out), c.out = -1;
+    return c;
+}
+
+// Reads what it printed until it ends, and what it used in all.
+void Finish(Child& c, ChildRun& r) {
+    if (c.pid < 0) return;
     char buf[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<size_t>(n));
-    close(pipeFds[0]);
+    for (ssize_t n; (n = read(c.out, buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<size_t>(n));
+    close(c.out);
     int status = 0;
     rusage use{};
-    if (wait4(pid, &status, 0, &use) != pid) return r;
+    if (wait4(c.pid, &status, 0, &use) != c.pid) return;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.cpuSeconds = double(use.ru_utime.tv_sec) + double(use.ru_utime.tv_usec) * 1e-6 + double(use.ru_stime.tv_sec) +
                    double(use.ru_stime.tv_usec) * 1e-6;
     r.maxRssMb = double(use.ru_maxrss) / 1024.0;
+}
+
+ChildRun Run(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env) {
+    ChildRun r;
+    Child c = Start(argv, env);
+    Finish(c, r);
+    return r;
+}
+
+// Runs a program, samples it from `settle` seconds on for `seconds`, then quits it
+// with SIGINT.
+ChildRun RunSampled(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+                    double seconds, double settle) {
+    ChildRun r;
+    Child c = Start(argv, env);
+    usleep(static_cast<useconds_t>(settle * 1e6));
+    Usage before, after;
+    const bool started = c.pid > 0 && Sample(c.pid, before);
+    usleep(static_cast<useconds_t>(seconds * 1e6));
+    if (started && Sample(c.pid, after)) {
+        r.sampledCpuSeconds = after.cpuSeconds - before.cpuSeconds;
+        r.sampled = after;
+    }
+    if (c.pid > 0) kill(c.pid, SIGINT);
+    Finish(c, r);
     return r;
 }
 
@@ -195,39 +220,58 @@ void BM_InstallSize(benchmark::State& state) {
 }
 BENCHMARK(BM_InstallSize)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The anchor: the same window and renderer that shows one picture and answers events.
-ChildRun Anchor() {
-    return Run({Program("bench_anchor_window")}, {{"SDL_AUDIODRIVER", "dummy"}}, kIdleSeconds, kSettleSeconds);
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// The game in a scene and the anchor (the same window and renderer showing one
+// picture and answering events) in turn, three rounds; the medians.
 void BM_WindowIdle(benchmark::State& state, const char* scene) {
+    constexpr int kRounds = 3;
     for (auto _ : state) {
-        TempDir tmp;
-        std::vector<std::string> argv = {Program("tessalune"), "--verbose", "--data-dir", TutorialsDoneFolder(tmp, "data")};
-        if (std::string(scene) != "Lobby") argv.insert(argv.end(), {"--scene", scene});
-        const ChildRun game = Run(argv, {{"SDL_AUDIODRIVER", "dummy"}}, kIdleSeconds, kSettleSeconds);
-        const ChildRun anchor = Anchor();
-        if (game.code != 0 || anchor.code != 0) {
-            state.SkipWithError(("no window: " + game.out + anchor.out).substr(0, 400).c_str());
-            return;
+        std::vector<double> cpu, anchorCpu, xCpu, rss, anchorRss, xRss, anon, anchorAnon, file, anchorFile, peak, presented;
+        for (int round = 0; round < kRounds; ++round) {
+            TempDir tmp;
+            std::vector<std::string> argv = {Program("tessalune"), "--verbose", "--data-dir", TutorialsDoneFolder(tmp, "data")};
+            if (std::string(scene) != "Lobby") argv.insert(argv.end(), {"--scene", scene});
+            // One after the other: side by side, one window would take the other's focus
+            // (and the game pauses when it loses focus).
+            const ChildRun game = RunSampled(argv, {{"SDL_AUDIODRIVER", "dummy"}}, kIdleSeconds, kSettleSeconds);
+            const ChildRun anchor =
+                RunSampled({Program("bench_anchor_window")}, {{"SDL_AUDIODRIVER", "dummy"}}, kIdleSeconds, kSettleSeconds);
+            if (game.code != 0 || anchor.code != 0 || game.sampled.rssMb <= 0.0 || anchor.sampled.rssMb <= 0.0) {
+                state.SkipWithError(("no window: " + game.out + anchor.out).substr(0, 400).c_str());
+                return;
+            }
+            cpu.push_back(game.sampledCpuSeconds);
+            anchorCpu.push_back(anchor.sampledCpuSeconds);
+            xCpu.push_back(game.sampledCpuSeconds / std::max(1e-4, anchor.sampledCpuSeconds));
+            rss.push_back(game.sampled.rssMb);
+            anchorRss.push_back(anchor.sampled.rssMb);
+            xRss.push_back(game.sampled.rssMb / anchor.sampled.rssMb);
+            anon.push_back(game.sampled.anonMb);
+            anchorAnon.push_back(anchor.sampled.anonMb);
+            file.push_back(game.sampled.fileMb);
+            anchorFile.push_back(anchor.sampled.fileMb);
+            peak.push_back(game.maxRssMb);
+            const size_t at = game.out.find(" frames presented");
+            const size_t from = at == std::string::npos ? at : game.out.rfind(' ', at - 1);
+            presented.push_back(from == std::string::npos ? -1.0 : std::atof(game.out.c_str() + from + 1));
         }
-        state.counters["cpu_s"] = game.sampledCpuSeconds;
-        state.counters["anchor_cpu_s"] = anchor.sampledCpuSeconds;
-        state.counters["x_cpu"] = game.sampledCpuSeconds / std::max(1e-4, anchor.sampledCpuSeconds);
-        state.counters["rss_MB"] = game.sampled.rssMb;
-        state.counters["anchor_rss_MB"] = anchor.sampled.rssMb;
-        state.counters["x_rss"] = game.sampled.rssMb / std::max(1.0, anchor.sampled.rssMb);
-        state.counters["anon_MB"] = game.sampled.anonMb;
-        state.counters["anchor_anon_MB"] = anchor.sampled.anonMb;
-        state.counters["file_MB"] = game.sampled.fileMb;
-        state.counters["anchor_file_MB"] = anchor.sampled.fileMb;
-        state.counters["peak_rss_MB"] = game.maxRssMb;
-        state.counters["anchor_peak_rss_MB"] = anchor.maxRssMb;
-        const size_t at = game.out.find(" frames presented");
-        const size_t from = at == std::string::npos ? at : game.out.rfind(' ', at - 1);
-        if (from != std::string::npos) state.counters["presented"] = std::atof(game.out.c_str() + from + 1);
-        const size_t ran = game.out.find("app : ran ");
-        if (ran != std::string::npos) state.counters["frames"] = std::atof(game.out.c_str() + ran + 10);
+        state.counters["cpu_s"] = Median(cpu);
+        state.counters["anchor_cpu_s"] = Median(anchorCpu);
+        state.counters["x_cpu"] = Median(xCpu);
+        state.counters["x_cpu_max"] = *std::max_element(xCpu.begin(), xCpu.end());
+        state.counters["rss_MB"] = Median(rss);
+        state.counters["anchor_rss_MB"] = Median(anchorRss);
+        state.counters["x_rss"] = Median(xRss);
+        state.counters["anon_MB"] = Median(anon);
+        state.counters["anchor_anon_MB"] = Median(anchorAnon);
+        state.counters["file_MB"] = Median(file);
+        state.counters["anchor_file_MB"] = Median(anchorFile);
+        state.counters["peak_rss_MB"] = Median(peak);
+        state.counters["presented"] = Median(presented);
     }
 }
 BENCHMARK_CAPTURE(BM_WindowIdle, Lobby, "Lobby")->Iterations(1)->Unit(benchmark::kMillisecond);

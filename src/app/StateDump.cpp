@@ -2,11 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 
+#include "crosspromo/CrossPromoBanner.h"
+#include "crosspromo/CrossPromoIcon.h"
+#include "crosspromo/CrossPromoManager.h"
+#include "crosspromo/CrossPromoPopup.h"
 #include "framework/core/QuillonEngine.h"
 #include "framework/locale/LocaleText.h"
 #include "framework/locale/LocalizationManager.h"
@@ -23,6 +28,7 @@
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "game/blocks/tray/BlocksSelectRotator.h"
 #include "platform/Graphics.h"
+#include "rategame/RateGameManager.h"
 
 namespace AppState {
 
@@ -180,6 +186,36 @@ Json BricksJson(const SceneView& v) {
     return out;
 }
 
+// The cross promotion as drawn: the banner and its shown icons (link, picture centre
+// and extent in window pixels), the popup, and whether a download runs.
+Json PromoJson(World& world, const CrossPromo::CrossPromoManager* promo) {
+    Json j = Json::object();
+    const CrossPromo::CrossPromoBanner* banner = promo ? promo->m_banner : nullptr;
+    j["banner"] = banner && banner->Object()->ActiveInHierarchy();
+    Json icons = Json::array();
+    if (banner && j["banner"].get<bool>())
+        for (const CrossPromo::BannerIcon* icon : banner->m_icons) {
+            if (!icon || !icon->Object()->ActiveSelf() || !icon->m_image) continue;
+            Vector2 corners[4];
+            icon->m_image->Rect().WorldCorners(corners);
+            Vector2 lo = corners[0], hi = corners[0];
+            for (const Vector2& c : corners) {
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+            }
+            Json e = Json::object();
+            e["url"] = icon->Url();
+            PutPoint(e, "x", "y", ToWindow(world, ScreenCentre(icon->m_image->Rect())));
+            e["w"] = Px(hi.x - lo.x);
+            e["h"] = Px(hi.y - lo.y);
+            icons.push_back(std::move(e));
+        }
+    j["icons"] = std::move(icons);
+    j["popup"] = promo && promo->m_popup && promo->m_popup->Object()->ActiveInHierarchy();
+    j["downloading"] = promo && promo->IsDownloading();
+    return j;
+}
+
 }  // namespace
 
 // ---- the dump ----
@@ -259,6 +295,9 @@ std::string DumpJson(World& world) {
         j["lang"] = nullptr;
     }
     j["texts"] = TextsJson(world);
+    auto* rate = engine ? engine->GetSystem<RateGameSystem::RateGameManager>() : nullptr;
+    j["ratePrompt"] = rate && rate->m_viewObj && rate->m_viewObj->ActiveInHierarchy();
+    j["promo"] = PromoJson(world, engine ? engine->GetSystem<CrossPromo::CrossPromoManager>() : nullptr);
     return j.dump();
 }
 

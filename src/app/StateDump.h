@@ -5,6 +5,9 @@
 // "bricks" every brick in the well ("index", "form", "startX", "startY", "candidate",
 // "cells": each "r", "c", "x", "y"), and "warning" and "inputBlocked" say whether the
 // danger glow shows and whether the well takes touches (null, [], false elsewhere).
+// "ratePrompt" says whether the rate prompt is open; "promo" holds "banner" (shown),
+// "icons" (each shown banner icon: "url", picture centre "x", "y" and extent "w", "h"),
+// "popup" (shown) and "downloading" (a catalogue download runs).
 #pragma once
 #include <string>
 

@@ -353,7 +353,7 @@ struct Renderer::Impl {
             const SpriteAsset* asset = image->sprite->asset.get();
             if (asset->NeedsDecode() && !sprites.contains(asset->id)) toDecode.push_back(asset);
         }
-        const size_t n = obj->ChildCount();
+        const size_t n = obj->ActiveChildCount() ? obj->ChildCount() : 0;
         for (size_t i = 0; i < n; ++i) {
             const SceneObject* child = obj->Child(i);
             if (child->ActiveSelf() && !child->Destroyed()) CollectDecodes(child);
@@ -383,7 +383,7 @@ struct Renderer::Impl {
             clip = Intersect(clip, MaskRect(obj->Rect(), world));
             if (clip.rect.w <= 0 || clip.rect.h <= 0) return;
         }
-        const size_t n = obj->ChildCount();
+        const size_t n = obj->ActiveChildCount() ? obj->ChildCount() : 0;
         for (size_t i = 0; i < n; ++i) {
             const SceneObject* child = obj->Child(i);
             if (!child->ActiveSelf() || child->Destroyed()) continue;

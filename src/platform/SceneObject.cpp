@@ -142,7 +142,13 @@ void SceneComponent::SetEnabled(bool enabled) {
 
 void SceneObject::SetActive(bool active) {
     if (active && !m_active) m_world->MarkStartPending();  // its subtree may hold unstarted components
+    SetActiveFlag(active);
+}
+
+void SceneObject::SetActiveFlag(bool active) {
+    if (active == m_active) return;
     m_active = active;
+    if (m_parent) m_parent->m_activeChildren += active ? 1u : ~0u;  // wraps: one fewer
 }
 
 bool SceneObject::ActiveInHierarchy() const {
@@ -169,6 +175,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
     if (it == m_children.end()) return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     m_children.erase(it);
+    if (owned->m_active) --m_activeChildren;
     owned->m_parent = nullptr;
     return owned;
 }
@@ -188,6 +195,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     if (!self) return;
     if (parent) {
         self->m_parent = parent;
+        if (m_active) ++parent->m_activeChildren;
         parent->m_children.push_back(std::move(self));
     } else {
         m_world->AddRoot(std::move(self));

@@ -10,6 +10,7 @@
 #pragma once
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -245,6 +246,9 @@ public:
 
     // Activity.
     bool ActiveSelf() const { return m_active; }
+    // Children whose own flag is on: the frame's passes skip a parent whose children
+    // are all off (a pool of hidden copies or particles) without touching them.
+    size_t ActiveChildCount() const { return m_activeChildren; }
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
     bool Destroyed() const { return m_destroyed; }
@@ -316,6 +320,9 @@ private:
     std::vector<std::unique_ptr<SceneObject>> m_children;
     std::vector<std::unique_ptr<SceneComponent>> m_components;
     bool m_active = true;
+    uint32_t m_activeChildren = 0;
+    // Sets the flag and keeps the parent's count of active children.
+    void SetActiveFlag(bool active);
     bool m_destroyed = false;
 };
 

@@ -82,6 +82,7 @@ SceneObject* World::CreateObject(const std::string& name, SceneObject* parent) {
     MarkUncreated();
     if (parent) {
         obj->m_parent = parent;
+        ++parent->m_activeChildren;  // a new object is active
         parent->m_children.push_back(std::move(obj));
     } else {
         m_roots.push_back(std::move(obj));
@@ -106,7 +107,7 @@ void World::AddRoot(std::unique_ptr<SceneObject> obj, int index) {
 SceneObject* World::CloneInto(const SceneObject& original, SceneObject* parent, CloneMap& map) {
     SceneObject* copy = CreateObject(original.Name(), parent);
     copy->m_rect.CopyLayoutFrom(original.m_rect);
-    copy->m_active = original.m_active;
+    copy->SetActiveFlag(original.m_active);
     map.Add(&original, copy);
     for (const auto& c : original.m_components) {
         SceneComponent* cc = copy->Attach(c->Clone());
@@ -141,7 +142,7 @@ void World::CreatePass(SceneObject* root) {
 void World::Destroy(SceneObject* obj) {
     if (!obj || obj->m_destroyed) return;
     obj->m_destroyed = true;
-    obj->m_active = false;
+    obj->SetActiveFlag(false);
     m_pendingDestroy.push_back(obj);
 }
 
@@ -343,6 +344,7 @@ void World::StartPass(SceneObject* obj) {
         c->m_started = true;
         c->OnStart();
     }
+    if (obj->m_activeChildren == 0) return;
     for (size_t i = 0; i < obj->m_children.size(); ++i) StartPass(obj->m_children[i].get());
 }
 
@@ -364,6 +366,7 @@ void World::FramePass(SceneObject* obj, float dt) {
         if (c->m_started && c->m_enabled) c->OnFrame(dt);
         if (!obj->m_active) return;  // deactivated by its own component
     }
+    if (obj->m_activeChildren == 0) return;
     for (size_t i = 0; i < obj->m_children.size(); ++i) FramePass(obj->m_children[i].get(), dt);
 }
 
@@ -376,6 +379,7 @@ void World::GuiPass(SceneObject* obj) {
     if (!obj->m_active || obj->m_destroyed) return;
     for (size_t i = 0; i < obj->m_components.size(); ++i)
         if (obj->m_components[i]->m_started && obj->m_components[i]->m_enabled) obj->m_components[i]->OnGui();
+    if (obj->m_activeChildren == 0) return;
     for (size_t i = 0; i < obj->m_children.size(); ++i) GuiPass(obj->m_children[i].get());
 }
 

@@ -7,6 +7,7 @@
 #include "game/blocks/effects/BlocksParticleController.h"
 #include "game/blocks/flow/BlocksGameScreenController.h"
 #include "game/blocks/flow/GameController.h"
+#include "scenes/ArtSizes.h"
 #include "scenes/PromptSetup.h"
 #include "scenes/ScreenDim.h"
 
@@ -35,7 +36,7 @@ constexpr float kContinuePanelY = 10;
 constexpr float kContinueRibbonY = 225;
 constexpr Vector2 kContinueScorePos{0, 124};
 constexpr Vector2 kRingPos{0, 8};
-constexpr Vector2 kRingSize{170, 170};
+constexpr Vector2 kRingSize = ArtSizes::kCountdownRing;
 constexpr Vector2 kAdNotePos{0, -90};  // between the ring and the button
 constexpr Vector2 kNoThanksArea{220, 42};
 constexpr Vector2 kContinueButtonPos{0, -158};

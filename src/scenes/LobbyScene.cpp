@@ -23,6 +23,7 @@
 #include "game/shell/BlocksSettings.h"
 #include "game/shell/BlocksDailyTop.h"
 #include "game/shell/BlocksStatistics.h"
+#include "scenes/ArtSizes.h"
 #include "scenes/EngineSetup.h"
 #include "scenes/Looks.h"
 #include "scenes/SceneKit.h"
@@ -105,17 +106,17 @@ constexpr Vector2 kEmblemSize{280, 200};
 constexpr Vector2 kPlatePos{0, 252};
 constexpr Vector2 kPlateSize{480, 125};
 constexpr float kTitleSize = 54;
-constexpr Vector2 kCardSize{240, 280};
+constexpr Vector2 kCardSize = ArtSizes::kLobbyCard;
 constexpr float kCardColumn = 130;                   // x of the two columns
 constexpr float kCardRows[2] = {22, -280};           // y of the two rows of four cards
 // Five cards: three rows of smaller cards between the logo and the design's foot,
 // 20 units under the plate and 30 over the bottom edge.
-constexpr float kFiveScale = 0.70f;
+constexpr float kFiveScale = ArtSizes::kLobbyFiveCardScale;
 constexpr float kFiveColumn = 104;
 constexpr float kFiveTop = 72;
 constexpr float kFivePitch = 212;
 constexpr Vector2 kPreviewPos{0, 31};                // the card's window
-constexpr Vector2 kPreviewSize{176, 176};
+constexpr Vector2 kPreviewSize = ArtSizes::kLobbyPreview;
 constexpr float kFootY = -98;                        // the card's coloured foot
 constexpr Vector2 kNameBandPos{0, -40};              // over the window's lower edge
 constexpr Vector2 kNameBandSize{176, 36};
@@ -126,7 +127,7 @@ constexpr Vector2 kDailySize{132, 48};
 constexpr Vector2 kStreakPos{0, 172};                // under the logo's plate
 constexpr float kCardShowStart = kIntroSeconds - 0.35f;
 constexpr float kCardShowStagger = 0.08f;
-constexpr Vector2 kCornerButton{76, 76};
+constexpr Vector2 kCornerButton = ArtSizes::kLobbyCornerButton;
 constexpr Vector2 kCornerInset{-50, -50};
 constexpr Vector2 kDailyTopButtonSize{170, 56};
 constexpr Vector2 kDailyTopButtonPos{100, -128};  // under the statistics button

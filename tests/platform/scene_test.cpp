@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -361,6 +362,47 @@ TEST_F(SceneTest, AComponentMadeStartableLaterStartsInTheNextFrameOnce) {
         w.Frame(0.1f);
         EXPECT_EQ(std::count(events.begin(), events.end(), "x.start"), 1) << c.name;
         events.clear();
+    }
+}
+
+// The count of active children that lets the passes skip hidden pools stays true
+// through every change of the tree: seeded random creations, (de)activations, moves,
+// copies and destroys, checked against a recount after each.
+TEST_F(SceneTest, ActiveChildCountsFollowEveryChangeOfTheTree) {
+    World w;
+    std::vector<SceneObject*> live{w.CreateObject("root")};
+    std::mt19937 rng(7);
+    auto pick = [&] { return live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(rng)]; };
+    std::function<void(const SceneObject&)> check = [&](const SceneObject& o) {
+        size_t on = 0;
+        for (size_t i = 0; i < o.ChildCount(); ++i) on += o.Child(i)->ActiveSelf() ? 1 : 0;
+        ASSERT_EQ(o.ActiveChildCount(), on) << o.Name();
+        for (size_t i = 0; i < o.ChildCount(); ++i) check(*o.Child(i));
+    };
+    std::function<void(SceneObject*)> gather = [&](SceneObject* o) {
+        live.push_back(o);
+        for (size_t i = 0; i < o->ChildCount(); ++i) gather(o->Child(i));
+    };
+    for (int step = 0; step < 600; ++step) {
+        SceneObject* a = pick();
+        SceneObject* b = pick();
+        switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
+            case 0: a->AddChild("c" + std::to_string(step)); break;
+            case 1: a->SetActive(!a->ActiveSelf()); break;
+            case 2: a->SetParent(b == a ? nullptr : b); break;  // refused under its own subtree
+            case 3:
+                if (live.size() < 200) w.Instantiate(*a, b == a || b->IsDescendantOf(a) ? nullptr : b);
+                break;
+            case 4: a->SetActive(false); break;
+            case 5:
+                if (live.size() > 4) w.Destroy(a);
+                break;
+        }
+        w.Frame(0.0f);  // frees what was destroyed
+        live.clear();
+        for (const auto& r : w.Roots()) gather(r.get());
+        for (const auto& r : w.Roots()) check(*r);
+        if (live.empty()) live.push_back(w.CreateObject("root"));
     }
 }
 

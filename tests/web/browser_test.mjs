@@ -1,19 +1,25 @@
 // The web build played in a headless Chromium (scripts/web.sh test):
 //   node browser_test.mjs <site folder>
 // loads the page on a phone-sized, touch, high-density screen, sees the lobby drawn
-// (pixels, not a blank canvas), taps a mode card, drags a piece until the score goes
-// up, hides the page (the game pauses and saves), reloads and finds the best kept;
+// (pixels, not a blank canvas) with its sound suspended, taps a mode card (the tap
+// starts the sound), drags a piece until the score goes up, hides the page (the game
+// pauses and saves), reloads and finds the best kept;
 // then as a player on other phones and in other languages: every mode opened by
 // touch, every text filled (no "??", no missing table) in en, ar and jp, no band
-// above the game at 390x844 and 412x915, and a reload without network still starts
-// the game. The files are served
+// above the game at 390x844 and 412x915; a daily game and two more played to their
+// end by the game's own player, then the rate prompt on return to the lobby,
+// declined by touch; a cross-promotion catalogue from a server of another origin
+// (banner drawn, crosspromo.txt written once, nothing written or fetched again on a
+// second visit; without CORS the failure is logged and the game goes on); and a
+// reload without network still starts the game. The files are served
 // pre-compressed, as web.sh serve sends them, and the first load's bytes are counted.
 // Every wait has a time limit and every failure says what was expected.
+// TL_SHOTS=<folder> keeps screenshots of the rate prompt and the banner there.
 import { createServer } from 'node:http';
-import { readFile, mkdtemp, rm, stat } from 'node:fs/promises';
+import { readFile, writeFile, mkdtemp, rm, stat } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
-import { inflateSync } from 'node:zlib';
+import { deflateSync, inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const site = process.argv[2];
@@ -29,6 +35,30 @@ function log(text) {
 class Failure extends Error {}
 function check(ok, what) {
   if (!ok) throw new Failure(what);
+}
+
+// Runs fn(...args) in the page and returns its (JSON) value. Not page.evaluate: that
+// runs as a user gesture, and the page would count the test's reads as the player's
+// first touch (sound would start without one).
+const sessions = new WeakMap();
+async function read(page, fn, ...args) {
+  let cdp = sessions.get(page);
+  if (!cdp) {
+    cdp = await page.target().createCDPSession();
+    sessions.set(page, cdp);
+  }
+  const r = await cdp.send('Runtime.evaluate', { expression: `(${fn})(...${JSON.stringify(args)})`,
+    returnByValue: true, awaitPromise: true, userGesture: false });
+  if (r.exceptionDetails) throw new Error(`in the page: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+  return r.result.value;
+}
+
+// A PNG of part of the page (CSS pixels), taken as read() reads: no gesture.
+async function shot(page, clip) {
+  await read(page, () => 0);  // makes the session
+  const r = await sessions.get(page).send('Page.captureScreenshot', { format: 'png', captureBeyondViewport: false,
+    clip: { ...clip, scale: 1 } });
+  return Buffer.from(r.data, 'base64');
 }
 
 // --- a static server for the site, on a free port of the loopback ---------------
@@ -95,8 +125,7 @@ function decodePng(buf) {
 
 // How much of the canvas is drawn: distinct colours and the share of the commonest.
 async function canvasLook(page) {
-  const shot = await page.screenshot({ type: 'png', captureBeyondViewport: false, clip: await canvasClip(page) });
-  const { width, height, channels, px } = decodePng(Buffer.from(shot));
+  const { width, height, channels, px } = decodePng(await shot(page, await canvasClip(page)));
   const counts = new Map();
   for (let i = 0; i < width * height; i += 7) {
     const o = i * channels;
@@ -108,7 +137,7 @@ async function canvasLook(page) {
 }
 
 async function canvasClip(page) {
-  return page.evaluate(() => {
+  return read(page, () => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   });
@@ -127,7 +156,7 @@ async function waitFor(what, seconds, probe) {
 
 // What the game shows (the --dump-state object), or null before it runs.
 async function state(page) {
-  return page.evaluate(() => {
+  return read(page, () => {
     const m = window.Module;
     if (!m || !m.ccall || m.tlFirstFrameMs === undefined) return null;
     return JSON.parse(m.ccall('tessalune_state', 'string', [], []));
@@ -136,7 +165,7 @@ async function state(page) {
 
 // Game window pixels (top-left origin) to page CSS pixels.
 async function toPage(page, p) {
-  return page.evaluate((x, y) => {
+  return read(page, (x, y) => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
     return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
@@ -146,7 +175,7 @@ async function toPage(page, p) {
 async function loadAndSeeLobby(page, url) {
   await page.goto(url, { waitUntil: 'load', timeout: 60000 });
   const firstFrame = await waitFor('the first frame', 60, () =>
-    page.evaluate(() => (window.Module && window.Module.tlFirstFrameMs) || 0));
+    read(page, () => (window.Module && window.Module.tlFirstFrameMs) || 0));
   const s = await waitFor('the lobby and its mode cards', 30, async () => {
     const st = await state(page);
     return st && st.scene === 'Lobby' && st.buttons.some((b) => b.name === mode) ? st : null;
@@ -189,7 +218,7 @@ async function dragUntilScored(page, game) {
   let empty = game.board.cells.filter((c) => c.playable && !c.filled).sort((a, b) => around(b) - around(a));
   check(empty.length > 0, 'the board has no empty cell');
   // A tutorial step accepts its own cells only.
-  const taught = await page.evaluate(() => JSON.parse(window.Module.ccall('tessalune_tutorial_cells', 'string', [], [])));
+  const taught = await read(page, () => JSON.parse(window.Module.ccall('tessalune_tutorial_cells', 'string', [], [])));
   if (taught.length > 0) {
     log(`the tutorial asks for the cells ${JSON.stringify(taught)}`);
     empty = taught.map(([r, c]) => game.board.cells.find((x) => x.r === r && x.c === c)).filter(Boolean);
@@ -247,8 +276,7 @@ function checkTexts(st, where) {
 // The top rows of the canvas are the game's, not a black band.
 async function checkNoBand(page, where) {
   const clip = await canvasClip(page);
-  const shot = await page.screenshot({ type: 'png', clip: { x: clip.x, y: clip.y, width: clip.width, height: 24 } });
-  const { width, height, channels, px } = decodePng(Buffer.from(shot));
+  const { width, height, channels, px } = decodePng(await shot(page, { x: clip.x, y: clip.y, width: clip.width, height: 24 }));
   let dark = 0;
   for (let i = 0; i < width * height; ++i) {
     const o = i * channels;
@@ -256,7 +284,7 @@ async function checkNoBand(page, where) {
   }
   const share = dark / (width * height);
   check(clip.width > 0 && clip.y <= 0.5 && share < 0.2, `${where}: a band above the game (canvas top ${clip.y}, ${(share * 100).toFixed(0)}% black)`);
-  const size = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
+  const size = await read(page, () => [window.innerWidth, window.innerHeight]);
   check(Math.abs(clip.width - size[0]) < 1 && Math.abs(clip.height - size[1]) < 1,
     `${where}: the canvas is ${clip.width}x${clip.height}, the page ${size.join('x')}`);
 }
@@ -264,7 +292,7 @@ async function checkNoBand(page, where) {
 // The game's own warnings that a healthy run may print; any other fails the test.
 const expectedWarnings = [/^$/];
 async function gameWarnings(page) {
-  const all = await page.evaluate(() => (window.Module && window.Module.tlWarnings) || []);
+  const all = await read(page, () => (window.Module && window.Module.tlWarnings) || []);
   return all.filter((w) => !expectedWarnings.some((re) => re.test(w)));
 }
 
@@ -328,16 +356,101 @@ async function swipeBrick(page) {
   throw new Failure('no brick moved to another column when swiped by touch');
 }
 
+// A file of the game's data folder as IndexedDB holds it: its text, first bytes and
+// the time it was written, or null.
+async function storedFile(page, name) {
+  return read(page, (path) => new Promise((done) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); done(null); return; }
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+      get.onsuccess = () => {
+        db.close();
+        const e = get.result;
+        done(e && e.contents ? { text: new TextDecoder().decode(e.contents), head: Array.from(e.contents.slice(0, 4), (b) => b & 255),
+          written: new Date(e.timestamp).getTime() } : null);
+      };
+      get.onerror = () => { db.close(); done(null); };
+    };
+  }), `/save/tessalune/${name}`);
+}
+
+// A PNG of one colour (8-bit RGB), for pictures whose pixels the test can find again.
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(buf) {
+  let c = 0xFFFFFFFF;
+  for (const b of buf) c = crcTable[(c ^ b) & 255] ^ (c >>> 8);
+  return (c ^ 0xFFFFFFFF) >>> 0;
+}
+function solidPng(width, height, [r, g, b]) {
+  const chunk = (type, data) => {
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    out.write(type, 4, 'ascii');
+    data.copy(out, 8);
+    out.writeUInt32BE(crc32(out.subarray(4, 8 + data.length)), 8 + data.length);
+    return out;
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(width, 0);
+  ihdr.writeUInt32BE(height, 4);
+  ihdr.set([8, 2, 0, 0, 0], 8);
+  const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array.from({ length: width }, () => [r, g, b]).flat())]);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', ihdr),
+    chunk('IDAT', deflateSync(Buffer.concat(Array(height).fill(row)))), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// A cross-promotion catalogue server of another origin: /cors/ answers with the
+// CORS header that lets the game's page read it, /plain/ without. It counts requests.
+const promoColours = { icon1: [230, 40, 200], icon2: [40, 200, 230], poster: [250, 200, 30] };
+const promoPictures = Object.fromEntries(Object.entries(promoColours).map(([k, c]) => [k, solidPng(k === 'poster' ? 90 : 64, k === 'poster' ? 120 : 64, c)]));
+const promoRequests = new Map();
+let promoBase = '';
+const catalogue = (kind) => JSON.stringify({
+  banners: [{ img: `${promoBase}${kind}/icon1.png`, url: 'https://games.example/one' }, { img: `${promoBase}${kind}/icon2.png?raw=1`, url: 'https://games.example/two' }],
+  popups: [{ img: `${promoBase}${kind}/poster.png`, url: 'https://games.example/poster' }],
+});
+const promoServer = createServer((req, res) => {
+  const path = new URL(req.url, 'http://x').pathname;
+  promoRequests.set(path, (promoRequests.get(path) || 0) + 1);
+  const m = /^\/(cors|plain)\/(promo\.json|icon1\.png|icon2\.png|poster\.png)$/.exec(path);
+  if (!m) { res.writeHead(404); res.end(); return; }
+  const headers = { 'Content-Type': m[2].endsWith('.json') ? 'application/json' : 'image/png', 'Cache-Control': 'no-store' };
+  if (m[1] === 'cors') headers['Access-Control-Allow-Origin'] = base.replace(/\/$/, '');
+  res.writeHead(200, headers);
+  res.end(m[2] === 'promo.json' ? catalogue(m[1]) : promoPictures[m[2].replace('.png', '')]);
+});
+await new Promise((resolve) => promoServer.listen(0, '127.0.0.1', resolve));
+promoBase = `http://127.0.0.1:${promoServer.address().port}/`;
+
+// The average colour of a few CSS pixels around a point of the page.
+async function colourAt(page, at) {
+  const { width, height, channels, px } = decodePng(await shot(page, { x: at.x - 3, y: at.y - 3, width: 6, height: 6 }));
+  const sum = [0, 0, 0];
+  for (let i = 0; i < width * height; ++i) for (let k = 0; k < 3; ++k) sum[k] += px[i * channels + k];
+  return sum.map((v) => Math.round(v / (width * height)));
+}
+
 // --- the run -----------------------------------------------------------------------
 const profile = await mkdtemp(join(tmpdir(), 'tessalune-chromium-'));
 const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--no-default-browser-check', '--mute-audio',
-  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  // A phone browser's rule for sound: none until the page has been touched. (Chromium's
+  // "user-gesture-required" holds Web Audio back in cross-origin frames only.)
+  '--autoplay-policy=document-user-activation-required'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 let browser;
 let code = 1;
 const pageErrors = [];
 let probing404 = false;  // a missing package asked for on purpose
+let probingCors = false;  // a catalogue server without CORS, on purpose
 const consoleLines = [];
 try {
   browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile,
@@ -345,7 +458,8 @@ try {
   const page = await browser.newPage();
   page.on('pageerror', (e) => pageErrors.push(String(e)));
   page.on('console', (m) => {
-    if (m.type() === 'error' && !(probing404 && /status of 404/.test(m.text()))) pageErrors.push(m.text());
+    if (m.type() === 'error' && !(probing404 && /status of 404/.test(m.text())) &&
+      !(probingCors && /CORS policy|net::ERR_FAILED/.test(m.text()))) pageErrors.push(m.text());
     consoleLines.push(`${m.type()}: ${m.text()}`);
     if (consoleLines.length > 40) consoleLines.shift();
   });
@@ -363,19 +477,24 @@ try {
   log(`first load: ${(firstLoadBytes / 1e6).toFixed(2)} MB over the wire`);
   // The looks' pictures follow in the background, each in its own package.
   const looks = await waitFor('every look\'s package after the first frame', 60, async () => {
-    const states = await page.evaluate(() => window.Module.tlLookStates && window.Module.tlLookStates());
+    const states = await read(page, () => window.Module.tlLookStates && window.Module.tlLookStates());
     const arts = Object.keys(states || {});
     return arts.length === 5 && arts.every((a) => states[a] === 'in') ? arts : null;
   });
   log(`looks fetched in the background: ${looks.join(', ')}`);
-  const audioBefore = await page.evaluate(() => window.Module.SDL2?.audioContext?.state || 'none');
-  const canvasPixels = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  // Nothing has touched the page yet: its sound waits, suspended.
+  const audioBefore = await read(page, () => [window.Module.SDL2?.audioContext?.state || 'none', navigator.userActivation.hasBeenActive]);
+  check(audioBefore[0] === 'suspended' && !audioBefore[1],
+    `before the first tap the sound is ${audioBefore[0]} (the page ${audioBefore[1] ? 'was' : 'was not'} touched), expected suspended`);
+  const canvasPixels = await read(page, () => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
   check(canvasPixels[0] === 720 && canvasPixels[1] === 1280, `canvas has ${canvasPixels.join('x')} pixels, expected 720x1280 (2x of 360x640)`);
   const game = await openMode(page, first.state);
   // Browsers keep sound off until the player touches the page: the tap turned it on.
   const audioAfter = await waitFor('the sound to run after the first tap', 10, () =>
-    page.evaluate(() => window.Module.SDL2?.audioContext?.state === 'running' ? 'running' : ''));
-  log(`sound: ${audioBefore} before the first tap, ${audioAfter} after it`);
+    read(page, () => window.Module.SDL2?.audioContext?.state === 'running' ? 'running' : ''));
+  log(`sound: ${audioBefore[0]} before the first tap, ${audioAfter} after it`);
+  const warnedFirst = await gameWarnings(page);
+  check(warnedFirst.length === 0, `the first start warned:\n  ${warnedFirst.join('\n  ')}`);
   log(`${mode} open: score ${game.score}, best ${game.best}, ${game.tray.length} piece(s)`);
   const scored = await dragUntilScored(page, game);
   log(`a drag scored: score ${scored.score}, best ${scored.best}`);
@@ -383,13 +502,13 @@ try {
 
   // The player leaves mid-game: the page is hidden (as when the tab is switched or
   // closed). The game pauses and saves at once; wait until that is in IndexedDB.
-  await page.evaluate(() => {
+  await read(page, () => {
     Object.defineProperty(document, 'hidden', { value: true, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   });
   await waitFor('the save to be stored after the page was hidden', 20, () =>
-    page.evaluate(() => window.Module.tlSavesStored() && window.Module.tlSyncCount > 0));
+    read(page, () => window.Module.tlSavesStored() && window.Module.tlSyncCount > 0));
 
   await page.reload({ waitUntil: 'load', timeout: 60000 });
   const again = await loadAndSeeLobby(page, url);
@@ -409,7 +528,7 @@ try {
     await new Promise((r) => setTimeout(r, 1500));  // the scene's fade
     texts += checkTexts(await state(page), `${lang} Hexa`);
     await checkNoBand(page, `${lang} Hexa at ${w}x${h}`);
-    const missing = (await page.evaluate(() => window.Module.tlWarnings)).filter((l) => /missing/.test(l));
+    const missing = (await read(page, () => window.Module.tlWarnings)).filter((l) => /missing/.test(l));
     check(missing.length === 0, `${lang}: ${missing.join('; ')}`);
     const warnedHere = await gameWarnings(page);
     check(warnedHere.length === 0, `${lang}: the game warned:\n  ${warnedHere.join('\n  ')}`);
@@ -419,10 +538,10 @@ try {
   // A package that does not come is asked for again and says so; the game goes on.
   // (The browser reports each 404 until the next page load.)
   probing404 = true;
-  check(await page.evaluate(() => window.Module.tlLookIn('nosuch')) === 0, 'a missing look counts as in');
+  check(await read(page, () => window.Module.tlLookIn('nosuch')) === 0, 'a missing look counts as in');
   await waitFor('a failed package fetch to be retried', 10, async () =>
     consoleLines.filter((l) => /nosuch could not be fetched \(HTTP 404\); trying again/.test(l)).length >= 2 &&
-    (await page.evaluate(() => window.Module.tlLookStates().nosuch)) !== 'in');
+    (await read(page, () => window.Module.tlLookStates().nosuch)) !== 'in');
   check(/^(Lobby|Hexa)$/.test((await state(page))?.scene || ''), 'the game stopped while a package failed');
   log('a failed package fetch is retried and logged');
 
@@ -449,7 +568,7 @@ try {
   page.on('console', onAd);
   const day = new Date().toISOString().slice(0, 10);
   await page.goto(`${base}?scene=Hexa&seed=21&daily=${day}&autoplay=1&verbose=1`, { waitUntil: 'load', timeout: 60000 });
-  const dailyArgs = await waitFor('the game to start', 60, () => page.evaluate(() => window.Module?.tlFirstFrameMs !== undefined && window.Module.arguments));
+  const dailyArgs = await waitFor('the game to start', 60, () => read(page, () => window.Module?.tlFirstFrameMs !== undefined && window.Module.arguments));
   check(dailyArgs.join(' ').includes(`--daily ${day}`), `?daily= did not reach the game: ${dailyArgs.join(' ')}`);
   const daily0 = Date.now();
   await waitFor('the continue offer in the daily game', 60, async () => (await state(page))?.screens?.continue === true);
@@ -461,7 +580,7 @@ try {
   check(ended.scene === 'Hexa' && ended.gameOver, `the end screen shows outside a finished Hexa game (${ended.scene})`);
   page.off('console', onAd);
   // The finished daily game is saved, and the save reaches the browser's IndexedDB.
-  const stored = await waitFor('daily.json in IndexedDB', 15, () => page.evaluate(() => new Promise((done) => {
+  const stored = await waitFor('daily.json in IndexedDB', 15, () => read(page, () => new Promise((done) => {
     const open = indexedDB.open('/save');
     open.onerror = () => done(null);
     open.onsuccess = () => {
@@ -475,12 +594,148 @@ try {
   log(`saves in IndexedDB: ${stored.filter((k) => /\.json$/.test(k)).map((k) => k.split('/').pop()).join(', ')}`);
   log(`daily ${day}: continue offered, ${adLines.join(' / ')}, end screen at score ${ended.score} after ${((Date.now() - daily0) / 1000).toFixed(1)} s`);
 
+  // The game's player goes on (it restarts from the end screen); each finished game
+  // counts toward the rate prompt, and the count is saved. Then the player (by touch:
+  // the game's own player takes no fingers) comes back to the lobby from a game, and
+  // after three finished games the rate prompt asks; it is declined by touch, and the
+  // answer is kept.
+  let ends = 1;
+  let endShown = true;
+  await waitFor('two more finished games', 150, async () => {
+    const st = await state(page);
+    const shown = !!st?.screens?.end;
+    if (shown && !endShown) log(`finished game ${++ends}: score ${st.score}`);
+    endShown = shown;
+    return ends >= 3;
+  });
+  const counted = await waitFor('three finished games counted in ratedata.txt', 15, async () => {
+    const f = await storedFile(page, 'ratedata.txt');
+    return f && JSON.parse(f.text).m_counter >= 3 ? f.text : null;
+  });
+  await page.goto(`${base}?scene=Hexa&seed=21`, { waitUntil: 'load', timeout: 60000 });
+  // (The page builds the lobby first, then enters the game as its card would.)
+  await waitFor('the Hexa game', 40, async () => (await state(page))?.scene === 'Hexa');
+  await waitFor('the lobby after tapping home in a game', 40, async () => {
+    const st = await state(page);
+    if (st?.scene === 'Lobby') return true;
+    const home = st?.scene === 'Hexa' && st.buttons.find((b) => b.name === 'home');
+    if (home) {
+      const at = await toPage(page, home);
+      await page.touchscreen.tap(at.x, at.y);
+      await new Promise((r) => setTimeout(r, 500));
+    }
+    return false;
+  });
+  const asked = await waitFor('the rate prompt in the lobby', 15, async () => {
+    const st = await state(page);
+    return st && st.scene === 'Lobby' && st.ratePrompt ? st : null;
+  });
+  const rateTexts = ['rate_title', 'rate_body', 'rate_yes', 'rate_no'].map((id) => asked.texts.find((t) => t.id === id));
+  check(rateTexts.every((t) => t && t.text && !t.text.includes('??')), `the rate prompt's texts: ${JSON.stringify(asked.texts)}`);
+  checkTexts(asked, 'the lobby with the rate prompt');
+  if (process.env.TL_SHOTS) await writeFile(join(process.env.TL_SHOTS, 'rate_prompt.png'), await shot(page, await canvasClip(page)));
+  await waitFor('the rate prompt to close after "no" is tapped', 15, async () => {
+    const st = await state(page);
+    if (!st.ratePrompt) return true;
+    const no = st.buttons.find((b) => b.name === 'no');
+    if (no) {
+      const at = await toPage(page, no);
+      await page.touchscreen.tap(at.x, at.y);
+      await new Promise((r) => setTimeout(r, 400));
+    }
+    return false;
+  });
+  const rateFile = await waitFor('ratedata.txt with the answer in IndexedDB', 15, async () => {
+    const f = await storedFile(page, 'ratedata.txt');
+    return f && JSON.parse(f.text).m_stopRateGame === true ? f : null;
+  });
+  log(`rate prompt after ${ends} finished games (${counted}) on return to the lobby: "${rateTexts[0].text}" declined by touch; ratedata.txt ${rateFile.text}`);
+
+  // A cross-promotion catalogue from a server of another origin that allows the page
+  // (CORS): its banner is drawn, the catalogue is written once, and a second visit
+  // with the same catalogue fetches no picture again and leaves the file as it was.
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const promoFile = 'crosspromo.txt';
+  const promoUrl = (kind) => `${base}?seed=21&promo-url=${encodeURIComponent(`${promoBase}${kind}/promo.json`)}`;
+  const cataloguePath = '/save/tessalune/crosspromo.txt';
+  const bannerDrawn = async () => waitFor('the banner with both icons, at rest', 30, async () => {
+    const a = await state(page);
+    await new Promise((r) => setTimeout(r, 300));
+    const b = await state(page);
+    const icons = b?.promo?.banner ? b.promo.icons : [];
+    const still = icons.length === 2 && a.promo.icons.length === 2 && icons.every((ic, i) => Math.abs(ic.y - a.promo.icons[i].y) < 0.5);
+    return still && icons[0].url === 'https://games.example/one' && icons[1].url === 'https://games.example/two' ? b : null;
+  });
+  await loadAndSeeLobby(page, promoUrl('cors'));
+  const withBanner = await bannerDrawn();
+  for (const [i, name] of [[0, 'icon1'], [1, 'icon2']]) {
+    const icon = withBanner.promo.icons[i];
+    check(icon.y > withBanner.window[1] * 0.85 && icon.w > 20, `${name} is not along the bottom edge: ${JSON.stringify(icon)}`);
+    const seen = await colourAt(page, await toPage(page, icon));
+    const want = promoColours[name];
+    check(seen.every((v, k) => Math.abs(v - want[k]) < 24), `${name} drawn as ${seen}, its picture is ${want}`);
+  }
+  if (process.env.TL_SHOTS) await writeFile(join(process.env.TL_SHOTS, 'promo_banner.png'), await shot(page, await canvasClip(page)));
+  const firstWrite = await waitFor(`${promoFile} with the catalogue in IndexedDB`, 15, async () => {
+    const f = await storedFile(page, promoFile);
+    return f && f.text === catalogue('cors') ? f : null;
+  });
+  await waitFor('the download to end', 15, async () => (await state(page)).promo.downloading === false);
+  await new Promise((r) => setTimeout(r, 1000));  // frames go on: nothing more is written
+  const writes = await read(page, (path) => window.Module.tlWrites[path] || 0, cataloguePath);
+  check(writes === 1, `${promoFile} was written ${writes} times in one visit`);
+  const pictures = ['icon1.png', 'icon2.png', 'poster.png'].map((f) => promoRequests.get(`/cors/${f}`) || 0);
+  check(pictures.every((n) => n === 1), `pictures fetched ${pictures.join(', ')} times`);
+  for (const f of ['icon1.png', 'icon2.png', 'poster.png'])
+    check((await storedFile(page, `crosspromo/${f}`))?.head.join() === '137,80,78,71', `crosspromo/${f} is not a PNG in IndexedDB`);
+
+  await loadAndSeeLobby(page, promoUrl('cors'));
+  await waitFor('the catalogue asked for again', 15, () => promoRequests.get('/cors/promo.json') >= 2);
+  await waitFor('the second download to end', 15, async () => (await state(page)).promo.downloading === false);
+  await bannerDrawn();  // from the cache
+  await new Promise((r) => setTimeout(r, 1000));
+  const rewrites = await read(page, (path) => window.Module.tlWrites[path] || 0, cataloguePath);
+  const kept = await storedFile(page, promoFile);
+  check(rewrites === 0 && kept.written === firstWrite.written, `the same catalogue was written again (${rewrites} writes)`);
+  check(['icon1.png', 'icon2.png', 'poster.png'].every((f) => promoRequests.get(`/cors/${f}`) === 1), 'a cached picture was fetched again');
+  log(`catalogue over CORS: banner drawn (icons ${withBanner.promo.icons.map((i) => `${i.w}x${i.h} at ${i.x},${i.y}`).join('; ')}), ${promoFile} written once, the second visit fetched no picture and wrote nothing`);
+
+  // A server that does not allow the page: the game says the catalogue failed and
+  // goes on, with the banner of the catalogue it has.
+  probingCors = true;
+  expectedWarnings.push(/^warning: cross promo : Json Load Failed: request failed \(network, timeout or CORS\)$/);
+  await loadAndSeeLobby(page, promoUrl('plain'));
+  await waitFor('the failed catalogue in the log', 15, async () =>
+    (await read(page, () => window.Module.tlWarnings)).some((w) => /^warning: cross promo : Json Load Failed/.test(w)));
+  check(promoRequests.get('/plain/promo.json') >= 1, 'the catalogue without CORS was never asked for');
+  const goesOn = await bannerDrawn();
+  await new Promise((r) => setTimeout(r, 500));
+  const later = await state(page);
+  check(later.frame > goesOn.frame && later.scene === 'Lobby', 'the game stopped after the catalogue failed');
+  check((await storedFile(page, promoFile)).written === firstWrite.written, `${promoFile} changed after a failed download`);
+  const warnedCors = await gameWarnings(page);
+  check(warnedCors.length === 0, `the game warned:\n  ${warnedCors.join('\n  ')}`);
+  expectedWarnings.pop();
+  log('catalogue without CORS: the failure logged, the game goes on with the banner it had');
+
+  // An address in the page's URL that is not http or https never reaches the game.
+  const shellLines = [];
+  const onShell = (m) => { if (/^tessalune: /.test(m.text())) shellLines.push(m.text()); };
+  page.on('console', onShell);
+  await loadAndSeeLobby(page, `${base}?seed=21&promo-url=${encodeURIComponent('javascript:alert(1)')}`);
+  page.off('console', onShell);
+  probingCors = false;
+  const hostileArgs = await read(page, () => window.Module.arguments);
+  check(!hostileArgs.includes('--promo-url'), `a javascript: address reached the game: ${hostileArgs.join(' ')}`);
+  check(shellLines.some((l) => /promo-url is not an http or https address/.test(l)), `no word about the refused promo-url: ${shellLines.join('; ')}`);
+  log('a javascript: promo-url is refused by the page');
+
   // Installed and offline: the worker has cached the game; a reload with no network
   // still starts it.
-  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  const manifest = await read(page, async () => (await fetch('manifest.webmanifest')).json());
   check(manifest.icons && manifest.icons.length >= 2 && manifest.orientation === 'portrait', 'the manifest lacks icons or orientation');
   await waitFor('the service worker to control the page', 30, () =>
-    page.evaluate(async () => { await navigator.serviceWorker.ready; return !!navigator.serviceWorker.controller || (location.reload(), false); }).catch(() => false));
+    read(page, async () => { await navigator.serviceWorker.ready; return !!navigator.serviceWorker.controller || (location.reload(), false); }).catch(() => false));
   await page.setOfflineMode(true);
   const offline = await loadAndSeeLobby(page, `${base}?seed=21`);
   await page.setOfflineMode(false);
@@ -496,6 +751,7 @@ try {
 } finally {
   if (browser) await browser.close().catch(() => {});
   server.close();
+  promoServer.close();
   await rm(profile, { recursive: true, force: true }).catch(() => {});
 }
 process.exit(code);

@@ -18,5 +18,6 @@ if ! cmp -s "$here/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$n
 fi
 script="${3:-browser_test.mjs}"
 cp "$here/$script" "$npm_dir/"
-# The whole run has a limit, so a hung browser cannot stall CI.
-timeout -k 10 300 node "$npm_dir/$script" "$site"
+# The whole run has a limit (a pass takes about three minutes), so a hung browser
+# cannot stall CI.
+timeout -k 10 480 node "$npm_dir/$script" "$site"

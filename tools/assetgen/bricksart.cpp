@@ -4,6 +4,7 @@
 
 #include "art.h"
 #include "game/bricks/rules/BrickForms.h"
+#include "scenes/ArtSizes.h"
 
 namespace Art {
 
@@ -234,7 +235,10 @@ void MakeBricksArt(const std::string& path, Output& out) {
         Blit(prev, b, {left + static_cast<float>(p.col) * cell + b.w * sc * 0.5f, top + static_cast<float>(p.row) * cell + b.h * sc * 0.5f}, sc,
              0, p.row == 4 ? 0.5f : 1.0f);
     }
-    out.Sprite("bricksfall_preview", g, "lobby card preview of BricksFall, 200 x 200 units at 2x", prev);
+    namespace Size = Fernwick::Blocks::ArtSizes;
+    const int shown = Size::Pixels(Size::kLobbyPreview.x * Size::kLobbyFiveCardScale);
+    out.Sprite("bricksfall_preview", g, "lobby card preview of BricksFall, drawn 176 x 176 units at the five-card scale, at 2x",
+               Shrunk(prev, shown, shown));
 }
 
 }  // namespace Art

@@ -5,6 +5,7 @@
 
 #include "art.h"
 #include "game/blocks/rules/Modes.h"
+#include "scenes/ArtSizes.h"
 
 namespace Art {
 
@@ -596,7 +597,11 @@ void MakeLookArt(const Look& l, Output& out) {
         out.Sprite(l.id + "_gauge_fill", g, "rotation gauge: the ring to fill radially, same frame as the ring", GaugeRing(l, true));
         out.Sprite(l.id + "_gauge_ready", g, "glow shown around the gauge while a rotation is held, 140 units at 2x", GaugeReady(l));
     }
-    out.Sprite(l.id + "_preview", g, "lobby card preview of this look, drawn 176 x 176 units at 2x", PreviewImage(l, 352, board, cells, empty));
+    // Made at the card's full size and shrunk as the card draws it: the cells' motifs stay crisp.
+    namespace Size = Fernwick::Blocks::ArtSizes;
+    const int preview = Size::Pixels(Size::kLobbyPreview.x * Size::kLobbyFiveCardScale);
+    out.Sprite(l.id + "_preview", g, "lobby card preview of this look, drawn 176 x 176 units at the five-card scale, at 2x",
+               Shrunk(PreviewImage(l, Size::Pixels(Size::kLobbyPreview.x), board, cells, empty), preview, preview));
     if (l.motif == MotifKind::Flower) {
         for (int k = 0; k < kColorCount; ++k) {
             const std::string c = kColorNames[static_cast<size_t>(k)];

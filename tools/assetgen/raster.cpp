@@ -635,6 +635,21 @@ void Blit(Image& dst, const Image& srcIn, V2 c, float scale, float rotation, flo
         }
 }
 
+Image Shrunk(const Image& src, int w, int h) {
+    if (w >= src.w && h >= src.h) return src;
+    w = std::clamp(w, 1, src.w);
+    h = std::clamp(h, 1, src.h);
+    // Each pixel sampled where the renderer's linear filter samples it when it draws the
+    // large picture at this size, so the game shows the same.
+    const float sx = static_cast<float>(src.w) / static_cast<float>(w);
+    const float sy = static_cast<float>(src.h) / static_cast<float>(h);
+    Image out(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.At(x, y) = src.Sample((static_cast<float>(x) + 0.5f) * sx, (static_cast<float>(y) + 0.5f) * sy);
+    return out;
+}
+
 std::string SavePng(const Image& img, const std::string& path) {
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surf) return std::string("cannot create surface: ") + SDL_GetError();

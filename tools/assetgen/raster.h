@@ -111,6 +111,10 @@ void BoxBlur(Image& img, float radius);
 void Composite(Image& dst, const Image& src, int x, int y, float opacity = 1.0f);
 // Draws src centred at c, scaled and rotated, bilinear.
 void Blit(Image& dst, const Image& src, V2 c, float scale, float rotation = 0.0f, float opacity = 1.0f, bool mirrorY = false);
+// The picture shrunk to w x h as a linear filter draws it at that size (made for a
+// ratio of a half or more): a picture drawn smaller than it is made is stored at the
+// size it is drawn.
+Image Shrunk(const Image& src, int w, int h);
 
 // Writes a PNG through SDL_image; returns an error text, empty on success.
 std::string SavePng(const Image& img, const std::string& path);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "art.h"
+#include "scenes/ArtSizes.h"
 
 namespace Art {
 
@@ -306,7 +307,13 @@ void MakeUiArt(const UiStyle& u, Output& out) {
         {"btn_more_games", "more_games", u.buttonOrange, "round button: more games"},
         {"btn_rate", "rate", u.gold, "round button: rate the game"},
     };
-    for (const B& b : buttons) out.Sprite(b.name, g, std::string(b.what) + ", 100 units at 2x", RoundButton(b.color, b.icon));
+    // The lobby's corner buttons are only ever drawn small.
+    const int corner = Fernwick::Blocks::ArtSizes::Pixels(Fernwick::Blocks::ArtSizes::kLobbyCornerButton.x);
+    for (const B& b : buttons) {
+        const bool small = std::string(b.name) == "btn_settings" || std::string(b.name) == "btn_stats";
+        out.Sprite(b.name, g, std::string(b.what) + (small ? ", 76 units in the lobby's corners at 2x" : ", 100 units at 2x"),
+                   small ? Shrunk(RoundButton(b.color, b.icon), corner, corner) : RoundButton(b.color, b.icon));
+    }
     out.Sprite("btn_wide_green", g, "wide pill button for a label, 320 x 115 units at 2x", WideButton(u.buttonGreen, ""));
     out.Sprite("btn_wide_blue", g, "wide pill button for a label", WideButton(u.buttonBlue, ""));
     out.Sprite("btn_wide_pink", g, "wide pill button for a label", WideButton(u.buttonPink, ""));
@@ -318,16 +325,23 @@ void MakeUiArt(const UiStyle& u, Output& out) {
     out.Sprite("panel_end", g, "end screen panel with a title ribbon, 480 x 680 units at 2x", Panel(u, 960, 1360, u.panelHeader, true));
     out.Sprite("panel_settings", g, "settings panel with a title ribbon, 440 x 520 units at 2x", Panel(u, 880, 1040, u.buttonPurple, true));
     out.Sprite("panel_small", g, "small panel without ribbon (rate prompt, notes), 420 x 300 units at 2x", Panel(u, 840, 600, u.panelHeader, false));
-    out.Sprite("countdown_ring_bg", g, "continue countdown: disc and ring track, 200 units at 2x", CountdownRing(u, false));
-    out.Sprite("countdown_ring_fill", g, "continue countdown: ring to fill radially, same frame", CountdownRing(u, true));
+    const int ring = Fernwick::Blocks::ArtSizes::Pixels(Fernwick::Blocks::ArtSizes::kCountdownRing.x);
+    out.Sprite("countdown_ring_bg", g, "continue countdown: disc and ring track, drawn 170 units at 2x", Shrunk(CountdownRing(u, false), ring, ring));
+    out.Sprite("countdown_ring_fill", g, "continue countdown: ring to fill radially, same frame", Shrunk(CountdownRing(u, true), ring, ring));
     out.Sprite("transition_cover", g, "scene transition cover, 540 x 960", TransitionCover(u));
 }
 
 void MakeLobbyArt(const UiStyle& u, const std::vector<Look>& looks, Output& out) {
     const std::string g = "Lobby";
     out.Sprite("lobby_background", g, "lobby background, 540 x 960", LobbyBackground(u, looks));
-    for (const Look& l : looks) out.Sprite("lobby_card_" + l.id, g, "lobby mode card for " + l.name + ", 240 x 280 units at 2x", LobbyCard(u, l.accent));
-    out.Sprite("lobby_card_bricksfall", g, "lobby mode card for BricksFall", LobbyCard(u, u.buttonOrange));
+    // Cards are drawn at the five-card scale of a lobby with every mode.
+    namespace Size = Fernwick::Blocks::ArtSizes;
+    const int w = Size::Pixels(Size::kLobbyCard.x * Size::kLobbyFiveCardScale);
+    const int h = Size::Pixels(Size::kLobbyCard.y * Size::kLobbyFiveCardScale);
+    for (const Look& l : looks)
+        out.Sprite("lobby_card_" + l.id, g, "lobby mode card for " + l.name + ", 240 x 280 units at the five-card scale, at 2x",
+                   Shrunk(LobbyCard(u, l.accent), w, h));
+    out.Sprite("lobby_card_bricksfall", g, "lobby mode card for BricksFall", Shrunk(LobbyCard(u, u.buttonOrange), w, h));
 }
 
 }  // namespace Art

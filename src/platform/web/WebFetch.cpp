@@ -132,8 +132,8 @@ void Web::Finish(Transfer& t, int result) {
         r.m_error = "response larger than " + std::to_string(t.maxBytes) + " bytes";
     } else if (r.m_status == 0) {
         // The browser tells no more: offline, refused, timed out, or not allowed by CORS.
-        r.m_error = std::string("request failed (network, timeout or CORS)") + (f->statusText[0] ? ": " : "") +
-                    f->statusText;
+        // (Its status text is then left over from emscripten's cache lookup: not the reason.)
+        r.m_error = "request failed (network, timeout or CORS)";
     } else if (r.m_status < 200 || r.m_status > 299) {
         r.m_error = "HTTP " + std::to_string(r.m_status);
     } else {

@@ -24,6 +24,8 @@ Module['preRun'].push(function () {
   tlWatchWrites();
 });
 
+Module['tlWrites'] = {};
+
 var tlSyncTimer = null;
 var tlSyncing = false;
 var tlSyncAgain = false;
@@ -66,7 +68,11 @@ function tlWatchWrites() {
   var rename = FS.rename;
   FS.rename = function (from, to) {
     var r = rename.apply(this, arguments);
-    if (tlInSaves(to)) tlScheduleSync();
+    if (tlInSaves(to)) {
+      // Files written whole in this page, by path (the browser test reads it).
+      Module['tlWrites'][to] = (Module['tlWrites'][to] || 0) + 1;
+      tlScheduleSync();
+    }
     return r;
   };
   var unlink = FS.unlink;

@@ -27,9 +27,10 @@
 
   // URL parameters that make sense in a browser become the game's options:
   // ?scene=Hexa&seed=7 is --scene Hexa --seed 7, ?lang=jp (or ja, zh-CN) is --lang jp,
-  // ?daily=2027-01-03 with ?scene= plays that day's deal.
+  // ?daily=2027-01-03 with ?scene= plays that day's deal, ?promo-url=https://... is
+  // --promo-url (the cross-promotion catalogue; its server must allow this page by CORS).
   // A flag takes 1 (or no value). The game checks the values.
-  var valued = ['scene', 'seed', 'platform', 'lang', 'daily'];
+  var valued = ['scene', 'seed', 'platform', 'lang', 'daily', 'promo-url'];
   var flags = ['verbose', 'autoplay'];
   var args = [];
   var params = new URLSearchParams(window.location.search);
@@ -40,9 +41,21 @@
     var ios = /iPhone|iPad|iPod/.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1);
     args.push('--platform', /Android/.test(ua) ? 'android' : ios ? 'ios' : 'web');
   }
+  // An address from the page's URL is anyone's: http or https only, or none at all.
+  function isWebAddress(value) {
+    if (!/^https?:\/\/[^\/]/i.test(value) || /[\x00-\x20\x7f]/.test(value)) return false;
+    try {
+      var url = new URL(value);
+      return url.protocol === 'http:' || url.protocol === 'https:';
+    } catch (e) {
+      return false;
+    }
+  }
   params.forEach(function (value, key) {
     if (key === 'lang' && !/^[A-Za-z]{2,3}([-_][A-Za-z0-9]{2,8})*$/.test(value)) {
       console.warn('tessalune: lang=' + value + ' is not a language tag');
+    } else if (key === 'promo-url' && !isWebAddress(value)) {
+      console.warn('tessalune: promo-url is not an http or https address; no catalogue is fetched');
     } else if (valued.indexOf(key) >= 0) {
       args.push('--' + key, value);
     } else if (flags.indexOf(key) >= 0) {
