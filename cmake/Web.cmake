@@ -12,6 +12,10 @@ endif()
 # exceptions, and emscripten would otherwise abort at the first throw.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The code is optimised for size (after the build type's -O3, so it wins): it is most of
+# what a first visit waits for (-Os against -O3: 1.40 -> 1.24 MB compressed).
+set(TESSALUNE_WEB_OPT -Os CACHE STRING "The web build's optimisation (-Os, -O2, -O3, ...)")
+add_compile_options(${TESSALUNE_WEB_OPT})
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
@@ -69,22 +73,27 @@ add_custom_command(OUTPUT ${TL_FONT_OUTPUTS}
 add_custom_target(tl_web_fonts DEPENDS ${TL_FONT_OUTPUTS})
 add_dependencies(${target} tl_web_fonts)
 
-# Each look's pictures and music come later, in a package of its own (looks.js); the
-# preloaded data keeps the lobby and what every scene needs. The looks as in
-# src/scenes/Looks.h (art prefix = scene).
-set(TL_LOOKS flowerblocks=FlowerBlocks hexa=Hexa glitter=Glitter flowerhexa=FlowerHexa bricksfall=BricksFall)
+# Each look's pictures and music come later, in a package of its own (looks.js), and
+# the lobby's music and the pictures only games show in one more ("later"); the
+# preloaded data keeps what the lobby's first frame needs. The looks are the game's own
+# table (src/scenes/Looks.h), as the asset generator lists it in web/looks.txt.
 set(TL_FIRST ${PROJECT_BINARY_DIR}/first)
-find_program(TL_OPTIPNG optipng REQUIRED)
+set(TL_GAME_SCENE_SOURCES ${PROJECT_SOURCE_DIR}/src/scenes/GameHud.cpp ${PROJECT_SOURCE_DIR}/src/scenes/BlockScene.cpp
+  ${PROJECT_SOURCE_DIR}/src/scenes/BricksScene.cpp)
+find_program(TL_ZOPFLIPNG zopflipng REQUIRED)
+find_program(TL_ZOPFLI zopfli REQUIRED)
+file(GLOB_RECURSE TL_PICTURE_NAMING_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
 add_custom_command(OUTPUT ${TL_FIRST}/.stamp
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/pack_looks.py --assets ${TESSALUNE_WEB_ASSETS}
-    --first ${TL_FIRST} --packs ${TL_SITE}/looks --optipng ${TL_OPTIPNG} ${TL_LOOKS}
+    --first ${TL_FIRST} --packs ${TL_SITE}/looks --looks ${TESSALUNE_WEB_ASSETS}/web/looks.txt
+    --sources ${PROJECT_SOURCE_DIR}/src --game-sources ${TL_GAME_SCENE_SOURCES} --zopflipng ${TL_ZOPFLIPNG}
   COMMAND ${CMAKE_COMMAND} -E touch ${TL_FIRST}/.stamp
-  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/pack_looks.py ${TESSALUNE_WEB_ASSETS}/.stamp
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/pack_looks.py ${TESSALUNE_WEB_ASSETS}/.stamp ${TL_PICTURE_NAMING_SOURCES}
   COMMENT "Packing each look's pictures and music")
 add_custom_target(tl_web_looks DEPENDS ${TL_FIRST}/.stamp)
 add_dependencies(${target} tl_web_looks)
 target_link_options(${target} PRIVATE
-  -O3
+  ${TESSALUNE_WEB_OPT}
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
@@ -100,7 +109,6 @@ target_link_options(${target} PRIVATE
   "--pre-js=${TL_WEB}/looks.js"
   "--preload-file=${TL_FIRST}/sprites@/assets/sprites"
   "--preload-file=${TESSALUNE_WEB_ASSETS}/sounds@/assets/sounds"
-  "--preload-file=${TL_FIRST}/music@/assets/music"
   "--preload-file=${TESSALUNE_WEB_ASSETS}/locale@/assets/locale"
   ${TL_PRELOAD_FONTS})
 set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TL_WEB}/pre.js ${TL_WEB}/looks.js ${TL_WEB}/library.js ${TL_FIRST}/.stamp ${TESSALUNE_WEB_ASSETS}/.stamp
@@ -112,6 +120,6 @@ set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TL_WEB}/pre.js ${TL
 add_custom_command(TARGET ${target} POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${TL_WEB}/index.html ${TL_WEB}/shell.js ${TL_SITE}/
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/web/finish_site.py --site ${TL_SITE}
-    --worker ${TL_WEB}/sw.js --icons ${TESSALUNE_WEB_ASSETS}/web
+    --worker ${TL_WEB}/sw.js --icons ${TESSALUNE_WEB_ASSETS}/web --zopfli ${TL_ZOPFLI}
   COMMENT "Finishing the page")
 endfunction()

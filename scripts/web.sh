@@ -30,12 +30,13 @@ fail() { echo "web.sh: error: $*" >&2; exit 1; }
 
 # --- packages ----------------------------------------------------------------------
 # The native packages build the asset generator (it runs on this machine); emscripten
-# builds the game; fonttools cuts its fonts; optipng squeezes the first pictures;
+# builds the game; fonttools cuts its fonts; zopfli squeezes the pictures (zopflipng) and
+# the compressed copies the server sends;
 # chromium and node run the browser test.
 packages=(build-essential cmake pkg-config dpkg-dev ninja-build
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev vorbis-tools
   nlohmann-json3-dev libcurl4-openssl-dev libfribidi-dev libcli11-dev libcpp-httplib-dev
-  fonts-dejavu-core fonts-wqy-microhei emscripten chromium python3 fonttools optipng)
+  fonts-dejavu-core fonts-wqy-microhei emscripten chromium python3 fonttools zopfli)
 # A node from elsewhere (with its own npm) serves as well as Debian's.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)

@@ -16,6 +16,7 @@
 #include "framework/locale/LocaleText.h"
 #include "framework/locale/LocalizationManager.h"
 #include "framework/ui/Screens.h"
+#include "scenetransition/SceneTransitionManager.h"
 #include "game/blocks/board/BlocksGrid.h"
 #include "game/blocks/effects/BlocksGridAnimator.h"
 #include "game/blocks/BlocksPersister.h"
@@ -27,6 +28,7 @@
 #include "game/blocks/tray/BlocksSelect.h"
 #include "game/blocks/tray/BlocksSelectItem.h"
 #include "game/blocks/tray/BlocksSelectRotator.h"
+#include "game/shell/BlocksIntro.h"
 #include "platform/Graphics.h"
 #include "rategame/RateGameManager.h"
 
@@ -295,6 +297,14 @@ std::string DumpJson(World& world) {
         j["lang"] = nullptr;
     }
     j["texts"] = TextsJson(world);
+    // The lobby's intro while it plays (a tap ends it), and the scene the cover is
+    // taking the player to ("" when none): what a tap set off.
+    const SceneObject* lobby = world.Find("LobbyControllers");
+    const Fernwick::Blocks::BlocksIntro* intro = lobby ? lobby->GetComponent<Fernwick::Blocks::BlocksIntro>() : nullptr;
+    j["intro"] = intro != nullptr && !intro->IsDone();
+    auto* transitions = engine ? engine->GetSystem<SceneTransition::SceneTransitionManager>() : nullptr;
+    const bool moving = transitions && transitions->GetPhase() != SceneTransition::SceneTransitionManager::Phase::Idle;
+    j["toScene"] = moving ? transitions->NextScene() : std::string();
     auto* rate = engine ? engine->GetSystem<RateGameSystem::RateGameManager>() : nullptr;
     j["ratePrompt"] = rate && rate->m_viewObj && rate->m_viewObj->ActiveInHierarchy();
     j["promo"] = PromoJson(world, engine ? engine->GetSystem<CrossPromo::CrossPromoManager>() : nullptr);

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/AppOptions.h"
@@ -79,7 +80,10 @@ int Drive(App& app, const AppOptions& o, const AppRecording::Script& replay, Clo
     app.Core().hooks.afterFrame = [started](uint64_t frame, float) {
         if (frame == 0) LogSince(started, "first frame done");
     };
-    Session session(app.Core(), o, replay, !o.headless);
+    // On the heap, as the app and the options (RunGame, Main): in a browser the frames run
+    // after this stack is gone.
+    auto sessionOwner = std::make_unique<Session>(app.Core(), o, replay, !o.headless);
+    Session& session = *sessionOwner;
     if (std::string error; !session.Start(error)) {
         Platform::Log::Error("session : " + error);
         return 1;
@@ -128,10 +132,14 @@ int RunGame(const AppOptions& o, const AppRecording::Script& replay, Clock::time
         Platform::HeadlessApp app(config);
         return Drive(app, o, replay, started);
     }
-    Platform::WindowApp app(config);
-    if (!app.Open()) return 1;
+    // In a browser app.Run() does not return: emscripten's main loop leaves this call's
+    // stack without running destructors and reuses its memory for the frames. So what
+    // the frames use (the app, the session, the options and the replay) lives on the
+    // heap; there it is kept for the page's life, here it goes at the end of the scope.
+    auto app = std::make_unique<Platform::WindowApp>(config);
+    if (!app->Open()) return 1;
     LogSince(started, "window open");
-    return Drive(app, o, replay, started);
+    return Drive(*app, o, replay, started);
 }
 
 int Main(int argc, char** argv) {
@@ -141,14 +149,17 @@ int Main(int argc, char** argv) {
         std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
     }
-    AppOptions options = parsed.options;
+    // On the heap: the frames use them (RunGame).
+    auto optionsOwner = std::make_unique<AppOptions>(parsed.options);
+    AppOptions& options = *optionsOwner;
     std::string warning;
     ApplyPromoUrlVariable(options, std::getenv(AppCli::kPromoUrlVariable), warning);
     if (!warning.empty()) Platform::Log::Warning("app : " + warning);
     warning.clear();
     ApplyScoresUrlVariable(options, std::getenv(AppCli::kScoresUrlVariable), warning);
     if (!warning.empty()) Platform::Log::Warning("app : " + warning);
-    AppRecording::Script replay;
+    auto replayOwner = std::make_unique<AppRecording::Script>();
+    AppRecording::Script& replay = *replayOwner;
     std::string message;
     if (const int code = PrepareSession(options, replay, message); code >= 0) {
         std::fputs(message.c_str(), stderr);

@@ -475,11 +475,12 @@ try {
   const first = await loadAndSeeLobby(page, url);
   const firstLoadBytes = wireBytes;
   log(`first load: ${(firstLoadBytes / 1e6).toFixed(2)} MB over the wire`);
-  // The looks' pictures follow in the background, each in its own package.
+  // The looks' pictures follow in the background, each in its own package, and the
+  // lobby's music with the pictures only games show ("later").
   const looks = await waitFor('every look\'s package after the first frame', 60, async () => {
     const states = await read(page, () => window.Module.tlLookStates && window.Module.tlLookStates());
     const arts = Object.keys(states || {});
-    return arts.length === 5 && arts.every((a) => states[a] === 'in') ? arts : null;
+    return arts.length === 6 && arts.includes('later') && arts.every((a) => states[a] === 'in') ? arts : null;
   });
   log(`looks fetched in the background: ${looks.join(', ')}`);
   // Nothing has touched the page yet: its sound waits, suspended.

@@ -1,8 +1,13 @@
 // Measures the web build in a headless Chromium (scripts/web.sh measure): what a first
-// visit moves over the wire, the time to the first frame and to the first accepted
-// tap on a throttled phone (10 Mbit/s, 40 ms, 4x slower CPU, CDP's emulation), and
-// frame times in a game at 1x, 2x and 3x pixel density (software rendering here, no
+// visit moves over the wire (by file), the time to the first frame and to the first
+// accepted tap on a throttled phone (10 Mbit/s, 40 ms, 4x slower CPU, CDP's emulation),
+// and frame times in a game at 1x, 2x and 3x pixel density (software rendering here, no
 // phone GPU). It reports; it asserts nothing.
+//
+// The taps: from the first frame on, a tap every 200 ms where the first mode's card is
+// (a player who taps at once). The first tap the game takes ends the intro; the first
+// accepted tap is the one that sets off the mode (the cover starts for it: the state's
+// toScene); then the mode opens behind the cover.
 //   node measure.mjs <site folder>
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm, stat } from 'node:fs/promises';
@@ -75,8 +80,19 @@ const first = await fresh(async (page) => {
     await sleep(50);
   }
   const firstFrame = await page.evaluate(() => window.Module.tlFirstFrameMs);
-  // Taps on the first mode card from the first frame on; a tap is taken when the mode
-  // opens within 1.5 s of it (the scene's fade), else the next tap goes in.
+  // What the first frame waited for: the requests made before it was drawn, by file, in
+  // the page's own clock (the packages fetched after it are not counted; the count
+  // above, taken when the state is first read, may hold some of them).
+  const byFile = await page.evaluate(() => {
+    const out = {};
+    const shown = window.Module.tlFirstFrameMs;
+    for (const e of [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]) {
+      if (e.startTime > shown) continue;
+      const name = new URL(e.name).pathname.replace(/^\//, '') || 'index.html';
+      out[name] = (out[name] || 0) + e.transferSize;
+    }
+    return out;
+  });
   const lobby = await state(page);
   const card = lobby.buttons.find((b) => b.name === 'FlowerBlocks') || lobby.buttons[0];
   const at = await page.evaluate((x, y) => {
@@ -84,28 +100,53 @@ const first = await fresh(async (page) => {
     const r = c.getBoundingClientRect();
     return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
   }, card.x, card.y);
+  let taken = -1;
   let accepted = -1;
-  for (let i = 0; i < 40 && accepted < 0; ++i) {
+  let opened = -1;
+  const introAtFirstFrame = lobby.intro;
+  for (let i = 0; i < 100 && accepted < 0; ++i) {
     const tapped = await page.evaluate(() => performance.now());
     await page.touchscreen.tap(at.x, at.y);
-    for (let w = 0; w < 30 && accepted < 0; ++w) {
-      await sleep(50);
-      if ((await state(page)).scene !== 'Lobby') accepted = tapped;
-    }
+    await sleep(200);
+    const s = await state(page);
+    if (taken < 0 && (!s.intro || s.toScene || s.scene !== 'Lobby')) taken = tapped;
+    if (s.toScene || s.scene !== 'Lobby') accepted = tapped;
   }
-  return { framedBytes: framed, firstFrame, accepted };
+  for (let w = 0; w < 200 && opened < 0 && accepted >= 0; ++w) {
+    if ((await state(page)).scene !== 'Lobby') opened = await page.evaluate(() => performance.now());
+    else await sleep(50);
+  }
+  return { framedBytes: framed, byFile, firstFrame, introAtFirstFrame, taken, accepted, opened };
 });
-console.log(`first visit at 10 Mbit/s, 4x CPU: ${(first.framedBytes / 1e6).toFixed(2)} MB to the first frame, ` +
-  `first frame at ${(first.firstFrame / 1000).toFixed(2)} s, first accepted tap at ${(first.accepted / 1000).toFixed(2)} s`);
+const mb = (b) => (b / 1e6).toFixed(2);
+const files = Object.entries(first.byFile).sort((a, b) => b[1] - a[1]).map(([f, b]) => `${f} ${mb(b)}`).join(', ');
+const framedBytes = Object.values(first.byFile).reduce((a, b) => a + b, 0);
+console.log(`first visit at 10 Mbit/s, 4x CPU: ${mb(framedBytes)} MB before the first frame (${files}); ` +
+  `${mb(first.framedBytes)} MB by the first read of the state; first frame at ${(first.firstFrame / 1000).toFixed(2)} s`);
+console.log(`taps every 200 ms from the first frame: first taken at ${(first.taken / 1000).toFixed(2)} s` +
+  `${first.introAtFirstFrame ? ' (it ends the intro)' : ''}, first accepted (sets off the mode) at ` +
+  `${(first.accepted / 1000).toFixed(2)} s, the mode open at ${(first.opened / 1000).toFixed(2)} s`);
 
 // Frame times in a game, by pixel density.
 for (const dpr of [1, 2, 3]) {
   const t = await fresh(async (page) => {
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
+    // How long the game's own step takes in each animation frame (the rest of a frame
+    // is the browser's drawing: software rendering here).
+    await page.evaluateOnNewDocument(() => {
+      window.tlStepMs = [];
+      const raf = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (f) => raf((t) => {
+        const a = performance.now();
+        f(t);
+        if (window.tlStepMs.length < 1000) window.tlStepMs.push(performance.now() - a);
+      });
+    });
     await page.goto(`${base}?seed=21&scene=Hexa`, { waitUntil: 'load', timeout: 120000 });
     while (!(await state(page))) await sleep(100);
     await sleep(2000);
-    return page.evaluate(() => new Promise((resolve) => {
+    await page.evaluate(() => { window.tlStepMs = []; });
+    const frames = await page.evaluate(() => new Promise((resolve) => {
       const times = [];
       let last = performance.now();
       const step = (now) => {
@@ -116,8 +157,12 @@ for (const dpr of [1, 2, 3]) {
       };
       requestAnimationFrame(step);
     }));
+    const steps = (await page.evaluate(() => window.tlStepMs)).sort((a, b) => a - b);
+    return { frames, steps };
   });
-  const at = (q) => t[Math.min(t.length - 1, Math.floor(q * t.length))].toFixed(1);
-  console.log(`frame times at ${dpr}x (${390 * dpr}x${844 * dpr} pixels): median ${at(0.5)} ms, 95% ${at(0.95)} ms, worst ${at(1)} ms`);
+  const at = (v, q) => v[Math.min(v.length - 1, Math.floor(q * v.length))].toFixed(1);
+  console.log(`frame times at ${dpr}x (${390 * dpr}x${844 * dpr} pixels): median ${at(t.frames, 0.5)} ms, ` +
+    `95% ${at(t.frames, 0.95)} ms, worst ${at(t.frames, 1)} ms; the game's step median ${at(t.steps, 0.5)} ms, ` +
+    `95% ${at(t.steps, 0.95)} ms`);
 }
 server.close();

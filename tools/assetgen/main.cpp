@@ -14,6 +14,7 @@
 
 #include "art.h"
 #include "game/blocks/rules/Modes.h"
+#include "scenes/Looks.h"
 #include "sound.h"
 
 namespace {
@@ -67,6 +68,16 @@ void WriteContactSheet(const Art::Output& out, const std::string& path) {
     if (!err.empty()) throw std::runtime_error(err);
 }
 
+// web/looks.txt: "art Scene" a line, from the game's look table, for the web build's
+// packages (tools/web/pack_looks.py): the one list of looks.
+void WriteLookList(const std::string& outDir) {
+    const std::string path = outDir + "/web/looks.txt";
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) throw std::runtime_error("cannot write " + path);
+    for (const auto& look : Fernwick::Blocks::Scenes::kLooks) std::fprintf(f, "%s %s\n", look.art, look.Scene());
+    if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
+}
+
 void WriteManifest(const Art::Output& out, const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) throw std::runtime_error("cannot write " + path);
@@ -112,7 +123,8 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     try {
         namespace fs = std::filesystem;
-        for (const char* sub : {"sprites", "sounds", "music"}) fs::create_directories(fs::path(o.out) / sub);
+        for (const char* sub : {"sprites", "sounds", "music", "web"}) fs::create_directories(fs::path(o.out) / sub);
+        WriteLookList(o.out);
         Art::Output out(o.out, !o.contactSheet.empty());
         if (o.only != "sound") {
             const Art::UiStyle ui = Art::LoadUiStyle(o.src + "/ui.txt");

@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
 """Finishes the web build's site folder after the link:
 
-    finish_site.py --site DIR --worker sw.js --icons DIR
+    finish_site.py --site DIR --worker sw.js --icons DIR [--zopfli PATH]
 
 - the home-screen icons (made by the asset generator) and the web app manifest;
 - the service worker, from its template, with the list of the site's files and a
   version that is a hash of their contents: a new build is a new worker, which
   replaces the old cache;
-- a .gz beside every file (stale ones removed), for servers that send them as they are.
+- a .gz beside every file (stale ones removed), for servers that send them as they are;
+  with --zopfli made by zopfli (the same gzip format, about 4 % fewer bytes than
+  gzip -9 on the program: it is what a first visit waits for).
 """
 import argparse
+import concurrent.futures
 import gzip
 import hashlib
 import json
 import pathlib
 import shutil
+import subprocess
 import sys
 
 NAME = 'Tessalune'
@@ -27,6 +31,7 @@ def main() -> int:
     ap.add_argument('--site', required=True, type=pathlib.Path)
     ap.add_argument('--worker', required=True, type=pathlib.Path)
     ap.add_argument('--icons', required=True, type=pathlib.Path)
+    ap.add_argument('--zopfli', type=pathlib.Path)
     a = ap.parse_args()
     site = a.site
 
@@ -61,11 +66,21 @@ def main() -> int:
     worker = worker.replace('__VERSION__', version).replace('__FILES__', json.dumps(listed))
     (site / 'sw.js').write_text(worker, encoding='utf-8')
 
-    for p in sorted(q for q in site.rglob('*') if q.is_file()):
-        if p.suffix in ('.png', '.gz'):
-            continue  # pictures are compressed already
+    def compress(p: pathlib.Path) -> bool:
+        if a.zopfli:
+            with open(str(p) + '.gz', 'wb') as z:
+                return subprocess.run([str(a.zopfli), '-c', str(p)], stdout=z).returncode == 0
         with open(p, 'rb') as f, gzip.GzipFile(str(p) + '.gz', 'wb', compresslevel=9, mtime=0) as z:
             shutil.copyfileobj(f, z)
+        return True
+
+    # Pictures are compressed already.
+    plain = sorted(q for q in site.rglob('*') if q.is_file() and q.suffix not in ('.png', '.gz'))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        for p, ok in zip(plain, pool.map(compress, plain)):
+            if not ok:
+                print(f'finish_site.py: zopfli failed on {p}', file=sys.stderr)
+                return 1
     print(f'finish_site.py: version {version}, {len(listed)} files')
     return 0
 

@@ -53,9 +53,11 @@ def main() -> int:
     for font in a.fonts:
         src, _, name = font.partition('=')
         path, _, index = src.partition('@')
+        # SDL_ttf (without HarfBuzz) reads glyphs by code point only: the OpenType layout
+        # tables are never used (our shaper picks Arabic presentation forms itself).
         cmd = [a.pyftsubset, path, f'--text-file={text_file}', f'--output-file={a.out / name}',
-               '--layout-features=*', '--notdef-outline', '--name-IDs=*', '--name-languages=*',
-               '--drop-tables+=FFTM']
+               '--layout-features=', '--notdef-outline', '--name-IDs=*', '--name-languages=*',
+               '--drop-tables+=FFTM,GSUB,GPOS,GDEF']
         if index:
             cmd.append(f'--font-number={index}')
         try:

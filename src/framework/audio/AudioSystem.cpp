@@ -12,6 +12,10 @@ void AudioSystem::UpdateSystem(float dt) {
     for (IAudioManager* m : m_audioManagers) m->UpdateAudio(dt);
 }
 
+void AudioSystem::FilesArrived() {
+    for (IAudioManager* m : m_audioManagers) m->FilesArrived();
+}
+
 void AudioSystem::OnChangeScene(int index) {
     for (IAudioManager* m : m_audioManagers) m->OnChangeScene(index);
 }

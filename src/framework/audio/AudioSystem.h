@@ -17,6 +17,8 @@ public:
     void UpdateSystem(float dt) override;
     void OnChangeScene(int index) override;
     void OnApplicationPause(bool) override {}
+    // Clip files came after the start: each manager looks for them.
+    void FilesArrived();
 
     // The first manager that is a T, or null.
     template <class T>

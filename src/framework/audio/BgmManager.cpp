@@ -6,6 +6,11 @@ namespace Quillon::Audio {
 
 void BgmManager::InitAudioManager() {
     m_soundClips.clear();
+    FilesArrived();
+}
+
+void BgmManager::FilesArrived() {
+    // The output knows the clips it loaded already: only new files are read.
     if (Platform::AudioOutput* out = Object() ? GetWorld().GetServices().audio : nullptr) {
         for (const Platform::SoundClip* clip : out->LoadFolder(m_path)) m_soundClips[clip->name] = clip;
     }

@@ -1,6 +1,8 @@
 // Background music: one playlist per scene index, its tracks in order and in a
 // circle; a scene with another index fades the current track out (when audible)
-// and starts the first track of its own playlist.
+// and starts the first track of its own playlist. A track whose file is not there is
+// skipped without a word, and tried again as the playlist comes round: a file that
+// arrives later (FilesArrived) plays from then on.
 #pragma once
 #include <string>
 #include <unordered_map>
@@ -33,6 +35,7 @@ public:
     float Volume() const override;
     void SetVolume(float volume) override;
     void InitAudioManager() override;
+    void FilesArrived() override;
     void OnChangeScene(int level) override;
     void UpdateAudio(float dt) override;
 

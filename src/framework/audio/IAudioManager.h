@@ -11,6 +11,9 @@ public:
     virtual void InitAudioManager() = 0;
     virtual void OnChangeScene(int idx) = 0;
     virtual void UpdateAudio(float dt) = 0;
+    // Clip files may have arrived in its folder since it loaded it (the browser fetches
+    // some after the start): it looks again.
+    virtual void FilesArrived() {}
 };
 
 }  // namespace Quillon::Audio

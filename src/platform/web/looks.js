@@ -1,7 +1,9 @@
 // Runs inside the emscripten module: each look's pictures and music live in
-// looks/<art>.pack, fetched in the background once the first frame is up (one at a
-// time), or at once when the game asks for a look not yet in. A failed fetch is
-// retried, later each time, and says so in the console; the game's cover waits.
+// looks/<art>.pack (and what the first frame does without in looks/later.pack),
+// fetched in the background once the first frame is up (one at a time), or at once
+// when the game asks for one not yet in. A failed fetch is retried, later each time,
+// and says so in the console; the game's cover waits. The game hears of each arrival
+// (music it could not start yet starts then).
 //
 // A pack: "TLP1", the index's length (uint32, little-endian), the index (JSON
 // [[path, size], ...]), then the files' bytes in that order. It is checked whole
@@ -12,6 +14,10 @@ var tlPackMaxFiles = 512;
 var tlPackPath = /^(sprites|music)\/[A-Za-z0-9_]{1,64}\.(png|ogg)$/;
 var tlLooks = {};  // art -> {state: 'wait' | 'fetching' | 'in', tries, timer}
 var tlLookQueue = [];
+
+// The music folder is there from the start, if empty: every track comes in a package.
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () { FS.mkdirTree('/assets/music'); });
 
 function tlLook(art) {
   if (!tlLooks[art]) tlLooks[art] = { state: 'wait', tries: 0, timer: null };
@@ -62,8 +68,12 @@ function tlFetchLook(art) {
     .then(function (buffer) {
       var files = tlUnpack(buffer);
       if (typeof files === 'string') throw new Error(files);
-      files.forEach(function (f) { FS.writeFile(f.path, f.bytes); });
+      files.forEach(function (f) {
+        FS.mkdirTree(f.path.substring(0, f.path.lastIndexOf('/')));
+        FS.writeFile(f.path, f.bytes);
+      });
       look.state = 'in';
+      if (Module['_tessalune_files_arrived']) Module['_tessalune_files_arrived']();
       tlNextLook();
     })
     .catch(function (err) {

@@ -91,6 +91,7 @@
     tlShown: function () {
       measureSafeTop();
       loading.classList.add('done');
+      registerWorker();
     },
     onAbort: function (what) {
       show('The game stopped: ' + what + '\n' + errors.slice(-3).join('\n'));
@@ -115,12 +116,13 @@
     window.addEventListener(type, resumeAudio, { capture: true, passive: true });
   });
 
-  // After the first visit the game starts offline (sw.js caches the whole site).
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
-        console.warn('tessalune: no offline copy: ' + e);
-      });
+  // After the first visit the game starts offline (sw.js caches the whole site). The
+  // worker is registered once the game is up: its copy of the site would otherwise
+  // share the line with the first load.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('tessalune: no offline copy: ' + e);
     });
   }
 })();

@@ -143,6 +143,39 @@ TEST(BgmManager, StopKeepsMusicOffUntilAnotherIndex) {
     EXPECT_TRUE(Sounding(rig));
 }
 
+// The browser fetches music after the start: a track whose file is not there yet is
+// silent (no warning), and plays once the file has come, in the scene that wants it.
+TEST(BgmManager, ATrackWhoseFileArrivesLatePlaysWhenItComes) {
+    AudioRig rig({}, {{"Hexa", 1.0f}}, 0);
+    BgmLevelsData lobby, game;
+    lobby.m_bgmLevels = {BgmLevelData("Lobby", -1, false, 0.0f)};
+    game.m_bgmLevels = {BgmLevelData("FlowerBlocks", -1, false, 0.0f)};
+    rig.bgm->m_bgms = {lobby, game};
+    rig.Init();
+    rig.system->OnChangeScene(0);
+    rig.Run(1.0f, kStep);
+    EXPECT_FALSE(Sounding(rig));
+    rig.system->FilesArrived();  // something else came: still nothing to play
+    rig.Run(0.5f, kStep);
+    EXPECT_FALSE(Sounding(rig));
+
+    TestSupport::WriteSilentWav(rig.tmp / "music/Lobby.wav", 2.0f);
+    rig.Run(1.0f, kStep);
+    EXPECT_FALSE(Sounding(rig)) << "a file is only looked for when told of arrivals";
+    rig.system->FilesArrived();
+    rig.Run(0.5f, kStep);
+    EXPECT_TRUE(Sounding(rig));
+    EXPECT_EQ(Track(rig), "Lobby");
+
+    // A game's track that came before its scene starts with the scene.
+    TestSupport::WriteSilentWav(rig.tmp / "music/FlowerBlocks.wav", 2.0f);
+    rig.system->FilesArrived();
+    rig.system->OnChangeScene(1);
+    rig.Run(1.5f, kStep);
+    EXPECT_TRUE(Sounding(rig));
+    EXPECT_EQ(Track(rig), "FlowerBlocks");
+}
+
 TEST(AudioSystem, FindsManagersInHierarchyOrderInactiveIncluded) {
     AudioRig rig({{"drop", 0.25f}}, {}, 1);
     rig.bgm->Object()->SetActive(false);
