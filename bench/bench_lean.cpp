@@ -16,8 +16,8 @@
 //                              frame's thread made in any one frame of play of the games
 //                              after it (a restart builds the scene again: its first frames
 //                              are not play; the bot's own thinking is not counted), and
-//                              their total; beside the busiest frame measured so before
-//                              the end-of-game saves were made without allocating
+//                              their total; beside it the busiest frame before frames of
+//                              play were made allocation-free (busiest_before)
 //
 // The window figures need a display (run under xvfb-run, or SDL_VIDEODRIVER=offscreen).
 #include <benchmark/benchmark.h>
@@ -311,10 +311,14 @@ BENCHMARK_CAPTURE(BM_StartToFirstFrame, DummyDevice, "dummy")->Iterations(5)->Us
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, NoDevice, "alsa")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartToFirstFrame, NoDriver, "no-such-driver")->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The busiest frame of play, measured this way, before the saves allocated nothing.
+// The busiest frame of play before frames of play were made allocation-free: Glitter and
+// BricksFall measured as below; the others by this benchmark when it still counted every
+// thread and the bot's own thinking (Glitter gave the same figure both ways).
 double BusiestBefore(const std::string& scene) {
+    if (scene == "FlowerBlocks") return 560.0;
     if (scene == "Glitter" || scene == "BricksFall") return 544.0;
-    return 0.0;  // not measured this way then
+    if (scene == "Hexa" || scene == "FlowerHexa") return 550.0;
+    return 0.0;
 }
 
 void BM_BusiestFrameAllocs(benchmark::State& state, const char* scene) {
