@@ -205,13 +205,14 @@ int Main(int argc, char** argv) {
 }
 
 // Pictures are decoded on worker threads, each with its own malloc arena; with glibc's
-// sliding thresholds their freed pixels stay resident at the top of those arenas for
-// good (about 7 MB in a window). Fixed thresholds give large blocks back when freed.
+// sliding threshold their freed pixels stay resident at the top of those arenas for
+// good (about 7 MB in a window). A fixed one maps large blocks apart and gives them
+// back when freed. The heap is trimmed only past 16 MB free, as the sliding threshold
+// did: at 128 KB it shrank and grew again about 17 times a frame in play.
 void ReturnFreedMemory() {
 #ifdef __GLIBC__
-    constexpr int kLargeBlock = 128 * 1024;
-    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
-    mallopt(M_TRIM_THRESHOLD, kLargeBlock);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
 #endif
 }
 

@@ -58,10 +58,13 @@ Platform::SpritePtr CachedPicture::Update(Platform::World& world, int& starts) {
             m_state = State::Ready;
             return m_sprite;
         }
-        // A damaged or hostile file (an I/O error leaves it be): gone, so it is fetched again.
-        if (!job->readFailed) Platform::Files::Delete(m_path);
-        assets->KeepPicture(name, nullptr);
-        Platform::Log::Warning("cross promo : cached picture " + m_fileName + " refused (" + job->error + "); removed");
+        if (job->readFailed) {  // an I/O error: the file may be good, so it stays
+            Platform::Log::Warning("cross promo : cached picture " + m_fileName + " not shown (" + job->error + ")");
+        } else {
+            // A damaged or hostile file: gone, so the next download fetches it again.
+            Platform::Files::Delete(m_path);
+            Platform::Log::Warning("cross promo : cached picture " + m_fileName + " refused (" + job->error + "); removed");
+        }
         m_state = State::Failed;
         return nullptr;
     }

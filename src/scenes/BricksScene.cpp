@@ -17,6 +17,7 @@
 #include "game/bricks/BricksFallTutorialController.h"
 #include "game/bricks/rules/BricksGame.h"
 #include "game/bricks/rules/BricksWell.h"
+#include "game/bricks/rules/SpawnPatterns.h"
 #include "scenes/SceneKit.h"
 
 namespace Fernwick::Blocks::Scenes {
@@ -129,12 +130,12 @@ void Builder::Build() {
 }
 
 void Builder::Pictures() {
-    // A family per form (its six colours), and the vertical pair drawn turned.
+    // A family per form a game can show (its six colours), and the vertical pair drawn turned.
     BrickSpritesData turned;
     for (size_t c = 0; c < kColours.size(); ++c)
         turned.m_pieces.push_back({kGridColours[c], kit.Sprite(Art("brick" + std::to_string(kPairForm) + "_" + kColours[c]))});
     for (int f = 0; f < kBrickFormCount; ++f) {
-        if (f == kVerticalPairForm) continue;
+        if (f == kVerticalPairForm || !FormCanShow(f)) continue;
         BrickSpritesData family;
         for (size_t c = 0; c < kColours.size(); ++c)
             family.m_pieces.push_back({kGridColours[c], kit.Sprite(Art("brick" + std::to_string(f) + "_" + kColours[c]))});

@@ -452,6 +452,7 @@ const pageErrors = [];
 let probing404 = false;  // a missing package asked for on purpose
 let probingCors = false;  // a catalogue server without CORS, on purpose
 const consoleLines = [];
+const unexpected = [];  // the game's warnings, not listed as expected
 try {
   browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile,
     protocolTimeout: 120000, timeout: 60000 });
@@ -460,6 +461,9 @@ try {
   page.on('console', (m) => {
     if (m.type() === 'error' && !(probing404 && /status of 404/.test(m.text())) &&
       !(probingCors && /CORS policy|net::ERR_FAILED/.test(m.text()))) pageErrors.push(m.text());
+    // The game's own warnings and errors, on any page of the run.
+    if (/^(warning|error): /.test(m.text()) && !expectedWarnings.some((re) => re.test(m.text())))
+      unexpected.push(`${page.url().replace(base, '/')}: ${m.text()}`);
     consoleLines.push(`${m.type()}: ${m.text()}`);
     if (consoleLines.length > 40) consoleLines.shift();
   });
@@ -667,6 +671,8 @@ try {
     const still = icons.length === 2 && a.promo.icons.length === 2 && icons.every((ic, i) => Math.abs(ic.y - a.promo.icons[i].y) < 0.5);
     return still && icons[0].url === 'https://games.example/one' && icons[1].url === 'https://games.example/two' ? b : null;
   });
+  // A first start writes the empty catalogue too; the earlier visits have made it.
+  const writesExpected = (await storedFile(page, promoFile)) ? 1 : 2;
   await loadAndSeeLobby(page, promoUrl('cors'));
   const withBanner = await bannerDrawn();
   for (const [i, name] of [[0, 'icon1'], [1, 'icon2']]) {
@@ -684,7 +690,7 @@ try {
   await waitFor('the download to end', 15, async () => (await state(page)).promo.downloading === false);
   await new Promise((r) => setTimeout(r, 1000));  // frames go on: nothing more is written
   const writes = await read(page, (path) => window.Module.tlWrites[path] || 0, cataloguePath);
-  check(writes === 1, `${promoFile} was written ${writes} times in one visit`);
+  check(writes === writesExpected, `${promoFile} was written ${writes} times in one visit, expected ${writesExpected}`);
   const pictures = ['icon1.png', 'icon2.png', 'poster.png'].map((f) => promoRequests.get(`/cors/${f}`) || 0);
   check(pictures.every((n) => n === 1), `pictures fetched ${pictures.join(', ')} times`);
   for (const f of ['icon1.png', 'icon2.png', 'poster.png'])
@@ -743,6 +749,7 @@ try {
   log(`offline reload: lobby drawn, first frame ${offline.firstFrame.toFixed(0)} ms`);
 
   check(pageErrors.length === 0, `the page reported errors:\n  ${pageErrors.join('\n  ')}`);
+  check(unexpected.length === 0, `the game warned:\n  ${unexpected.join('\n  ')}`);
   console.log(`PASS: first frame ${first.firstFrame.toFixed(0)} ms, first load ${(firstLoadBytes / 1e6).toFixed(2)} MB, reloaded ${again.firstFrame.toFixed(0)} ms, in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   code = 0;
 } catch (e) {

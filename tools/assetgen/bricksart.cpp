@@ -4,6 +4,7 @@
 
 #include "art.h"
 #include "game/bricks/rules/BrickForms.h"
+#include "game/bricks/rules/SpawnPatterns.h"
 #include "scenes/ArtSizes.h"
 
 namespace Art {
@@ -203,6 +204,7 @@ void MakeBricksArt(const std::string& path, Output& out) {
     const std::string g = "BricksFall";
     for (int k = 0; k < 16; ++k) {
         if (k == Fernwick::Blocks::kVerticalPairForm) continue;  // drawn from the horizontal pair's picture
+        if (!Fernwick::Blocks::FormCanShow(k)) continue;         // no game brings it
         for (size_t c = 0; c < s.names.size(); ++c)
             out.Sprite("bricksfall_brick" + std::to_string(k) + "_" + s.names[c], g,
                        std::string("brick form ") + std::to_string(k) + " (" + kForms[k].what + "), " + s.names[c] +

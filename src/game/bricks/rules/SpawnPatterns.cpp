@@ -1,6 +1,9 @@
 #include "game/bricks/rules/SpawnPatterns.h"
 
 #include <array>
+#include <bit>
+
+#include "game/bricks/rules/BricksTutorialData.h"
 
 namespace Fernwick::Blocks {
 
@@ -129,5 +132,45 @@ std::span<const std::span<const SpawnData>> SpawnPatterns(int level) {
 }
 
 std::span<const std::span<const SpawnData>> GroundPatterns() { return kGround; }
+
+namespace {
+
+// The form whose cells are exactly this one row of cells (bits by column), or -1.
+int RowForm(uint8_t bits) {
+    if (bits == 0) return -1;
+    bits = uint8_t(bits >> std::countr_zero(bits));
+    for (int f = 0; f < kBrickFormCount; ++f)
+        if (kBrickForms[size_t(f)].rowBits[0] == bits && kBrickForms[size_t(f)].rowBits[1] == 0) return f;
+    return -1;
+}
+
+std::array<bool, kBrickFormCount> ShownForms() {
+    std::array<bool, kBrickFormCount> shown{};
+    auto bring = [&shown](std::span<const SpawnData> pattern) {
+        for (const SpawnData& s : pattern)
+            if (s.indexForm >= 0 && s.indexForm < kBrickFormCount) shown[size_t(s.indexForm)] = true;
+    };
+    for (int level = 0; level < kSpawnLevelCount; ++level)
+        for (std::span<const SpawnData> p : SpawnPatterns(level)) bring(p);
+    for (std::span<const SpawnData> p : GroundPatterns()) bring(p);
+    for (int script = 0; script < BricksFallTutorialData::kScriptCount; ++script) {
+        bring(BricksFallTutorialData::Ground(script));
+        for (const BricksTutorialSpawnData& step : BricksFallTutorialData::BricksTutorial(script)) bring(step.Spawn);
+    }
+    // A broken row leaves the brick's other row (forms are at most two rows tall).
+    for (int f = 0; f < kBrickFormCount; ++f) {
+        if (!shown[size_t(f)]) continue;
+        for (uint8_t row : kBrickForms[size_t(f)].rowBits)
+            if (const int left = RowForm(row); left >= 0) shown[size_t(left)] = true;
+    }
+    return shown;
+}
+
+}  // namespace
+
+bool FormCanShow(int form) {
+    static const std::array<bool, kBrickFormCount> shown = ShownForms();
+    return form >= 0 && form < kBrickFormCount && shown[size_t(form)];
+}
 
 }  // namespace Fernwick::Blocks

@@ -14,4 +14,9 @@ inline constexpr int kSpawnLevelCount = 6;
 std::span<const std::span<const SpawnData>> SpawnPatterns(int level);
 std::span<const std::span<const SpawnData>> GroundPatterns();
 
+// Whether a game can show a brick of this form: one a spawn, ground or tutorial pattern
+// brings, or one left of such a brick when a row breaks out of it. Forms no game shows
+// have no picture.
+bool FormCanShow(int form);
+
 }  // namespace Fernwick::Blocks

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <vector>
 
 #include "game/bricks/rules/BricksGame.h"
 #include "game/bricks/rules/BricksSimulation.h"
+#include "game/bricks/rules/SpawnPatterns.h"
 
 using namespace Fernwick::Blocks;
 
@@ -421,4 +423,33 @@ TEST(BricksGame, ASeededGameReplaysExactly) {
     };
     EXPECT_EQ(play(42), play(42));
     EXPECT_NE(play(42), play(43));
+}
+
+// Bricks whose form no game can show get no picture; every brick a game shows, after
+// broken rows and a continue too, must have one.
+TEST(BricksForms, EveryBrickAGameShowsIsOfAFormThatCanShow) {
+    std::array<bool, kBrickFormCount> seen{};
+    BricksSlideBot bot;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        BricksFallGame g;
+        g.Start(seed, seed == 1, 6);  // the first game plays the tutorial's patterns
+        bot.Reset(BotKind::Greedy, seed);
+        for (int turn = 0; turn < 600; ++turn) {
+            for (int i = 0; i < kBrickPoolSize; ++i) {
+                const BrickRecord& b = g.Brick(i);
+                if (!b.inGrid) continue;
+                ASSERT_TRUE(FormCanShow(b.form)) << "form " << int(b.form) << ", seed " << seed;
+                seen[size_t(b.form)] = true;
+            }
+            if (g.IsGameOver() && (g.Continued() || !g.Continue())) break;
+            BricksSlideBot::Move m;
+            if (!bot.Choose(g, m) || !g.Slide(m.brick, m.column).moved) break;
+            g.Resolve();
+        }
+    }
+    for (int f = 0; f < kBrickFormCount; ++f)
+        EXPECT_EQ(seen[size_t(f)], FormCanShow(f)) << "form " << f << (seen[size_t(f)] ? " shown" : " never shown");
+    EXPECT_FALSE(FormCanShow(8)) << "no pattern brings the line of four";
+    EXPECT_FALSE(FormCanShow(-1));
+    EXPECT_FALSE(FormCanShow(kBrickFormCount));
 }
