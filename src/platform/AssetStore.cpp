@@ -15,6 +15,7 @@
 
 #include "platform/ImageCodec.h"
 #include "platform/Log.h"
+#include "platform/SceneObject.h"
 
 namespace Platform {
 
@@ -160,6 +161,19 @@ void AssetStore::Decode(const std::vector<const SpriteAsset*>& assets) {
         todo[i]->m_failed = !decoded[i];
         if (!decoded[i]) ReportUndecodable(todo[i]->m_path);
     }
+}
+
+void AssetStore::WarmUp(const SpritePtr& sprite) {
+    if (!sprite || !sprite->asset || !sprite->asset->NeedsDecode() || m_warmUps.size() >= kMaxWarmUps) return;
+    for (const SpritePtr& s : m_warmUps)
+        if (s->asset == sprite->asset) return;
+    m_warmUps.push_back(sprite);
+}
+
+void AssetStore::WarmUpImagesUnder(const SceneObject& root) {
+    for (const auto& c : root.Components())
+        if (const auto* image = dynamic_cast<const UiImage*>(c.get())) WarmUp(image->sprite);
+    for (size_t i = 0; i < root.ChildCount(); ++i) WarmUpImagesUnder(*root.Child(i));
 }
 
 AssetStore::AssetStore(std::string root) : m_root(std::move(root)) {
@@ -328,8 +342,11 @@ TTF_Font* AssetStore::OpenSized(const std::string& path, long faceIndex, int pix
     if (!font) return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (m_fonts.size() >= kMaxOpenFonts) {
+        // The least used entry is reused in place: a full cache allocates no node.
         TTF_CloseFont(m_fonts.back().font);
-        m_fonts.pop_back();
+        m_fonts.back() = {key, font};
+        m_fonts.splice(m_fonts.begin(), m_fonts, std::prev(m_fonts.end()));
+        return font;
     }
     m_fonts.push_front({key, font});
     return font;

@@ -31,6 +31,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Platform {
 
+class SceneObject;
+
 // A picture's pixels: an RGBA32 surface (bytes R, G, B, A in memory), decoded from its
 // file on first use when it has one.
 struct SpriteAsset {
@@ -88,6 +90,15 @@ public:
     static float PictureScaleFor(Vector2 screen);
     // Decodes the pictures that need it, in parallel (each at most once). Main thread.
     static void Decode(const std::vector<const SpriteAsset*>& assets);
+    // Pictures a scene's play may show for the first time (a brick colour not seen yet,
+    // a panel still hidden), asked for when the scene is built: the renderer makes their
+    // textures with the next frame it draws, so no frame of play decodes or uploads one.
+    // File pictures only, each once, at most kMaxWarmUps waiting (it is only a head start).
+    static constexpr size_t kMaxWarmUps = 512;
+    void WarmUp(const SpritePtr& sprite);
+    // Every image under the object, inactive ones too.
+    void WarmUpImagesUnder(const SceneObject& root);
+    std::vector<SpritePtr>& PendingWarmUps() { return m_warmUps; }
     // Decodes PNG or JPEG bytes from outside, checked first (ImageCodec); null (logged)
     // when they are not a picture we accept.
     SpritePtr SpriteFromBytes(const std::string& name, std::string_view bytes);
@@ -130,6 +141,7 @@ private:
         TTF_Font* font = nullptr;
     };
     std::list<OpenFont> m_fonts;  // most recently used first
+    std::vector<SpritePtr> m_warmUps;
     bool m_ttf = false;
     bool m_fontMissing[2] = {false, false};
     std::string m_fallbackPath;  // empty: not looked for yet

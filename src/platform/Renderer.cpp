@@ -341,6 +341,17 @@ struct Renderer::Impl {
         }
     }
 
+    // Textures for the pictures a scene asked to have ready (AssetStore::WarmUp).
+    void WarmUp(std::vector<SpritePtr>& pending) {
+        if (pending.empty()) return;
+        toDecode.clear();
+        for (const SpritePtr& s : pending)
+            if (!sprites.contains(s->asset->id)) toDecode.push_back(s->asset.get());
+        AssetStore::Decode(toDecode);
+        for (const SpritePtr& s : pending) SpriteTex(s.get());
+        pending.clear();
+    }
+
     // ---- the tree ----
 
     // Pictures about to get their first texture, decoded together before drawing.
@@ -650,6 +661,7 @@ void Renderer::DrawScene(const World& world) {
     d.BeginRecording();
 
     world.CanvasesInDrawOrder(d.canvases);
+    if (AssetStore* store = world.GetServices().assets) d.WarmUp(store->PendingWarmUps());
     d.toDecode.clear();
     for (const SceneObject* canvas : d.canvases)
         if (canvas->ActiveInHierarchy() && !canvas->Destroyed()) d.CollectDecodes(canvas);

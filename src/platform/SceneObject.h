@@ -231,6 +231,9 @@ public:
     SceneObject* Parent() const { return m_parent; }
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return m_children; }
     size_t ChildCount() const { return m_children.size(); }
+    // Room for `extra` more children: objects that move here during play (pooled pieces)
+    // are taken in without the list growing.
+    void ReserveChildren(size_t extra) { m_children.reserve(m_children.size() + extra); }
     SceneObject* Child(size_t i) const { return i < m_children.size() ? m_children[i].get() : nullptr; }
     SceneObject* FindChild(const std::string& name) const;      // direct children only
     SceneObject* FindDescendant(const std::string& name) const;  // pre-order, self excluded

@@ -66,6 +66,7 @@ public:
     ~World();
 
     Services& GetServices() { return m_services; }
+    const Services& GetServices() const { return m_services; }
     Input& GetInput() { return m_input; }
 
     // Screen size in pixels. A change re-lays the canvases, then tells the resize

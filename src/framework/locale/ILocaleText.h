@@ -14,6 +14,8 @@ public:
     // The table's text with this label's own values put in (a countdown's seconds),
     // before shaping. Plain labels show the table's text.
     virtual std::string Compose(const std::string& localized) const { return localized; }
+    // The same into `out`, whose storage is reused (a label filled during play).
+    virtual void ComposeInto(const std::string& localized, std::string& out) const { out = Compose(localized); }
     // Whether the text reads right to left (its alignment mirrors).
     virtual void SetRightToLeft(bool) {}
 };

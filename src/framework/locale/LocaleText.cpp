@@ -16,6 +16,12 @@ std::string LocaleText::Compose(const std::string& localized) const {
     return out;
 }
 
+void LocaleText::ComposeInto(const std::string& localized, std::string& out) const {
+    out.assign(localized);
+    if (!m_hasArg) return;
+    if (const size_t at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, m_arg);
+}
+
 void LocaleText::SetRightToLeft(bool rtl) {
     if (m_text) m_text->rightToLeft = rtl;
 }

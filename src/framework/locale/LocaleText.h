@@ -17,6 +17,7 @@ public:
     const std::string& LocId() const override { return m_textId; }
     void SetLocText(const std::string& text) override;
     std::string Compose(const std::string& localized) const override;
+    void ComposeInto(const std::string& localized, std::string& out) const override;
     void SetRightToLeft(bool rtl) override;
 
     // The value put in place of "{0}"; refills the label at once.

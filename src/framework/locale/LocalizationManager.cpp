@@ -82,8 +82,10 @@ const LocalizationManager::Table* LocalizationManager::TableOf(const std::string
 
 bool LocalizationManager::HasTable(const std::string& langId) const { return TableOf(langId) != nullptr; }
 
-std::string LocalizationManager::GetLocalizedText(const std::string& textId) const {
-    const std::string notFound(LocaleConstant::NotFoundLocaleText);
+std::string LocalizationManager::GetLocalizedText(const std::string& textId) const { return TextOf(textId); }
+
+const std::string& LocalizationManager::TextOf(const std::string& textId) const {
+    static const std::string notFound(LocaleConstant::NotFoundLocaleText);
     if (textId.empty()) return notFound;
     const Table* current = TableOf(m_lang);
     if (!current) return notFound;
@@ -101,7 +103,11 @@ std::string LocalizationManager::DisplayText(const std::string& text) const {
 
 void LocalizationManager::FillText(ILocaleText& label) const {
     label.SetRightToLeft(IsRightToLeft());
-    label.SetLocText(DisplayText(label.Compose(GetLocalizedText(label.LocId()))));
+    // Through one buffer kept from label to label: a label filled during play allocates
+    // nothing (right-to-left text is shaped into a new string).
+    label.ComposeInto(TextOf(label.LocId()), m_fill);
+    if (IsRightToLeft()) label.SetLocText(Platform::ShapeArabic(m_fill));
+    else label.SetLocText(m_fill);
 }
 
 std::vector<LocaleCode> LocalizationManager::LoadedCodes() const {

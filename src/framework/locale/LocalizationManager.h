@@ -60,6 +60,8 @@ public:
     void SetListener(ILocaleListener* listener) { m_listener = listener; }
 
     std::string GetLocalizedText(const std::string& textId) const;
+    // The same, as the table holds it (valid while the tables are loaded).
+    const std::string& TextOf(const std::string& textId) const;
 
     // The current language is Arabic ("ar" in any case).
     bool IsRightToLeft() const;
@@ -79,6 +81,7 @@ public:
     std::string NextLanguage() const;
 
 private:
+    mutable std::string m_fill;  // FillText's buffer
     const Table* TableOf(const std::string& langId) const;
     std::string StartLanguage(Core::QuillonEngine& gameEngine) const;
 

@@ -1,6 +1,7 @@
 #include "framework/monetization/PretendVideoAdNetwork.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "framework/locale/LocaleText.h"
@@ -115,11 +116,27 @@ void PretendVideoAdNetwork::Show(const std::string& placementId) {
     m_panel->SetActive(true);
     m_panel->SetAsLastSibling();
     // The panel outlives scenes: it takes the language in force when it is shown.
-    for (Locale::LocaleText* label : m_panel->GetComponentsInChildren<Locale::LocaleText>()) label->Refresh();
+    m_labels.clear();
+    m_panel->GetComponentsInChildren(m_labels);
+    for (Locale::LocaleText* label : m_labels) label->Refresh();
     RenderCountdown();
-    Platform::Log::Info("pretend ad network : showing " + placementId);
-    const auto listeners = m_listeners;
-    for (IVideoAdNetworkListener* l : listeners) l->OnVideoAdStarted(placementId);
+    m_line.assign("pretend ad network : showing ").append(placementId);
+    Platform::Log::Info(m_line);
+    Notify([&](IVideoAdNetworkListener* l) { l->OnVideoAdStarted(placementId); });
+}
+
+template <class Tell>
+void PretendVideoAdNetwork::Notify(const Tell& tell) {
+    // A copy, as a listener may remove itself; on the stack for the usual few.
+    std::array<IVideoAdNetworkListener*, 8> few{};
+    if (m_listeners.size() > few.size()) {
+        const auto listeners = m_listeners;
+        for (IVideoAdNetworkListener* l : listeners) tell(l);
+        return;
+    }
+    const size_t count = m_listeners.size();
+    std::copy(m_listeners.begin(), m_listeners.end(), few.begin());
+    for (size_t i = 0; i < count; ++i) tell(few[i]);
 }
 
 float PretendVideoAdNetwork::TimeLeft() const { return m_timer ? std::max(m_timer->GetDeltaTime(), 0.0f) : 0.0f; }
@@ -154,12 +171,11 @@ void PretendVideoAdNetwork::RenderCountdown() {
 void PretendVideoAdNetwork::End(ShowResult result) {
     m_timer.reset();
     if (m_panel) m_panel->SetActive(false);
-    const std::string placement = m_placement;
+    m_ended.swap(m_placement);
     m_placement.clear();
-    Platform::Log::Info(std::string("pretend ad network : ") + placement +
-                        (result == ShowResult::Finished ? " finished" : " closed early"));
-    const auto listeners = m_listeners;
-    for (IVideoAdNetworkListener* l : listeners) l->OnVideoAdFinished(placement, result);
+    m_line.assign("pretend ad network : ").append(m_ended).append(result == ShowResult::Finished ? " finished" : " closed early");
+    Platform::Log::Info(m_line);
+    Notify([&](IVideoAdNetworkListener* l) { l->OnVideoAdFinished(m_ended, result); });
 }
 
 }  // namespace Quillon::Pretend

@@ -18,6 +18,10 @@
 #include "platform/EventTrigger.h"
 #include "platform/Graphics.h"
 
+namespace Quillon::Locale {
+class LocaleText;
+}
+
 namespace Quillon::Pretend {
 
 class PretendVideoAdNetwork final : public Platform::Component<PretendVideoAdNetwork>,
@@ -59,12 +63,17 @@ public:
 private:
     void End(Monetization::ShowResult result);
     void RenderCountdown();
+    template <class Tell>
+    void Notify(const Tell& tell);
 
     std::string m_gameId;
     bool m_initialized = false;
     std::vector<Monetization::IVideoAdNetworkListener*> m_listeners;
     std::optional<Chrono::Timer> m_timer;  // set while a show runs
     std::string m_placement;
+    std::string m_ended;  // the placement whose show just ended, as its listeners are told
+    std::string m_line;   // log lines, built in place
+    std::vector<Locale::LocaleText*> m_labels;
     int m_shownSeconds = -1;  // last whole seconds drawn, so the label is rebuilt once a second
 };
 

@@ -21,6 +21,12 @@ public:
     const std::string& TweenId() const override { return m_tween.Id; }
     bool IsPlaying() const override { return m_tween.IsPlaying(); }
     void Setup() override {}
+    void Prepare() override {
+        ReserveWatchers();
+        PrepareSegments();
+    }
+    // The segment array a play builds, made ahead.
+    void PrepareSegments() { m_tween.ReserveSegments(SegmentsAhead()); }
     void Play() override {}
     void Stop() override { m_tween.Stop(); }
     void FastForward() override { m_tween.FastForward(); }
@@ -56,6 +62,9 @@ public:
 protected:
     CTweenBase(TargetType type, Platform::SceneObject* obj, std::string id, const LoopData& loop)
         : m_tween(type, obj, std::move(id)), m_loop(loop) {}
+
+    // How many segments a play builds (the tweens that list theirs say so).
+    virtual size_t SegmentsAhead() const { return 1; }
 
     // prev is the element's value; each segment starts where the previous one ended.
     template <class D, class ValueOf>
@@ -104,6 +113,7 @@ public:
                const LoopData& loop);
 
     void Play() override;
+    size_t SegmentsAhead() const override { return m_data.size(); }
 
 private:
     std::vector<MoveData> m_data;
@@ -125,6 +135,7 @@ public:
     void Init(std::vector<FadeData> data, const LoopData& loop, bool flipOnStart);
     // With flip on start, a fade towards 1 starts transparent and any other from opaque.
     void Play() override;
+    size_t SegmentsAhead() const override { return m_data.size(); }
 
 private:
     std::vector<FadeData> m_data;
@@ -143,6 +154,7 @@ public:
                 const LoopData& loop);
 
     void Play() override;
+    size_t SegmentsAhead() const override { return m_data.size(); }
     const std::vector<ScaleData>& Data() const { return m_data; }
 
 private:
@@ -160,6 +172,7 @@ public:
 
     // Starts above 180 degrees are taken 360 lower, so a To rotation turns the short way.
     void Play() override;
+    size_t SegmentsAhead() const override { return m_data.size(); }
 
 private:
     std::vector<RotationData> m_data;
@@ -174,6 +187,7 @@ public:
                 const LoopData& loop);
 
     void Play() override;
+    size_t SegmentsAhead() const override { return m_data.size(); }
 
 private:
     std::vector<ColorData> m_data;

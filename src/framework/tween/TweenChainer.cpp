@@ -12,8 +12,14 @@ constexpr size_t kNotFound = static_cast<size_t>(-1);
 
 // ---- TweenChunk ----
 
-TweenChunk::TweenChunk(const std::vector<ITween*>& tweens, OnCompleteCallback callback)
-    : m_callback(std::move(callback)) {
+TweenChunk::TweenChunk(const std::vector<ITween*>& tweens, OnCompleteCallback callback) {
+    Reset(tweens, std::move(callback));
+}
+
+void TweenChunk::Reset(const std::vector<ITween*>& tweens, OnCompleteCallback callback) {
+    m_callback = std::move(callback);
+    m_dropped = false;
+    m_tweens.clear();
     m_tweens.reserve(tweens.size());
     for (ITween* t : tweens)
         if (t && !Contains(t)) m_tweens.push_back(t);
@@ -64,6 +70,40 @@ bool TweenChunk::UpdateChunk(float dt) {
 
 // ---- TweenPlayer ----
 
+namespace {
+// Groups made with the player, so the first plays of a scene's game allocate nothing,
+// and how many ended ones are kept.
+constexpr size_t kSpareChunks = 2;
+constexpr size_t kKeptChunks = 8;
+constexpr size_t kChunkTweens = 8;
+}  // namespace
+
+TweenPlayer::TweenPlayer(TweenerType type) : m_type(type) {
+    m_chunks.reserve(kKeptChunks);
+    m_retired.reserve(kKeptChunks);
+    m_spare.reserve(kKeptChunks);
+    for (size_t i = 0; i < kSpareChunks; ++i) {
+        auto chunk = std::make_unique<TweenChunk>(std::vector<ITween*>(), nullptr);
+        chunk->m_tweens.reserve(kChunkTweens);
+        m_spare.push_back(std::move(chunk));
+    }
+}
+
+std::unique_ptr<TweenChunk> TweenPlayer::MakeChunk(const std::vector<ITween*>& tweens, OnCompleteCallback callback) {
+    if (m_spare.empty()) return std::make_unique<TweenChunk>(tweens, std::move(callback));
+    std::unique_ptr<TweenChunk> chunk = std::move(m_spare.back());
+    m_spare.pop_back();
+    chunk->Reset(tweens, std::move(callback));
+    return chunk;
+}
+
+void TweenPlayer::Recycle(std::unique_ptr<TweenChunk> chunk) {
+    if (!chunk || m_spare.size() >= kKeptChunks) return;
+    chunk->m_callback = nullptr;
+    chunk->m_tweens.clear();
+    m_spare.push_back(std::move(chunk));
+}
+
 TweenPlayer::~TweenPlayer() {
     for (const auto& chunk : m_chunks)
         for (ITween* t : chunk->m_tweens)
@@ -104,7 +144,10 @@ bool TweenPlayer::UpdateContainer(float dt) {
         Retire(std::move(ended));
         i = at;
     }
-    if (--m_updating == 0) m_retired.clear();
+    if (--m_updating == 0) {
+        for (auto& chunk : m_retired) Recycle(std::move(chunk));
+        m_retired.clear();
+    }
     return !m_chunks.empty();
 }
 
@@ -112,8 +155,9 @@ void TweenPlayer::Retire(std::unique_ptr<TweenChunk> chunk) {
     for (ITween* t : chunk->m_tweens)
         if (t) t->Unwatch(this);
     chunk->m_dropped = true;
-    // A group may be dropped from inside its own update; it is freed when the update is over.
+    // A group may be dropped from inside its own update; it is kept until the update is over.
     if (m_updating > 0) m_retired.push_back(std::move(chunk));
+    else Recycle(std::move(chunk));
 }
 
 void TweenPlayer::DropAll(DropMode mode) {
@@ -157,12 +201,14 @@ CTweenChainer::~CTweenChainer() {
 void CTweenChainer::Register(ITween* node) {
     if (std::find(m_tweens.begin(), m_tweens.end(), node) != m_tweens.end()) return;
     m_tweens.push_back(node);
+    m_found.reserve(m_tweens.size());  // PlayIds finds at most every tween
     node->Watch(this);
 }
 
 CTweenChainer& CTweenChainer::Add(ITween* node) {
     if (!node) return *this;
     node->Setup();
+    node->Prepare();
     Register(node);
     return *this;
 }
@@ -190,17 +236,19 @@ CTweenChainer& CTweenChainer::Add(const std::vector<Platform::SceneObject*>& obj
 }
 
 void CTweenChainer::PlayOnly(const std::vector<ITween*>& tweens, OnCompleteCallback callback) {
-    m_tweener.Add(std::make_unique<TweenChunk>(tweens, std::move(callback)));
+    m_tweener.Add(m_tweener.MakeChunk(tweens, std::move(callback)));
 }
 
 template <class Ids>
 bool CTweenChainer::PlayIds(const Ids& ids, OnCompleteCallback callback) {
-    std::vector<ITween*> found;
+    // Copied into the group before it starts: reused from play to play.
+    std::vector<ITween*>& found = m_found;
+    found.clear();
     for (const auto& id : ids)
         for (ITween* t : m_tweens)
             if (StringExt::IsEqual(t->TweenId(), id) && !t->IsPlaying()) found.push_back(t);
     if (found.empty()) return false;
-    m_tweener.Add(std::make_unique<TweenChunk>(found, std::move(callback)));
+    m_tweener.Add(m_tweener.MakeChunk(found, std::move(callback)));
     return true;
 }
 
@@ -218,7 +266,7 @@ bool CTweenChainer::PlayExistingTween(const std::vector<std::string>& tweenIds, 
 }
 
 void CTweenChainer::PlayExistingAll(OnCompleteCallback callback) {
-    m_tweener.Add(std::make_unique<TweenChunk>(m_tweens, std::move(callback)));
+    m_tweener.Add(m_tweener.MakeChunk(m_tweens, std::move(callback)));
 }
 
 bool CTweenChainer::IsTweenPlaying(std::string_view tweenId) const {

@@ -31,6 +31,8 @@ class TweenChunk {
 public:
     // Keeps the collection's order; a tween listed twice is kept once.
     TweenChunk(const std::vector<ITween*>& tweens, OnCompleteCallback callback);
+    // The same on a chunk made before: its storage is reused.
+    void Reset(const std::vector<ITween*>& tweens, OnCompleteCallback callback);
 
     void Start();
     void FastForward();
@@ -54,7 +56,7 @@ private:
 // The running groups, oldest first.
 class TweenPlayer final : public ITweenWatcher {
 public:
-    explicit TweenPlayer(TweenerType type = TweenerType::Simultaneous) : m_type(type) {}
+    explicit TweenPlayer(TweenerType type = TweenerType::Simultaneous);
     ~TweenPlayer();
     TweenPlayer(const TweenPlayer&) = delete;
     TweenPlayer& operator=(const TweenPlayer&) = delete;
@@ -62,6 +64,8 @@ public:
     int Count() const { return static_cast<int>(m_chunks.size()); }
     // Starts the group's tweens and appends it.
     void Add(std::unique_ptr<TweenChunk> chunk);
+    // A group to Add: one that ended before when there is one (no allocation).
+    std::unique_ptr<TweenChunk> MakeChunk(const std::vector<ITween*>& tweens, OnCompleteCallback callback);
     bool UpdateContainer(float dt);
     // Both drop every group without calling its callback.
     void FastForward();
@@ -77,12 +81,15 @@ private:
     enum class DropMode { FastForward, Stop, Leave };
     void DropAll(DropMode mode);
     void Retire(std::unique_ptr<TweenChunk> chunk);
+    // Keeps an ended group for MakeChunk (its callback and tweens let go).
+    void Recycle(std::unique_ptr<TweenChunk> chunk);
     size_t IndexOf(const TweenChunk* chunk, size_t hint) const;
 
     std::vector<std::unique_ptr<TweenChunk>> m_chunks;
     TweenerType m_type = TweenerType::Simultaneous;
     int m_updating = 0;                                   // depth of UpdateContainer calls
     std::vector<std::unique_ptr<TweenChunk>> m_retired;   // dropped mid-update, freed after it
+    std::vector<std::unique_ptr<TweenChunk>> m_spare;     // ended groups, made again by MakeChunk
 };
 
 class CTweenChainer final : public ITweenWatcher {
@@ -137,6 +144,7 @@ private:
 
     TweenPlayer m_tweener;
     std::vector<ITween*> m_tweens;  // order of first registration
+    std::vector<ITween*> m_found;   // PlayIds' scratch
 };
 
 // Wraps a chainer around one scene object: at scene start it registers every tween

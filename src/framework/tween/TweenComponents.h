@@ -35,6 +35,12 @@ public:
     const std::string& TweenId() const override { return m_tweenData.m_id; }
     bool IsPlaying() const override { return m_tween && m_tween->IsPlaying(); }
     void Setup() override { static_cast<Derived*>(this)->Build(m_tween, m_tweenData.GetTweenObject(this->Object())); }
+    // The component is the tween players watch; the built tween holds the segments.
+    void Prepare() override {
+        ReserveWatchers();
+        if constexpr (requires(TweenT& t) { t.PrepareSegments(); })
+            if (m_tween) m_tween->PrepareSegments();
+    }
     void Play() override {
         if (m_tween) m_tween->Play();
     }

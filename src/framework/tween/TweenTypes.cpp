@@ -12,8 +12,15 @@ ITween::~ITween() {
     for (ITweenWatcher* w : watchers) w->OnTweenDestroyed(this);
 }
 
+void ITween::ReserveWatchers() {
+    if (m_watchers) return;
+    m_watchers = std::make_unique<std::vector<ITweenWatcher*>>();
+    // Its owner watches at set-up, a player when it plays: room for both and more.
+    m_watchers->reserve(4);
+}
+
 void ITween::Watch(ITweenWatcher* watcher) {
-    if (!m_watchers) m_watchers = std::make_unique<std::vector<ITweenWatcher*>>();
+    ReserveWatchers();
     m_watchers->push_back(watcher);
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -147,7 +149,9 @@ struct NumberData {
 
 // A completion callback; may hold several callables, called in the order added.
 // Copies share the list, and a call keeps the list alive, so a callable may drop the
-// tween or group that is calling it.
+// tween or group that is calling it. One small plain callable (a lambda holding a
+// pointer or two) is kept inline and called from a copy: no allocation to make,
+// copy or call it.
 class OnCompleteCallback {
 public:
     OnCompleteCallback() = default;
@@ -156,7 +160,15 @@ public:
         requires(std::is_invocable_r_v<void, F&> && !std::is_same_v<std::decay_t<F>, OnCompleteCallback> &&
                  !std::is_same_v<std::decay_t<F>, std::nullptr_t>)
     OnCompleteCallback(F&& f) {
-        Add(std::function<void()>(std::forward<F>(f)));
+        using D = std::decay_t<F>;
+        if constexpr (kInline<D>) {
+            if constexpr (std::is_pointer_v<D>)
+                if (!f) return;
+            ::new (static_cast<void*>(m_inline)) D(std::forward<F>(f));
+            m_call = [](unsigned char* at) { (*std::launder(reinterpret_cast<D*>(at)))(); };
+        } else {
+            Add(std::function<void()>(std::forward<F>(f)));
+        }
     }
 
     // Appends a callable; empty callables are ignored.
@@ -164,6 +176,13 @@ public:
         if (!f) return;
         auto calls = m_calls ? std::make_shared<std::vector<std::function<void()>>>(*m_calls)
                              : std::make_shared<std::vector<std::function<void()>>>();
+        if (m_call) {
+            // The inline callable goes first, as it was added first.
+            std::array<unsigned char, kInlineBytes> copy{};
+            std::memcpy(copy.data(), m_inline, kInlineBytes);
+            calls->insert(calls->begin(), [call = m_call, copy]() mutable { call(copy.data()); });
+            m_call = nullptr;
+        }
         calls->push_back(std::move(f));
         m_calls = std::move(calls);
     }
@@ -174,14 +193,29 @@ public:
         return *this;
     }
 
-    explicit operator bool() const { return m_calls && !m_calls->empty(); }
+    explicit operator bool() const { return m_call || (m_calls && !m_calls->empty()); }
     void operator()() const {
+        if (m_call) {
+            // A copy: the callable may overwrite or destroy this callback.
+            alignas(void*) unsigned char copy[kInlineBytes];
+            std::memcpy(copy, m_inline, kInlineBytes);
+            const auto call = m_call;
+            call(copy);
+            return;
+        }
         const auto calls = m_calls;  // keeps the callables alive whatever they do
         if (!calls) return;
         for (const auto& f : *calls) f();
     }
 
 private:
+    static constexpr size_t kInlineBytes = 2 * sizeof(void*);
+    template <class D>
+    static constexpr bool kInline = sizeof(D) <= kInlineBytes && alignof(D) <= alignof(void*) &&
+                                    std::is_trivially_copyable_v<D> && std::is_trivially_destructible_v<D>;
+
+    alignas(void*) unsigned char m_inline[kInlineBytes] = {};
+    void (*m_call)(unsigned char*) = nullptr;  // set while the one callable is inline
     std::shared_ptr<const std::vector<std::function<void()>>> m_calls;
 };
 
@@ -218,9 +252,16 @@ public:
     // Advances and writes the element; true while playing (or paused).
     virtual bool UpdateTween(float dt) = 0;
 
+    // Outside play, after Setup: makes the storage a play needs (the watcher list, the
+    // segments), so the play itself allocates nothing.
+    virtual void Prepare() { ReserveWatchers(); }
+
     // Watchers are told when this tween is destroyed; one entry per Watch call.
     void Watch(ITweenWatcher* watcher);
     void Unwatch(ITweenWatcher* watcher);
+
+protected:
+    void ReserveWatchers();
 
 private:
     // Made on the first Watch; a pointer keeps the frame-hot part of every tween small.

@@ -43,7 +43,13 @@ void CViewManager::AddView(IView& view, bool) {
         return;
     }
     m_views.emplace_back(id, &view);
-    for (ITween* t : view.Tweens()) t->Setup();
+    m_showings.reserve(m_views.size());  // every view may be shown at once
+    for (ITween* t : view.Tweens()) {
+        t->Setup();
+        t->Prepare();
+    }
+    // Room for the show tweens of any view: ShowView gathers them without allocating.
+    m_showTweens.reserve(std::max(m_showTweens.capacity(), view.Tweens().size()));
 }
 
 void CViewManager::AddViewListener(IViewListener& listener) {
@@ -70,9 +76,9 @@ bool CViewManager::SwitchView(const std::string& viewId, bool flag) {
 }
 
 void CViewManager::OnSwitchedView(const std::string& viewId, ViewState state) {
-    // Copy: a listener may add listeners.
-    const std::vector<IViewListener*> listeners = m_viewListeners;
-    for (IViewListener* l : listeners) l->OnChangeVisibility(viewId, state);
+    // By index, to the count at the start: a listener may add listeners (never removes one).
+    const size_t count = m_viewListeners.size();
+    for (size_t i = 0; i < count; ++i) m_viewListeners[i]->OnChangeVisibility(viewId, state);
 }
 
 bool CViewManager::TryShow(IView& view, bool flag) {
@@ -85,21 +91,28 @@ bool CViewManager::TryShow(IView& view, bool flag) {
 
 void CViewManager::ShowView(IView& view, bool flag) {
     const std::string& tweenId = flag ? m_showTweenId : m_hideTweenId;
-    std::vector<ITween*> tweens;
+    // Copied into the tween group before anything plays: reused from show to show.
+    std::vector<ITween*>& tweens = m_showTweens;
+    tweens.clear();
     for (ITween* t : view.Tweens())
         if (StringExt::IsEqual(t->TweenId(), tweenId)) tweens.push_back(t);
 
     if (tweens.empty()) {
         view.SetVisible(flag);
     } else {
-        const std::string id = view.ViewData().m_viewId;
         if (flag) view.SetVisible(true);
-        OnSwitchedView(id, flag ? ViewState::WillAppear : ViewState::WillDisappear);
+        OnSwitchedView(view.ViewData().m_viewId, flag ? ViewState::WillAppear : ViewState::WillDisappear);
         IView* v = &view;
-        m_tweener.PlayOnly(tweens, [this, v, id, flag] {
-            OnSwitchedView(id, flag ? ViewState::DidAppear : ViewState::DidDisappear);
-            if (!flag) v->SetVisible(false);
-        });
+        // The view outlives its tweens (both are the scene's): its id is read when they
+        // end. Two pointers each: the callback is held without allocating.
+        if (flag) {
+            m_tweener.PlayOnly(tweens, [this, v] { OnSwitchedView(v->ViewData().m_viewId, ViewState::DidAppear); });
+        } else {
+            m_tweener.PlayOnly(tweens, [this, v] {
+                OnSwitchedView(v->ViewData().m_viewId, ViewState::DidDisappear);
+                v->SetVisible(false);
+            });
+        }
     }
 
     if (flag) {

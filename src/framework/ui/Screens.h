@@ -107,6 +107,7 @@ private:
     std::vector<IView*> m_showings;
     std::vector<IViewListener*> m_viewListeners;
     Tween::CTweenChainer m_tweener;
+    std::vector<Tween::ITween*> m_showTweens;  // ShowView's scratch
     bool m_isStackable = false;
     std::string m_showTweenId;
     std::string m_hideTweenId;

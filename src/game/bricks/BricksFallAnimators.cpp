@@ -164,6 +164,7 @@ void BricksFallGameoverAnimator::InitGameoverAnimator(BricksFallGrid* controller
     m_controller = controller;
     m_pool = pool;
     m_tweens.clear();
+    MakeTweens();
     m_greyed.fill(false);
     if (m_breakIndicator) {
         m_breakIndicator->color.a = 0.0f;
@@ -173,19 +174,22 @@ void BricksFallGameoverAnimator::InitGameoverAnimator(BricksFallGrid* controller
     }
 }
 
+void BricksFallGameoverAnimator::MakeTweens() {
+    if (!m_pool || !m_tweens.empty()) return;
+    m_tweens.resize(m_pool->Bricks().size());
+    for (size_t i = 0; i < m_tweens.size(); ++i) {
+        Platform::UiImage* picture = m_pool->Bricks()[i]->Picture();
+        m_tweens[i] = std::make_unique<Tw::CTween<Tw::TweenColorData>>(Tw::TargetType::Image,
+                                                                      picture ? picture->Object() : nullptr, std::string());
+        m_tweens[i]->ReserveSegments(1);
+    }
+}
+
 void BricksFallGameoverAnimator::InitTween(std::span<const int8_t> bricks) {
     m_greying = true;
     if (!m_pool) return;
     BricksFallBrickPool& pool = *m_pool;
-    if (m_tweens.empty()) {
-        m_tweens.resize(pool.Bricks().size());
-        for (size_t i = 0; i < m_tweens.size(); ++i) {
-            Platform::UiImage* picture = pool.Bricks()[i]->Picture();
-            m_tweens[i] = std::make_unique<Tw::CTween<Tw::TweenColorData>>(
-                Tw::TargetType::Image, picture ? picture->Object() : nullptr, std::string());
-            m_tweens[i]->ReserveSegments(1);
-        }
-    }
+    MakeTweens();
     float delay = 0.0f;
     for (const int8_t b : bricks) {
         BricksFallBrick* brick = pool.GetBrick(b);

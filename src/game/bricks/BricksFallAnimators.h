@@ -94,7 +94,12 @@ public:
     bool IsGreying() const { return m_greying; }
     bool IsFlashing() const { return m_flashing; }
 
+    // One grey tween per brick of the pool, made once the pool has its bricks (with
+    // the scene, so the game's end allocates nothing).
+    void MakeTweens();
+
 private:
+
     std::vector<std::unique_ptr<Quillon::Tween::CTween<Quillon::Tween::TweenColorData>>> m_tweens;  // one per brick
     std::unique_ptr<Quillon::Tween::CTween<Quillon::Tween::TweenFadeData>> m_flash;
     std::array<bool, kBrickPoolSize> m_greyed{};

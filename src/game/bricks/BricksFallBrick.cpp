@@ -135,6 +135,9 @@ void BricksFallBrickPool::InitBrickPool(BricksFallGameController* controller, Br
         return;
     }
     m_bricks.reserve(m_totalBrick);
+    // Bricks move between the pool and the well during play: both have room for all.
+    Object()->ReserveChildren(size_t(m_totalBrick));
+    if (gridPlace && gridPlace->Owner()) gridPlace->Owner()->ReserveChildren(size_t(m_totalBrick));
     for (int i = 0; i < m_totalBrick; ++i) {
         Platform::SceneObject* obj = GetWorld().Instantiate(*m_template->Object(), Object());
         obj->Rect().localScale = {1, 1};

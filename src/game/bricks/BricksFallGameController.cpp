@@ -9,6 +9,7 @@
 #include "game/bricks/BricksFallMovers.h"
 #include "game/bricks/BricksFallTutorialController.h"
 #include "game/blocks/rules/MoveReplay.h"
+#include "platform/AssetStore.h"
 #include "platform/Log.h"
 
 namespace Fernwick::Blocks {
@@ -40,6 +41,7 @@ void BricksFallGameController::InitScene(Quillon::Core::ISceneStarter&) {
     }
     m_grid->InitGrid(this, m_gridPosOffset, m_gridSpace);
     m_brickPool->InitBrickPool(this, m_grid, m_grid->m_brickPlace);
+    if (m_grid->m_gameoverAnimator) m_grid->m_gameoverAnimator->MakeTweens();
     m_brickMoverSwipe->InitBrickMoverSwipe(m_grid, m_grid->m_brickPlace);
     m_brickMoverDown->InitBrickMoverDown(m_grid, m_brickPool->Bricks());
 
@@ -243,6 +245,11 @@ void BricksFallGameController::OnPhase() {
         }
         return;
     }
+}
+
+void BricksFallGameController::WarmUpPictures(Platform::AssetStore& assets) {
+    for (const BrickSpritesData& kind : m_spriteData)
+        for (const auto& piece : kind.m_pieces) assets.WarmUp(piece.Sprite);
 }
 
 }  // namespace Fernwick::Blocks

@@ -67,6 +67,7 @@ public:
 
 protected:
     void InitScene(Quillon::Core::ISceneStarter& sceneStarter) override;
+    void WarmUpPictures(Platform::AssetStore& assets) override;
     void UpdateScene(float dt) override;
     void ResetScene() override;
     bool ResumeScene(const KeptGame& kept) override;

@@ -122,7 +122,23 @@ void BlocksGridAnimator::InitBlocksGridAnimator(BlocksGrid& board) {
     m_rand = Quillon::MathExtensions::GetRandom();
     if (m_gridAnimationLayer && m_gridAnimationLayer->Owner()) m_gridAnimationLayer->Owner()->SetAsLastSibling();
     if (UsesCopies()) MakeCopies();
+    MakeLists();
     InitParticles();
+}
+
+// Lists for the animations that overlap in a busy turn (a drop, its lines, a bloom,
+// the game over), made with the board: a game's turns take them, and more only past that.
+void BlocksGridAnimator::MakeLists() {
+    constexpr size_t kListsAhead = 12;
+    const size_t cells = m_controller ? m_controller->Grids().size() : 0;
+    m_listStore.reserve(kListsAhead * 2);
+    m_freeLists.reserve(kListsAhead * 2);
+    m_animatedGrid.reserve(kListsAhead * 2);
+    while (m_listStore.size() < kListsAhead) {
+        m_listStore.push_back(std::make_unique<AnimatedList>());
+        m_listStore.back()->cells.reserve(cells);
+        m_freeLists.push_back(m_listStore.back().get());
+    }
 }
 
 void BlocksGridAnimator::Reset() {
@@ -221,6 +237,7 @@ BlocksGridAnimator::AnimatedList& BlocksGridAnimator::NewList(bool copies) {
         list = m_listStore.back().get();
         list->cells.reserve(m_controller ? m_controller->Grids().size() : 0);
         m_animatedGrid.reserve(m_listStore.size());
+        m_freeLists.reserve(m_listStore.size());
     }
     list->cells.clear();
     list->copies = copies;

@@ -174,6 +174,7 @@ protected:
 
 private:
     void InitParticles();
+    void MakeLists();
     void MakeCopies();
     AnimatedCell* TakeCopy(const BlocksGridItem& cell);
     void UpdateParticles(float dt);

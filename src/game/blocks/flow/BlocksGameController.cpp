@@ -11,6 +11,7 @@
 #include "game/blocks/tray/BlocksSelectRotator.h"
 #include "game/blocks/board/BlocksGridItem.h"
 #include "game/blocks/tutorial/BlocksTutorialController.h"
+#include "platform/AssetStore.h"
 #include "platform/Log.h"
 
 namespace Fernwick::Blocks {
@@ -227,5 +228,9 @@ void BlocksGameController::SetGameover() {
 }
 
 IBlocksTutorialHost* BlocksGameController::GetTutorialController() { return m_tutorialController; }
+
+void BlocksGameController::WarmUpPictures(Platform::AssetStore& assets) {
+    for (const BlocksPieceData& piece : m_pieces) assets.WarmUp(piece.Sprite);
+}
 
 }  // namespace Fernwick::Blocks

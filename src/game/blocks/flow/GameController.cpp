@@ -30,6 +30,7 @@
 #include "game/shell/DailyScoresSystem.h"
 #include "game/shell/DailyShare.h"
 #include "game/shell/Links.h"
+#include "platform/AssetStore.h"
 #include "platform/Log.h"
 #include "platform/Share.h"
 #include "platform/World.h"
@@ -83,8 +84,16 @@ void GameController::InitSceneController(Quillon::Core::ISceneStarter& sceneStar
     std::optional<KeptGame> kept = TakeKeptGame();
     m_dealSeed = kept ? kept->seed : DailyDealSeed().value_or(Quillon::MathExtensions::NewSeed());
     m_moves = MoveRecord{};
+    // Room for a long game's moves: a drop in play does not grow the record.
+    m_moves.moves.reserve(kMovesAhead);
+    m_pendingScreens.reserve(8);  // screens asked for while a transition runs
     m_resumed = false;
     InitScene(sceneStarter);
+    // Every picture this game may show gets its texture before play, not in its first frame shown.
+    if (Platform::AssetStore* assets = GetWorld().GetServices().assets) {
+        for (const auto& root : GetWorld().Roots()) assets->WarmUpImagesUnder(*root);
+        WarmUpPictures(*assets);
+    }
     if (kept) {
         m_resumed = ResumeScene(*kept);
         m_resumedMoves = m_moves.moves.size();

@@ -31,6 +31,9 @@
 #include "platform/Math.h"
 #include "platform/SceneObject.h"
 
+namespace Platform {
+class AssetStore;
+}
 namespace Quillon::Serialization {
 class GamePersisters;
 }
@@ -150,6 +153,9 @@ public:
 protected:
     // The mode's scene: board, pieces, tutorial. Runs at the end of InitSceneController.
     virtual void InitScene(Quillon::Core::ISceneStarter& sceneStarter) = 0;
+    // Pictures the mode's play may show that no image holds yet (a palette), for
+    // AssetStore::WarmUp; the scene's images are warmed up already.
+    virtual void WarmUpPictures(Platform::AssetStore&) {}
     // Each frame, after the screen requests that were waiting.
     virtual void UpdateScene(float dt) = 0;
     // Continue after a watched ad: an empty board, new pieces, IsGameOver false.
@@ -183,6 +189,7 @@ protected:
     bool m_leaving = false;  // the back key sent the player home already
     StatisticsPersister* m_statistics = nullptr;
     uint64_t m_dealSeed = 0;
+    static constexpr size_t kMovesAhead = 1024;
     MoveRecord m_moves;
     ResumePersister* m_resume = nullptr;
     bool m_resumed = false;

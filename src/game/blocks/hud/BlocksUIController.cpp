@@ -107,6 +107,11 @@ void BlocksUIController::InitUIController(GameController& controller, BlocksGame
         trigger->On(Platform::PointerEventType::Click, "hud_action", [this, action](const Platform::PointerEvent&) { Act(action); });
     }
 
+    // The score counters are made with the scene, their segments too: a count allocates nothing.
+    const NumberData none(0.0f, 0.0f, Easing::OutQuad, Quillon::TimeData(kScoreCountSeconds));
+    if (m_txtScore && !m_tweenScore) m_tweenScore.emplace(m_txtScore->Object(), none).Prepare();
+    if (m_txtEndScore && !m_tweenEndScore) m_tweenEndScore.emplace(m_txtEndScore->Object(), none).Prepare();
+
     m_chainer = std::make_unique<CTweenChainer>();
     if (m_highScoreAnimation) {
         m_highScoreAnimation->SetActive(false);
@@ -165,8 +170,8 @@ void BlocksUIController::UpdateUIController(float dt) {
     PollPercentile();
     if (m_scoreCounting && !m_tweenScore->UpdateTween(dt)) m_scoreCounting = false;
     if (m_bestFollowsScore) FollowScoreWithBest();
-    if (m_tweenEndScore && !m_tweenEndScore->UpdateTween(dt)) {
-        m_tweenEndScore.reset();
+    if (m_endScoreCounting && !m_tweenEndScore->UpdateTween(dt)) {
+        m_endScoreCounting = false;
         if (m_sfxController) m_sfxController->PlayEndScore();
     }
 
@@ -272,10 +277,12 @@ void BlocksUIController::ScoringAnimation(int score) {
 
 void BlocksUIController::StartEndScore(int score) {
     if (m_txtEndScore) {
-        m_tweenEndScore.emplace(m_txtEndScore->Object(),
-                                NumberData(0.0f, static_cast<float>(score), Easing::OutQuad,
-                                           Quillon::TimeData(kEndScoreSeconds, kEndScoreDelay)));
+        const NumberData count(0.0f, static_cast<float>(score), Easing::OutQuad,
+                               Quillon::TimeData(kEndScoreSeconds, kEndScoreDelay));
+        if (m_tweenEndScore) m_tweenEndScore->SetData(count);
+        else m_tweenEndScore.emplace(m_txtEndScore->Object(), count);
         m_tweenEndScore->Start();
+        m_endScoreCounting = true;
     }
     if (m_sfxController) {
         m_sfxController->PlayButton();

@@ -166,7 +166,7 @@ public:
     // Seconds left on the countdown; 0 when none runs.
     float CountdownLeft() const { return m_timerContinue ? m_timerContinue->GetDeltaTime() : 0.0f; }
     bool IsScoreCounting() const { return m_scoreCounting; }
-    bool IsEndScoreCounting() const { return m_tweenEndScore.has_value(); }
+    bool IsEndScoreCounting() const { return m_endScoreCounting; }
     Quillon::Tween::CTweenChainer* Chainer() const { return m_chainer.get(); }
 
 private:
@@ -194,6 +194,7 @@ private:
     bool m_bestFollowsScore = false;
     int m_bestTarget = 0;
     std::optional<Quillon::Tween::CTweenNumber> m_tweenEndScore;
+    bool m_endScoreCounting = false;  // the end screen's count is playing
     bool m_rewardGiven = false;
     int m_shownCountdown = -1;  // last whole seconds written, so the label is set once a second
 };

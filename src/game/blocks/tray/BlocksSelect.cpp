@@ -84,6 +84,11 @@ void BlocksSelect::InitSelect(Quillon::Core::ISceneStarter& sceneStarter, IBlock
         }
         m_items.push_back(item);
     }
+    // Every piece may stand in the tray, be dragged or wait in the pool at once.
+    const size_t pieces = m_items.size();
+    for (Platform::UiRect* place : {m_parentActive, m_parentPool, m_parentBomb})
+        if (place && place->Owner()) place->Owner()->ReserveChildren(pieces);
+    if (m_dragArea) m_dragArea->ReserveChildren(pieces);
     SetBombMode(false);
 }
 
