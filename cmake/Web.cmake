@@ -99,6 +99,9 @@ target_link_options(${target} PRIVATE
   -sINITIAL_MEMORY=67108864
   -sEXIT_RUNTIME=0
   -sMIN_WEBGL_VERSION=1
+  # SDL's renderer draws with WebGL 1 alone: enabling every extension the browser has
+  # when the context is made cost a sixth of a second before the first frame (4x CPU).
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sFORCE_FILESYSTEM=1
   -sFETCH=1
   "--js-library=${TL_WEB}/library.js"

@@ -51,10 +51,14 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
     c.storeOnDevice = o.storeOnDevice;
     c.language = o.lang;
     c.pointerDevices = o.replay.empty() && !o.autoplay;
-    // The first scene's background, shown while that scene is built.
+    // The first scene's background, shown while that scene is built. Not in a browser:
+    // the page's loading screen covers the canvas until the first frame, and decoding a
+    // picture no one sees would only delay it.
+#ifndef __EMSCRIPTEN__
     c.firstPicture = "lobby_background";
     for (const auto& look : Fernwick::Blocks::Scenes::kLooks)
         if (o.scene == look.Scene()) c.firstPicture = std::string(look.art) + "_background";
+#endif
     return c;
 }
 

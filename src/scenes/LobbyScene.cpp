@@ -124,7 +124,7 @@ constexpr Color kNameBand = Color::Rgb(0x1C1433, 0.55f);
 constexpr float kNameFont = 24;
 constexpr Vector2 kDailyPos{0, 126};                 // a pill over the card's top edge
 constexpr Vector2 kDailySize{132, 48};
-constexpr Vector2 kStreakPos{0, 172};                // under the logo's plate
+constexpr Vector2 kStreakPos{0, 210};                // on the plate, under the title
 constexpr float kCardShowStart = kIntroSeconds - 0.35f;
 constexpr float kCardShowStagger = 0.08f;
 constexpr Vector2 kCornerButton = ArtSizes::kLobbyCornerButton;
@@ -478,7 +478,7 @@ void BuildLobby(World& world, const SetupOptions& options) {
     content->AddComponent<FitScale>();
     content->AddComponent<BannerRoom>()->m_room = kBannerBand;
     SceneObject* logo = Logo(kit, content, "logo");
-    UiText* streak = kit.LocText(content, kDailyStreakLine, "daily_streak", kStreakPos, {420, 34}, 24, TextStyle::Light);
+    UiText* streak = kit.LocText(content, kDailyStreakLine, "daily_streak", kStreakPos, {400, 30}, 22, TextStyle::Light);
     streak->Object()->AddComponent<DailyStreakLine>()->m_text =
         streak->Object()->GetComponent<Quillon::Locale::LocaleText>();
     kit.Move(logo->FindChild("emblem"), "tw_show", {MoveTo(kEmblemPos + Vector2{0, 8}, 1.6f, Easing::InOutQuad)},
