@@ -58,9 +58,10 @@ TEST(TutorialHand, HidesNeitherThePieceNorItsTargetInEveryBlockMode) {
                 ++atTarget;
                 for (const BlocksGridItem* cell : v.board->Grids())
                     for (const TutorialData::Point& p : targets)
-                        if (cell->GetGridItemData().R == p.y && cell->GetGridItemData().C == p.x)
+                        if (cell->GetGridItemData().R == p.y && cell->GetGridItemData().C == p.x) {
                             EXPECT_FALSE(box.Contains(Drive::ScreenCentre(*cell->ItemRect())))
                                 << "frame " << frame << ": target (" << p.y << ", " << p.x << ") under the hand";
+                        }
             }
             if (hand->anchoredPosition == step.HandMove.From) {
                 ++atPiece;
@@ -113,7 +114,9 @@ TEST(TutorialRefusal, ALegalDropOffTheTargetComesBackAndSaysWhy) {
         EXPECT_EQ(v.tutorial->TutorialIndex() == 1, t.taken);
         EXPECT_EQ(hint->ActiveInHierarchy(), !t.taken);
         // Released while snapped, the refused piece comes back whole, not as the hidden float.
-        if (!t.taken) EXPECT_FLOAT_EQ(piece->GetImages().front()->color.a, 1.0f);
+        if (!t.taken) {
+            EXPECT_FLOAT_EQ(piece->GetImages().front()->color.a, 1.0f);
+        }
     }
     EXPECT_FALSE(hint->ActiveSelf());
 
