@@ -123,21 +123,25 @@ TEST(Scenes, LobbyCardTapStartsItsMode) {
 }
 
 // A tap during the intro starts no mode but ends the intro: the cards are there at
-// once, and the next tap opens one long before the intro would have ended.
+// once, and the next tap opens one long before the intro would have ended. Also in
+// its last moments, while the overlay fades over the cards already popping in.
 TEST(Scenes, ATapDuringTheIntroSkipsItAndStartsNoMode) {
-    SceneRig rig;
-    ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
-    rig.Seconds(0.2f);
-    ASSERT_TRUE(rig.TapObject("Hexa"));
-    rig.Seconds(0.1f);
-    EXPECT_EQ(rig.World().ActiveSceneName(), "Lobby");
-    EXPECT_EQ(rig.Persister()->GameIndex(), 0) << "the skipping tap chose no mode";
-    Platform::SceneObject* intro = rig.World().Find("Intro");
-    EXPECT_TRUE(intro == nullptr || !intro->ActiveInHierarchy());
     ASSERT_LT(0.4f, Scenes::kIntroSeconds);
-    ASSERT_TRUE(rig.TapObject("Hexa"));
-    rig.Seconds(2.0f);
-    EXPECT_EQ(rig.World().ActiveSceneName(), "Hexa");
+    for (const float at : {0.2f, Scenes::kIntroSeconds - 0.1f}) {
+        SCOPED_TRACE(at);
+        SceneRig rig;
+        ASSERT_TRUE(EnterScene(rig.World(), "Lobby"));
+        rig.Seconds(at);
+        ASSERT_TRUE(rig.TapObject("Hexa"));
+        rig.Seconds(0.1f);
+        EXPECT_EQ(rig.World().ActiveSceneName(), "Lobby");
+        EXPECT_EQ(rig.Persister()->GameIndex(), 0) << "the skipping tap chose no mode";
+        Platform::SceneObject* intro = rig.World().Find("Intro");
+        EXPECT_TRUE(intro == nullptr || !intro->ActiveInHierarchy());
+        ASSERT_TRUE(rig.TapObject("Hexa"));
+        rig.Seconds(2.0f);
+        EXPECT_EQ(rig.World().ActiveSceneName(), "Hexa");
+    }
 }
 
 // The settings panel opens from the cog, its switches change the sound flags, and

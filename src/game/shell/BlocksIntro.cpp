@@ -1,6 +1,7 @@
 #include "game/shell/BlocksIntro.h"
 
 #include "framework/ui/DialogQueue.h"
+#include "platform/Graphics.h"
 #include "platform/World.h"
 
 namespace Fernwick::Blocks {
@@ -33,6 +34,10 @@ void BlocksIntro::UpdateSceneController(float dt) {
     } else if (m_chainer) {
         m_chainer->Update(dt);
     }
+    // The fade lets presses through as it starts; the intro holds them until it ends, so
+    // a tap during it only ends it, however far it got.
+    if (!m_toDestroy && m_mainGroup)
+        if (auto* group = m_mainGroup->GetComponent<Platform::UiAlphaGroup>()) group->blocksPointer = true;
     if (m_ladyParticle) m_ladyParticle->UpdateParticleController(dt);
     if (m_dustOpeningParticle) m_dustOpeningParticle->UpdateParticleController(dt);
     if (m_toDestroy) Clean();

@@ -4,7 +4,8 @@
 // components of m_top, m_logo, m_lady and m_mainGroup with two particle emitters,
 // and on the update after the animation has ended it destroys the emitters and hides
 // m_mainGroup. A touch during the intro ends it at once, with the lobby's entrance
-// (m_lobbyShow) jumped to its end: the player's first tap is never lost to it.
+// (m_lobbyShow) jumped to its end: the player's first tap is never lost to it. The
+// overlay takes every press until the end, also while it fades: that tap opens nothing.
 // BlocksLobbyAnimationController plays the lobby's "tw_show" once;
 // the lobby advances it (once per frame, from its own update).
 #pragma once
