@@ -47,6 +47,9 @@ Platform::AppConfig ConfigFor(const AppOptions& o) {
     c.dataFolder = o.dataDir;
     c.simulatedClock = o.seed.has_value();
     c.sound = !o.headless;
+#ifdef __EMSCRIPTEN__
+    c.soundLater = true;  // the window opens the device after the first frame
+#endif
     c.platform = o.platform;
     c.storeOnDevice = o.storeOnDevice;
     c.language = o.lang;

@@ -76,7 +76,7 @@ AppCore::AppCore(const AppConfig& config)
       m_clock(config.simulatedClock ? Clock::Simulated() : Clock()),
       m_assets(config.assetRoot.empty() ? AssetRoot() : config.assetRoot),
       m_world(std::make_unique<World>(config.screenSize)) {
-    if (config.sound) m_audio.OpenDevice();
+    if (config.sound && !config.soundLater) m_audio.OpenDevice();
     m_assets.SetPictureScale(AssetStore::PictureScaleFor(config.screenSize));
     // What a save killed half-way left behind.
     Files::RemoveStaleTemporaries(m_files.DataFolder());

@@ -33,6 +33,7 @@ struct AppConfig {
     std::string assetRoot;         // empty: AssetRoot()
     bool simulatedClock = false;   // seeded runs: the date starts fixed and moves with dt
     bool sound = false;            // open the sound device (silent when that fails)
+    bool soundLater = false;       // with sound: the caller opens the device (a browser, after the first frame)
     RunningPlatform platform = RunningPlatform::Android;
     bool storeOnDevice = true;     // false: store links open the web page (a browser on a computer)
     std::string language;          // a language id that overrides the player's and the system's

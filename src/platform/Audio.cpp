@@ -106,6 +106,35 @@ struct AudioOutput::Impl {
         streams[id] = Mix_LoadMUS(clip.path.c_str());
         if (!streams[id]) Log::Warning("audio : sound " + clip.path + " not loaded for playback: " + Mix_GetError());
     }
+    // Puts an active voice on the mixer: a stream from its elapsed time, a chunk from
+    // its start. Without a device (or when the mixer refuses) it goes on unheard.
+    void Sound(int slot) {
+        VoiceSlot& v = voices[static_cast<size_t>(slot)];
+        if (!device) return;
+        if (v.clip->streamed && streams[static_cast<size_t>(v.clip->id)]) {
+            // The one music stream: an older streamed voice goes on unheard.
+            if (streamOwner >= 0 && streamOwner != slot) voices[static_cast<size_t>(streamOwner)].channel = -1;
+            if (Mix_PlayMusic(streams[static_cast<size_t>(v.clip->id)], v.loop ? -1 : 1) == 0) {
+                streamOwner = slot;
+                v.channel = kStreamChannel;
+                if (v.elapsed > 0.0f) Mix_SetMusicPosition(v.elapsed);
+                Mix_VolumeMusic(MixerVolume(v.volume));
+                if (paused) Mix_PauseMusic();
+            } else {
+                streamOwner = -1;
+            }
+        } else if (Mix_Chunk* chunk = v.clip->streamed ? nullptr : Chunk(*v.clip)) {
+            const int channel = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
+            if (channel >= 0 && channel < kMaxVoices) {
+                // The mixer may hand back a channel that an older voice still counts as its own.
+                if (const int old = channelOwner[channel]; old >= 0 && old != slot) voices[old].channel = -1;
+                channelOwner[channel] = slot;
+                v.channel = channel;
+                Mix_Volume(channel, MixerVolume(v.volume));
+                if (paused) Mix_Pause(channel);
+            }
+        }
+    }
     Mix_Chunk* Chunk(const SoundClip& clip) {
         const size_t id = static_cast<size_t>(clip.id);
         if (chunks[id] || decodeTried[id]) return chunks[id];
@@ -157,6 +186,10 @@ bool AudioOutput::OpenDevice() {
     m_impl->device = true;
     // Clips loaded while silent get their sound now.
     for (const auto& clip : m_impl->clips) m_impl->LoadForPlayback(*clip);
+    // A loop started while silent (the lobby's music, when the device opens after the
+    // first frame) is heard from where it is; a one-shot that late is left unheard.
+    for (int slot = 0; slot < kMaxVoices; ++slot)
+        if (VoiceSlot& v = m_impl->voices[slot]; v.active && v.loop && v.channel == -1) m_impl->Sound(slot);
     return true;
 }
 
@@ -242,28 +275,7 @@ AudioOutput::Voice AudioOutput::Play(const SoundClip* clip, float volume, bool l
         v.loop = loop;
         v.active = true;
         v.generation = m.nextGeneration++ & ((1u << (32 - kSlotBits)) - 1u);
-        if (m.device && clip->streamed && m.streams[clip->id]) {
-            // The one music stream: an older streamed voice goes on unheard.
-            if (m.streamOwner >= 0 && m.streamOwner != slot) m.voices[m.streamOwner].channel = -1;
-            if (Mix_PlayMusic(m.streams[clip->id], loop ? -1 : 1) == 0) {
-                m.streamOwner = slot;
-                v.channel = kStreamChannel;
-                Mix_VolumeMusic(MixerVolume(v.volume));
-                if (m.paused) Mix_PauseMusic();
-            } else {
-                m.streamOwner = -1;
-            }
-        } else if (Mix_Chunk* chunk = (m.device && !clip->streamed) ? m.Chunk(*clip) : nullptr) {
-            const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-            if (channel >= 0 && channel < kMaxVoices) {
-                // The mixer may hand back a channel that an older voice still counts as its own.
-                if (const int old = m.channelOwner[channel]; old >= 0 && old != slot) m.voices[old].channel = -1;
-                m.channelOwner[channel] = slot;
-                v.channel = channel;
-                Mix_Volume(channel, MixerVolume(v.volume));
-                if (m.paused) Mix_Pause(channel);
-            }
-        }
+        m.Sound(slot);
         return (v.generation << kSlotBits) | static_cast<uint32_t>(slot + 1);
     }
     Log::Warning("audio : no free voice for sound " + clip->name);
@@ -275,6 +287,11 @@ void AudioOutput::Stop(Voice voice) {
 }
 
 bool AudioOutput::IsPlaying(Voice voice) const { return m_impl->Find(voice) != nullptr; }
+
+bool AudioOutput::IsHeard(Voice voice) const {
+    const VoiceSlot* v = m_impl->Find(voice);
+    return v != nullptr && v->channel != -1;
+}
 
 void AudioOutput::SetVolume(Voice voice, float volume) {
     VoiceSlot* v = m_impl->Find(voice);

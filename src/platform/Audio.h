@@ -57,6 +57,8 @@ public:
     Voice Play(const SoundClip* clip, float volume, bool loop);
     void Stop(Voice voice);
     bool IsPlaying(Voice voice) const;
+    // Playing on the mixer, not only counted (false without a device).
+    bool IsHeard(Voice voice) const;
     void SetVolume(Voice voice, float volume);
     int PlayingCount() const;
     // Clips held decoded in memory.

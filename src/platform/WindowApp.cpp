@@ -15,7 +15,11 @@ namespace Platform {
 
 WindowApp::WindowApp(const AppConfig& config, std::string title)
     : m_core(config), m_title(std::move(title)), m_requestedSize(config.screenSize),
-      m_pointerDevices(config.pointerDevices), m_firstPicture(config.firstPicture) {}
+      m_pointerDevices(config.pointerDevices), m_firstPicture(config.firstPicture) {
+#ifdef __EMSCRIPTEN__
+    m_soundLater = config.sound && config.soundLater;
+#endif
+}
 
 WindowApp::~WindowApp() {
     m_renderer.reset();

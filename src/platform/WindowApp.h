@@ -74,6 +74,7 @@ private:
     uint64_t m_browserLast = 0;
     uint64_t m_browserFrames = 0;
     uint64_t m_browserMaxFrames = 0;
+    bool m_soundLater = false;  // the sound device opens after the first frame
 #endif
 
     AppCore m_core;

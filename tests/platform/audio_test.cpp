@@ -256,6 +256,26 @@ TEST(Audio, DeviceOpensOnTheDummyDriverAndKeepsTheSameTiming) {
     EXPECT_FALSE(out.IsPlaying(b));
 }
 
+// The browser opens the device after the first frame: the lobby's loop, started
+// before, is heard from then on; a one-shot that late is not.
+TEST(Audio, ALoopStartedWhileSilentIsHeardOnceTheDeviceOpens) {
+    Clips clips;
+    EnvVar driver("SDL_AUDIODRIVER", "dummy");
+    AudioOutput out;
+    const SoundClip* drop = out.LoadClip(clips.tmp / "sounds/drop.wav");
+    const AudioOutput::Voice loop = out.Play(drop, 1.0f, true);
+    const AudioOutput::Voice once = out.Play(drop, 1.0f, false);
+    EXPECT_FALSE(out.IsHeard(loop));
+    out.Update(0.1f);
+    ASSERT_TRUE(out.OpenDevice());
+    EXPECT_TRUE(out.IsHeard(loop));
+    EXPECT_TRUE(out.IsPlaying(once));
+    EXPECT_FALSE(out.IsHeard(once));
+    out.Update(0.2f);
+    EXPECT_TRUE(out.IsHeard(loop)) << "the loop goes round";
+    EXPECT_FALSE(out.IsPlaying(once));
+}
+
 TEST(Audio, NoDeviceFallsBackToSilence) {
     Clips clips;
     EnvVar driver("SDL_AUDIODRIVER", "no-such-driver");

@@ -22,6 +22,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) 
     return EM_FALSE;
 }
 
+// The sound device, once the first picture is up: opening it costs a few tenths of a
+// second on a slow phone, and the page cannot sound before the player's first tap.
+void OpenSound(void* self) { static_cast<WindowApp*>(self)->Core().Audio().OpenDevice(); }
+
+
 }  // namespace
 
 void WindowApp::SetPageHidden(bool hidden) {
@@ -63,11 +68,13 @@ void WindowApp::BrowserStep(void* self) {
     app.m_core.RunFrame(std::clamp(measured, 0.0f, kMaxDt), app.m_renderer.get());
     SDL_RenderPresent(app.m_sdl);
     // When the first picture was shown, for the page (and its test) to read.
-    if (app.m_browserFrames == 0)
+    if (app.m_browserFrames == 0) {
         EM_ASM({
             Module['tlFirstFrameMs'] = performance.now();
             if (Module['tlShown']) Module['tlShown']();
         });
+        if (app.m_soundLater) emscripten_async_call(&OpenSound, &app, 0);
+    }
     ++app.m_browserFrames;
 }
 
