@@ -4,10 +4,13 @@
 // and frame times in a game at 1x, 2x and 3x pixel density (software rendering here, no
 // phone GPU). It reports; it asserts nothing.
 //
-// The taps: from the first frame on, a tap every 200 ms where the first mode's card is
-// (a player who taps at once). The first tap the game takes ends the intro; the first
-// accepted tap is the one that sets off the mode (the cover starts for it: the state's
-// toScene); then the mode opens behind the cover.
+// The taps: a player who taps the first mode's card the moment the game shows, then
+// every 200 ms. The page itself watches for the first frame (on every animation frame,
+// it looks for the time the game stores when its first picture is presented) and hands
+// back the card's place in the same call, so the first tap follows at once; the lag is
+// reported. A tap's time is when the page received its touchstart. The first tap taken
+// ends the intro (a tap during it does nothing else); the first that sets off a mode
+// starts the cover (the state's toScene); then the mode opens behind the cover.
 //   node measure.mjs <site folder>
 import { createServer } from 'node:http';
 import { readFile, mkdtemp, rm, stat } from 'node:fs/promises';
@@ -70,19 +73,36 @@ const first = await fresh(async (page) => {
   let bytes = 0;
   let framed = -1;
   cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  // When each touch reached the page (the event's own time, on the page's clock).
+  await page.evaluateOnNewDocument(() => {
+    window.tlTouches = [];
+    window.addEventListener('touchstart', (e) => window.tlTouches.push(e.timeStamp), { capture: true, passive: true });
+  });
   await page.goto(`${base}?seed=21`, { waitUntil: 'domcontentloaded', timeout: 120000 });
-  for (;;) {
-    const s = await state(page).catch(() => null);
-    if (s) {
-      framed = bytes;
-      break;
-    }
-    await sleep(50);
-  }
-  const firstFrame = await page.evaluate(() => window.Module.tlFirstFrameMs);
+  // Resolves in the first animation frame that finds the first picture presented, with
+  // what the taps need: the card's place in CSS pixels.
+  const shown = await page.evaluate(() => new Promise((resolve) => {
+    const look = () => {
+      const m = window.Module;
+      if (!m || !m.ccall || m.tlFirstFrameMs === undefined) {
+        requestAnimationFrame(look);
+        return;
+      }
+      const seen = performance.now();
+      const s = JSON.parse(m.ccall('tessalune_state', 'string', [], []));
+      const card = s.buttons.find((b) => b.name === 'FlowerBlocks') || s.buttons[0];
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      resolve({ seen, firstFrame: m.tlFirstFrameMs, intro: s.intro,
+        x: r.left + (card.x * r.width) / c.width, y: r.top + (card.y * r.height) / c.height });
+    };
+    look();
+  }));
+  framed = bytes;
+  const firstFrame = shown.firstFrame;
   // What the first frame waited for: the requests made before it was drawn, by file, in
   // the page's own clock (the packages fetched after it are not counted; the count
-  // above, taken when the state is first read, may hold some of them).
+  // above, taken when the first frame was seen, may hold some of them).
   const byFile = await page.evaluate(() => {
     const out = {};
     const shown = window.Module.tlFirstFrameMs;
@@ -93,39 +113,44 @@ const first = await fresh(async (page) => {
     }
     return out;
   });
-  const lobby = await state(page);
-  const card = lobby.buttons.find((b) => b.name === 'FlowerBlocks') || lobby.buttons[0];
-  const at = await page.evaluate((x, y) => {
-    const c = document.getElementById('canvas');
-    const r = c.getBoundingClientRect();
-    return { x: r.left + (x * r.width) / c.width, y: r.top + (y * r.height) / c.height };
-  }, card.x, card.y);
   let taken = -1;
   let accepted = -1;
   let opened = -1;
-  const introAtFirstFrame = lobby.intro;
+  let tapsTo = 0;
+  const introAtFirstFrame = shown.intro;
+  const touches = () => page.evaluate(() => window.tlTouches.slice());
+  const started = Date.now();
   for (let i = 0; i < 100 && accepted < 0; ++i) {
-    const tapped = await page.evaluate(() => performance.now());
-    await page.touchscreen.tap(at.x, at.y);
-    await sleep(200);
+    await page.touchscreen.tap(shown.x, shown.y);
+    await sleep(Math.max(0, started + 200 * (i + 1) - Date.now()));
     const s = await state(page);
-    if (taken < 0 && (!s.intro || s.toScene || s.scene !== 'Lobby')) taken = tapped;
-    if (s.toScene || s.scene !== 'Lobby') accepted = tapped;
+    const arrived = await touches();
+    const last = arrived.length ? arrived[arrived.length - 1] : -1;
+    if (taken < 0 && (!s.intro || s.toScene || s.scene !== 'Lobby')) taken = last;
+    if (s.toScene || s.scene !== 'Lobby') {
+      accepted = last;
+      tapsTo = arrived.length;
+    }
   }
+  const firstTouch = (await touches())[0];
   for (let w = 0; w < 200 && opened < 0 && accepted >= 0; ++w) {
     if ((await state(page)).scene !== 'Lobby') opened = await page.evaluate(() => performance.now());
     else await sleep(50);
   }
-  return { framedBytes: framed, byFile, firstFrame, introAtFirstFrame, taken, accepted, opened };
+  return { framedBytes: framed, byFile, firstFrame, seen: shown.seen, firstTouch, introAtFirstFrame, taken, accepted,
+    tapsTo, opened };
 });
 const mb = (b) => (b / 1e6).toFixed(2);
 const files = Object.entries(first.byFile).sort((a, b) => b[1] - a[1]).map(([f, b]) => `${f} ${mb(b)}`).join(', ');
 const framedBytes = Object.values(first.byFile).reduce((a, b) => a + b, 0);
 console.log(`first visit at 10 Mbit/s, 4x CPU: ${mb(framedBytes)} MB before the first frame (${files}); ` +
   `${mb(first.framedBytes)} MB by the first read of the state; first frame at ${(first.firstFrame / 1000).toFixed(2)} s`);
-console.log(`taps every 200 ms from the first frame: first taken at ${(first.taken / 1000).toFixed(2)} s` +
-  `${first.introAtFirstFrame ? ' (it ends the intro)' : ''}, first accepted (sets off the mode) at ` +
-  `${(first.accepted / 1000).toFixed(2)} s, the mode open at ${(first.opened / 1000).toFixed(2)} s`);
+const sec = (ms) => (ms / 1000).toFixed(2);
+console.log(`the first frame seen by the page at ${sec(first.seen)} s (${(first.seen - first.firstFrame).toFixed(0)} ms ` +
+  `after it was presented), the first tap reached it at ${sec(first.firstTouch)} s`);
+console.log(`taps every 200 ms from then on: first taken at ${sec(first.taken)} s` +
+  `${first.introAtFirstFrame ? ' (it ends the intro)' : ''}, first that sets off the mode at ` +
+  `${sec(first.accepted)} s (tap ${first.tapsTo}), the mode open at ${sec(first.opened)} s`);
 
 // Frame times in a game, by pixel density.
 for (const dpr of [1, 2, 3]) {
