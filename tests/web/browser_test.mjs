@@ -478,7 +478,19 @@ try {
   cdp.on('Network.loadingFinished', (e) => { wireBytes += e.encodedDataLength; });
   const first = await loadAndSeeLobby(page, url);
   const firstLoadBytes = wireBytes;
-  log(`first load: ${(firstLoadBytes / 1e6).toFixed(2)} MB over the wire`);
+  // What the first frame waited for: the requests made before it was drawn, in the
+  // page's own clock (the packages fetched after it are in the count above).
+  const framedBytes = await read(page, () => {
+    const shown = window.Module.tlFirstFrameMs;
+    let bytes = 0;
+    for (const e of [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')])
+      if (e.startTime <= shown) bytes += e.transferSize;
+    return bytes;
+  });
+  log(`first load: ${(framedBytes / 1e6).toFixed(2)} MB before the first frame, ` +
+    `${(firstLoadBytes / 1e6).toFixed(2)} MB by the drawn lobby`);
+  check(framedBytes > 0, 'requests timed before the first frame (else the count is broken)');
+  check(framedBytes <= 3e6, `the first frame within 3 MB over the wire (it needed ${(framedBytes / 1e6).toFixed(2)} MB)`);
   // The looks' pictures follow in the background, each in its own package, and the
   // lobby's music with the pictures only games show ("later").
   const looks = await waitFor('every look\'s package after the first frame', 60, async () => {
@@ -750,7 +762,7 @@ try {
 
   check(pageErrors.length === 0, `the page reported errors:\n  ${pageErrors.join('\n  ')}`);
   check(unexpected.length === 0, `the game warned:\n  ${unexpected.join('\n  ')}`);
-  console.log(`PASS: first frame ${first.firstFrame.toFixed(0)} ms, first load ${(firstLoadBytes / 1e6).toFixed(2)} MB, reloaded ${again.firstFrame.toFixed(0)} ms, in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  console.log(`PASS: first frame ${first.firstFrame.toFixed(0)} ms, first load ${(framedBytes / 1e6).toFixed(2)} MB, reloaded ${again.firstFrame.toFixed(0)} ms, in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   code = 0;
 } catch (e) {
   console.error(`FAIL: ${e instanceof Failure ? e.message : e.stack || e}`);
