@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    FuzzFolder::Fresh(DailyPersister::kFileName, bytes);
-    PersisterStart<DailyPersister> start;
+    PersisterStart<DailyPersister> start(bytes);
     DailyPersister* persister = start.persister;
     const DailyData& d = persister->Data();
     FUZZ_CHECK(d.streak >= 0 && d.lastDay >= -1);

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    FuzzFolder::Fresh(ResumePersister::kFileName, bytes);
-    PersisterStart<ResumePersister> start;
+    PersisterStart<ResumePersister> start(bytes);
     const ResumeData& kept = start.persister->Data();
     FUZZ_CHECK(kept.version == kResumeVersion);
     std::set<std::pair<int, std::string>> slots;

@@ -31,11 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!error.empty());
     }
 
-    const std::string path = FuzzFolder::Fresh(RatePersister::kFileName, bytes);
-    PersisterStart<RatePersister> start;
+    PersisterStart<RatePersister> start(bytes);
     RatePersister* persister = start.persister;
     FUZZ_CHECK(persister->RateGameCount() >= 0);
     if (record) FUZZ_CHECK(persister->StopRateGame() == record->m_stopRateGame);
-    else FUZZ_CHECK(FuzzFolder::ReadAll(path + ".bad") == bytes);
+    else FUZZ_CHECK(FuzzFolder::ReadAll(start.path + ".bad") == bytes);
     return 0;
 }

@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    FuzzFolder::Fresh(StatisticsPersister::kFileName, bytes);
-    PersisterStart<StatisticsPersister> start;
+    PersisterStart<StatisticsPersister> start(bytes);
     StatisticsPersister* persister = start.persister;
     FUZZ_CHECK(persister->Data().modes.size() >= Constants::GameName.size());
     for (const ModeStatistics& m : persister->Data().modes) {
