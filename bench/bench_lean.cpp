@@ -36,12 +36,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
-#include "framework/generic/MathExtensions.h"
-#include "game/blocks/rules/Modes.h"
-#include "platform/HeadlessApp.h"
-#include "scenes/Scenes.h"
 #include "support/AllocationCounter.h"
+#include "support/PlayAllocations.h"
 
 namespace {
 
@@ -322,62 +318,24 @@ double BusiestBefore(const std::string& scene) {
 }
 
 void BM_BusiestFrameAllocs(benchmark::State& state, const char* scene) {
-    constexpr int kGames = 6;                       // after the warm-up game
-    constexpr uint64_t kFrameBudget = 60 * 60 * 20;  // 20 minutes of game time at most
-    constexpr uint64_t kSettleFrames = 90;           // the transition and the new scene's first frames
+    constexpr int kGamesPerSeed = 2;  // after each seed's warm-up game
     for (auto _ : state) {
         TempDir tmp;
         uint64_t busiest = 0, total = 0, frames = 0, busiestFrame = 0;
         int games = 0;
         for (uint64_t seed : {11u, 12u, 13u}) {
-            Quillon::MathExtensions::SetSeedSource(seed);
-            Platform::AppConfig config;
-            config.dataFolder = (fs::path(tmp.path) / std::to_string(seed)).string();
-            config.simulatedClock = true;
-            config.pointerDevices = false;
-            Platform::HeadlessApp app(config);
-            app.drawEveryFrame = true;
-            RegisterScenes(app.GetWorld());
-            AppAutoplay::Autoplay bot(app.Core(), seed);
-            uint64_t botAllocations = 0;
-            app.Core().hooks.beforeFrame = [&bot, &botAllocations](uint64_t frame) {
-                const uint64_t before = Bench::ThreadAllocationCount();
-                bot.BeforeFrame(frame);
-                botAllocations += Bench::ThreadAllocationCount() - before;
-            };
-            if (!EnterScene(app.GetWorld(), scene)) {
+            const Bench::PlayAllocations play = Bench::CountPlayAllocations(
+                {.scene = scene, .seed = seed, .dataFolder = (fs::path(tmp.path) / std::to_string(seed)).string(),
+                 .games = kGamesPerSeed});
+            if (!play.entered) {
                 state.SkipWithError("no scene");
                 return;
             }
-            // The first game warms every pool; the games after it are measured.
-            uint64_t ran = 0;
-            while (bot.GetStats().restarts < 1 && ran < kFrameBudget) {
-                app.Step();
-                ++ran;
-            }
-            // A restart builds the scene again (behind the transition): play is from
-            // kSettleFrames after it to the next restart.
-            const int start = bot.GetStats().restarts;
-            int restarts = start;
-            uint64_t settled = ran + kSettleFrames;
-            while (bot.GetStats().restarts < start + kGames / 3 && ran < kFrameBudget) {
-                const uint64_t before = Bench::ThreadAllocationCount();
-                botAllocations = 0;
-                app.Step();
-                const uint64_t n = Bench::ThreadAllocationCount() - before - botAllocations;
-                ++ran;
-                if (bot.GetStats().restarts != restarts) {
-                    restarts = bot.GetStats().restarts;
-                    settled = ran + kSettleFrames;
-                }
-                if (ran <= settled) continue;
-                total += n;
-                if (n > busiest) busiest = n, busiestFrame = frames;
-                ++frames;
-            }
-            games += bot.GetStats().restarts - start;
+            if (play.busiest > busiest) busiest = play.busiest, busiestFrame = frames + play.busiestFrame;
+            total += play.total;
+            frames += play.frames;
+            games += play.games;
         }
-        Quillon::MathExtensions::ClearSeedSource();
         state.counters["busiest_frame_allocs"] = double(busiest);
         if (BusiestBefore(scene) > 0) state.counters["busiest_before"] = BusiestBefore(scene);
         state.counters["busiest_at_frame"] = double(busiestFrame);
